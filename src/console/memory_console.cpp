@@ -1,0 +1,87 @@
+#include "console/memory_console.hpp"
+
+#include <cmath>
+
+namespace wordlark {
+
+namespace {
+
+// How long a user takes for one key, as far as the clock is concerned.
+constexpr double secondsPerKey = 0.25;
+constexpr double secondsPerDay = 86400.0;
+
+}  // namespace
+
+MemoryConsole& MemoryConsole::type(KeyText key) {
+    script_.push_back(Step{{std::move(key)}});
+    return *this;
+}
+
+MemoryConsole& MemoryConsole::typeAhead(std::vector<KeyText> keys) {
+    if (!keys.empty()) {
+        script_.push_back(Step{std::move(keys)});
+    }
+    return *this;
+}
+
+MemoryConsole& MemoryConsole::typeText(std::string_view text) {
+    for (const char c : text) {
+        type(KeyText(1, c));
+    }
+    return *this;
+}
+
+MemoryConsole& MemoryConsole::typeLine(std::string_view text) {
+    typeText(text);
+    return type(KeyText(1, '\r'));
+}
+
+MemoryConsole& MemoryConsole::snapshot() {
+    script_.push_back(Step{});
+    return *this;
+}
+
+void MemoryConsole::present(const Page& page, CursorView cursor) {
+    presented_ = ScreenShot{page, cursor, beeps_};
+}
+
+void MemoryConsole::collectKeys(std::deque<KeyText>&) {}
+
+void MemoryConsole::waitForKeys(std::deque<KeyText>& keys) {
+    ++waits_;
+    while (!script_.empty() && script_.front().keys.empty()) {
+        shots_.push_back(ScreenShot{presented_.page, presented_.cursor, beeps_});
+        script_.pop_front();
+    }
+    if (script_.empty()) {
+        throw ScriptExhausted{};
+    }
+    for (auto& key : script_.front().keys) {
+        keys.push_back(std::move(key));
+    }
+    script_.pop_front();
+    advanceClock(secondsPerKey);
+}
+
+void MemoryConsole::sleepFor(double seconds) {
+    slept_ += seconds;
+    advanceClock(seconds);
+}
+
+void MemoryConsole::advanceClock(double seconds) {
+    timeOfDay_ = std::fmod(timeOfDay_ + seconds, secondsPerDay);
+}
+
+std::string rowText(const Page& page, int row, int first, int last) {
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+        text.push_back(static_cast<char>(cellAt(page, row, column).character));
+    }
+    return text;
+}
+
+int attributeAt(const Page& page, int row, int column) {
+    return cellAt(page, row, column).attribute;
+}
+
+}  // namespace wordlark

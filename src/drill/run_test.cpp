@@ -1,0 +1,7 @@
+#include "drill/run_test.hpp"
+
+namespace wordlark {
+
+void runTest() {}
+
+}  // namespace wordlark

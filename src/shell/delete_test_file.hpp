@@ -1,0 +1,8 @@
+#pragma once
+// The Delete test file command.
+
+namespace wordlark {
+
+void deleteTestFile();
+
+}  // namespace wordlark

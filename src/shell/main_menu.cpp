@@ -1,0 +1,110 @@
+#include "shell/main_menu.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "console/clock.hpp"
+#include "console/failure.hpp"
+#include "console/keyboard.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "drill/run_test.hpp"
+#include "shell/backdrop.hpp"
+#include "shell/delete_test_file.hpp"
+#include "testfile/sequential_file.hpp"
+#include "testfile/test_creator.hpp"
+#include "testfile/test_editor.hpp"
+
+namespace wordlark {
+
+namespace {
+
+struct MenuItem {
+    std::string_view label;  // 18 columns
+    void (*command)();
+};
+
+const std::array<MenuItem, 5> menuItems = {{
+    {" Run Test         ", runTest},
+    {" Create test file ", createTestFile},
+    {" Edit test file   ", editTestFile},
+    {" Delete test file ", deleteTestFile},
+    {" Quit             ", quitProgram},
+}};
+
+constexpr int menuTopRow = 9;
+constexpr int menuBoxColumn = 30;
+constexpr int menuLabelColumn = 32;
+
+void drawMenuBox() {
+    setColor(7, 0);
+    moveCursor(menuTopRow, menuBoxColumn);
+    printLine("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    for (int row = menuTopRow + 1; row <= menuTopRow + 5; ++row) {
+        moveCursor(row, menuBoxColumn);
+        printLine("\xB3                    \xB3");
+    }
+    moveCursor(menuTopRow + 6, menuBoxColumn);
+    printLine("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+}
+
+void drawMenuItems(int selection) {
+    for (int item = 1; item <= 5; ++item) {
+        if (item == selection) {
+            setColor(15, 1);
+        } else {
+            setColor(7, 0);
+        }
+        moveCursor(menuTopRow + item, menuLabelColumn);
+        printLine(menuItems[static_cast<std::size_t>(item - 1)].label);
+    }
+}
+
+// Lets the user move the highlight and returns the chosen item.
+int chooseMenuItem() {
+    int selection = 1;
+    for (;;) {
+        drawMenuItems(selection);
+        KeyText key = waitForKey();
+        if (key == keyUp) {
+            --selection;
+        } else if (key == keyDown) {
+            ++selection;
+        } else if (key == keyEsc) {
+            selection = 5;
+            key = keyEnter;
+        }
+        if (selection < 1) {
+            selection = 5;
+        } else if (selection > 5) {
+            selection = 1;
+        }
+        if (key == keyEnter) {
+            return selection;
+        }
+    }
+}
+
+}  // namespace
+
+void runMainLoop() {
+    forgetBackground();
+    for (;;) {
+        closeAllFiles();
+        showBackground();
+        drawMenuBox();
+        const int chosen = chooseMenuItem();
+        menuItems[static_cast<std::size_t>(chosen - 1)].command();
+    }
+}
+
+void quitProgram() {
+    copyPage(1, 0);
+    pauseTicks(5);
+    closeAllFiles();
+    setColor(7, 0);
+    clearScreen();
+    endProgram();
+}
+
+}  // namespace wordlark

@@ -1,0 +1,8 @@
+#include "testfile/sequential_file.hpp"
+
+namespace wordlark {
+
+void closeAllFiles() {}
+void abandonAllFiles() {}
+
+}  // namespace wordlark

@@ -1,0 +1,7 @@
+#include "testfile/test_creator.hpp"
+
+namespace wordlark {
+
+void createTestFile() {}
+
+}  // namespace wordlark

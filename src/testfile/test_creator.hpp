@@ -1,0 +1,8 @@
+#pragma once
+// The Create test file command.
+
+namespace wordlark {
+
+void createTestFile();
+
+}  // namespace wordlark

@@ -1,0 +1,7 @@
+#include "testfile/test_editor.hpp"
+
+namespace wordlark {
+
+void editTestFile() {}
+
+}  // namespace wordlark

@@ -1,0 +1,8 @@
+#pragma once
+// The Edit test file command.
+
+namespace wordlark {
+
+void editTestFile();
+
+}  // namespace wordlark

@@ -1,0 +1,1 @@
+#include "testfile/test_file_codec.hpp"

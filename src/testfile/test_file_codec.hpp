@@ -1,0 +1,36 @@
+#pragma once
+// The layout of test files: the header line "VOL " + title, then one entry line per entry:
+// three upper-case hexadecimal digits, a blank, the question, byte 1, the answer.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wordlark {
+
+inline constexpr char entrySeparator = '\x01';
+inline constexpr int maxEntryOrdinal = 4095;
+inline constexpr std::string_view headerPrefix = "VOL ";
+
+// The ordinal in hexadecimal, "000" in front, the last three characters kept: 10 gives 00A.
+std::string entryNumberText(int ordinal);
+// The ordinal in decimal, "000" in front, the last three kept: 10 gives 010, 1000 gives 000.
+std::string promptNumberText(int ordinal);
+
+std::string formatEntry(int ordinal, std::string_view question, std::string_view answer);
+
+struct ParsedEntry {
+    std::string prefix;  // characters 1-4: the number and the blank
+    std::string number;  // characters 1-3
+    std::string question;
+    std::string answer;
+};
+ParsedEntry parseEntry(std::string_view line);
+
+// The entry number a line begins with, when it begins with three hexadecimal digits.
+std::optional<int> entryOrdinalOf(std::string_view line);
+
+std::string titleOf(std::string_view headerLine);
+std::string listingRow(std::string_view fileName, std::string_view headerLine);
+
+}  // namespace wordlark
