@@ -1,0 +1,7 @@
+#include "shell/test_file_listing.hpp"
+
+namespace wordlark {
+
+void listTestFiles() {}
+
+}  // namespace wordlark
