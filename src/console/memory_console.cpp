@@ -13,13 +13,13 @@ constexpr double secondsPerDay = 86400.0;
 }  // namespace
 
 MemoryConsole& MemoryConsole::type(KeyText key) {
-    script_.push_back(Step{{std::move(key)}});
+    script_.push_back(Step{{std::move(key)}, {}});
     return *this;
 }
 
 MemoryConsole& MemoryConsole::typeAhead(std::vector<KeyText> keys) {
     if (!keys.empty()) {
-        script_.push_back(Step{std::move(keys)});
+        script_.push_back(Step{std::move(keys), {}});
     }
     return *this;
 }
@@ -41,8 +41,14 @@ MemoryConsole& MemoryConsole::snapshot() {
     return *this;
 }
 
+MemoryConsole& MemoryConsole::perform(std::function<void()> action) {
+    script_.push_back(Step{{}, std::move(action)});
+    return *this;
+}
+
 void MemoryConsole::present(const Page& page, CursorView cursor) {
     presented_ = ScreenShot{page, cursor, beeps_};
+    presentedSinceSleep_ = true;
 }
 
 void MemoryConsole::collectKeys(std::deque<KeyText>&) {}
@@ -50,7 +56,11 @@ void MemoryConsole::collectKeys(std::deque<KeyText>&) {}
 void MemoryConsole::waitForKeys(std::deque<KeyText>& keys) {
     ++waits_;
     while (!script_.empty() && script_.front().keys.empty()) {
-        shots_.push_back(ScreenShot{presented_.page, presented_.cursor, beeps_});
+        if (script_.front().action) {
+            script_.front().action();
+        } else {
+            shots_.push_back(ScreenShot{presented_.page, presented_.cursor, beeps_});
+        }
         script_.pop_front();
     }
     if (script_.empty()) {
@@ -64,6 +74,10 @@ void MemoryConsole::waitForKeys(std::deque<KeyText>& keys) {
 }
 
 void MemoryConsole::sleepFor(double seconds) {
+    if (presentedSinceSleep_) {
+        paused_.push_back(presented_);
+        presentedSinceSleep_ = false;
+    }
     slept_ += seconds;
     advanceClock(seconds);
 }

@@ -3,6 +3,7 @@
 // have seen, beeps and a controllable clock out.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,9 +36,13 @@ public:
     MemoryConsole& typeLine(std::string_view text);
     // Records what the screen shows when the program reaches this point of the script.
     MemoryConsole& snapshot();
+    // Does something behind the program's back when it reaches this point of the script.
+    MemoryConsole& perform(std::function<void()> action);
 
     const std::vector<ScreenShot>& snapshots() const { return shots_; }
     const ScreenShot& lastPresented() const { return presented_; }
+    // What the screen showed each time the program began to pause.
+    const std::vector<ScreenShot>& pausedScreens() const { return paused_; }
     int beeps() const { return beeps_; }
     int waits() const { return waits_; }
     bool scriptDone() const { return script_.empty(); }
@@ -54,8 +59,10 @@ public:
     void beep() override { ++beeps_; }
 
 private:
+    // Keys to type, or else a snapshot or an action to take.
     struct Step {
-        std::vector<KeyText> keys;  // empty: a snapshot
+        std::vector<KeyText> keys;
+        std::function<void()> action;
     };
 
     void advanceClock(double seconds);
@@ -63,6 +70,8 @@ private:
     std::deque<Step> script_;
     std::vector<ScreenShot> shots_;
     ScreenShot presented_;
+    std::vector<ScreenShot> paused_;
+    bool presentedSinceSleep_ = false;
     int beeps_ = 0;
     int waits_ = 0;
     double timeOfDay_ = 12 * 3600.0;

@@ -10,6 +10,7 @@
 #include "console/screen.hpp"
 #include "drill/run_test.hpp"
 #include "shell/backdrop.hpp"
+#include "shell/box_drawing.hpp"
 #include "shell/delete_test_file.hpp"
 #include "testfile/sequential_file.hpp"
 #include "testfile/test_creator.hpp"
@@ -39,13 +40,13 @@ constexpr int menuLabelColumn = 32;
 void drawMenuBox() {
     setColor(7, 0);
     moveCursor(menuTopRow, menuBoxColumn);
-    printLine("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    printLine(boxTop(20));
     for (int row = menuTopRow + 1; row <= menuTopRow + 5; ++row) {
         moveCursor(row, menuBoxColumn);
-        printLine("\xB3                    \xB3");
+        printLine(boxSide(20));
     }
     moveCursor(menuTopRow + 6, menuBoxColumn);
-    printLine("\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    printLine(boxBottom(20));
 }
 
 void drawMenuItems(int selection) {

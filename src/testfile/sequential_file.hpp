@@ -1,6 +1,8 @@
 #pragma once
 // Sequential text files, known by the file numbers 1 to 4, read and written line by line, byte
-// for byte. Failures stop the program (stopOnError) unless an operation says otherwise.
+// for byte. Failures stop the program (stopOnError) unless an operation says otherwise; a file
+// number outside 1 to 4 stops every operation with "Illegal function call", the try forms too,
+// as does reading a number not open for reading or writing one not open for writing.
 
 #include <optional>
 #include <string>
@@ -13,30 +15,42 @@ namespace wordlark {
 inline constexpr int fileNumberCount = 4;
 
 // A name denotes the file of that name in the current directory; trailing blanks are not part
-// of it and letter case is not significant. A name that could reach outside the current
-// directory is refused with "Bad file name".
+// of it and letter case is not significant: an existing file of the name in any letter case is
+// used, a new file gets the name as given. A name that could reach outside the current
+// directory is refused with "Bad file name"; a directory with "Path/File access error".
+// Opening a number that is already open first closes the earlier file, as closeFile does.
 void openForReading(std::string_view name, int fileNumber);
+// Creates the file, or empties an existing one at once.
 void openForWriting(std::string_view name, int fileNumber);
+// Creates the file if it is missing; writing continues after the data, which end at the first
+// byte 26 among the last 128 bytes of the file, if there is one.
 void openForAppending(std::string_view name, int fileNumber);
 // Writes a whole new content for an existing (or new) file: the data go to a temporary file in
-// the same directory, which replaces the file in one rename when the file number is closed. If
-// the program ends before that, the temporary file is removed and the old file stays as it was.
+// the same directory, which replaces the file in one rename when the file number is closed,
+// keeping the file's permissions. If the program ends before that, or the replacing fails, the
+// temporary file is removed and the old file stays as it was.
 void openForRewriting(std::string_view name, int fileNumber);
 
+// The next line: CR LF or a lone CR ends it, NUL is dropped, byte 26 ends the data for good;
+// "Input past end of file" when no data are left.
 std::string readLine(int fileNumber);
+// True when no byte is left or the next byte is 26.
 bool atEnd(int fileNumber);
 void writeText(int fileNumber, std::string_view text);
 void writeLine(int fileNumber, std::string_view text = {});
 // Hands what was written so far to the operating system, so that it survives the program.
 void flushFile(int fileNumber);
+// Writes out what is pending and closes; a number that is not open is ignored.
 void closeFile(int fileNumber);
 void closeAllFiles();
 // The closing after an abnormal end (failure stop, break, signal): every rewrite still pending
-// is abandoned, every other file closed.
+// is abandoned, every other file closed. Never stops the program.
 void abandonAllFiles();
 
 // The forms of the commands that answer a failure themselves instead of stopping.
+std::optional<Failure> tryOpenForReading(std::string_view name, int fileNumber);
 std::optional<Failure> tryOpenForWriting(std::string_view name, int fileNumber);
+// Refuses a directory with "Path/File access error"; a missing file is "File not found".
 std::optional<Failure> tryDeleteFile(std::string_view name);
 
 }  // namespace wordlark

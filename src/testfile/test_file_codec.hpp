@@ -27,7 +27,8 @@ struct ParsedEntry {
 };
 ParsedEntry parseEntry(std::string_view line);
 
-// The entry number a line begins with, when it begins with three hexadecimal digits.
+// The entry number a line begins with, when it begins with three upper-case hexadecimal
+// digits.
 std::optional<int> entryOrdinalOf(std::string_view line);
 
 std::string titleOf(std::string_view headerLine);

@@ -1,0 +1,23 @@
+#pragma once
+// Signals as bytes in a pipe (the self-pipe trick): the handlers only write the signal's
+// number, and the waits see it through poll(2) without a race between checking and sleeping.
+
+namespace wordlark {
+
+// Catches SIGWINCH, SIGTERM, SIGHUP and SIGINT until `stopWatchingSignals`. Install before
+// curses starts, so that curses leaves these signals to the program.
+void watchSignals();
+void stopWatchingSignals();
+
+// The read end of the pipe, to poll for POLLIN.
+int signalPipe();
+
+struct ArrivedSignals {
+    bool resized = false;
+    int termination = 0;  // the signal that asks the program to stop, 0 if none
+};
+
+// Takes what arrived since the last call; never waits.
+ArrivedSignals takeArrivedSignals();
+
+}  // namespace wordlark

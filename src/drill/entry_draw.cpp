@@ -1,0 +1,71 @@
+#include "drill/entry_draw.hpp"
+
+#include <random>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "drill/drill_state.hpp"
+#include "testfile/sequential_file.hpp"
+
+namespace wordlark {
+
+namespace {
+
+std::mt19937 generator;
+// One bit per entry line, by its place among the entry lines: the only memory a test needs
+// beyond the line at hand.
+std::vector<bool> askedEntries;
+
+void recordAsked(const std::string& line) {
+    openForAppending(askedListFileName, askedListFileNumber);
+    writeLine(askedListFileNumber, line.substr(0, 3));
+    closeFile(askedListFileNumber);
+}
+
+}  // namespace
+
+bool isHeaderLine(const std::string& line) { return line.starts_with("VOL"); }
+
+float countEntries() {
+    float entries = 0;
+    // An empty file simply holds no entries.
+    while (!atEnd(testFileNumber)) {
+        if (!isHeaderLine(readLine(testFileNumber))) {
+            entries += 1;
+        }
+    }
+    return entries;
+}
+
+void seedDraw(std::uint32_t seed) { generator.seed(seed); }
+
+void seedDrawFromClock() {
+    // Hundredths of a second since midnight: a new seed on every clock tick.
+    seedDraw(static_cast<std::uint32_t>(static_cast<double>(clockSeconds()) * 100.0));
+}
+
+void forgetAskedEntries(int entries) { askedEntries.assign(static_cast<std::size_t>(entries), false); }
+
+std::string drawEntry() {
+    const int unasked = static_cast<int>(entryCount - askedCount);
+    // The how-many-th of the entries not asked yet, counted in file order.
+    int skip = static_cast<int>(generator() % 3u) % unasked;
+    closeFile(testFileNumber);
+    openForReading(testFileName, testFileNumber);
+    std::size_t place = 0;
+    for (;;) {
+        std::string line = readLine(testFileNumber);
+        if (isHeaderLine(line)) {
+            continue;
+        }
+        if (!askedEntries[place] && skip-- == 0) {
+            askedEntries[place] = true;
+            recordAsked(line);
+            askedCount += 1;
+            return line;
+        }
+        ++place;
+    }
+}
+
+}  // namespace wordlark

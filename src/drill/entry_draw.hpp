@@ -1,0 +1,32 @@
+#pragma once
+// The random order of a test: every entry line of the chosen file asked exactly once.
+//
+// Entries are known by their place among the file's entry lines, not by their numbers, so a
+// file with numbers that occur twice, a second "VOL" line or no header line is still asked
+// whole. The asked list in NAUKA.TMP still records each asked line's first three characters.
+
+#include <cstdint>
+#include <string>
+
+namespace wordlark {
+
+// A line that begins with "VOL" (capitals) is a header line; every other line, an empty one
+// included, is an entry line.
+bool isHeaderLine(const std::string& line);
+
+// Reads the test file, just opened as file number 2, to its end; returns its entry lines.
+float countEntries();
+
+void seedDraw(std::uint32_t seed);
+// A new seed from the time of day, once per test.
+void seedDrawFromClock();
+
+// Forgets every entry asked: the next `entries` draws yield each entry line once.
+void forgetAskedEntries(int entries);
+
+// Picks an entry line not asked yet, each equally likely, and returns it; appends its first
+// three characters to the asked list and adds 1 to askedCount. One pass over the test file (file
+// number 2), read from its start up to the line drawn.
+std::string drawEntry();
+
+}  // namespace wordlark

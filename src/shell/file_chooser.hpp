@@ -1,0 +1,12 @@
+#pragma once
+// The test file chooser: a boxed list of the test files with their titles.
+
+#include <string>
+
+namespace wordlark {
+
+// The chosen file's name, padded with blanks to 12 characters (a longer name whole), or "" after
+// Esc or when there is nothing to choose. Leaves the colour of the last table row current.
+std::string chooseTestFile();
+
+}  // namespace wordlark

@@ -1,0 +1,115 @@
+#include "testfile/line_reader.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "console/failure.hpp"
+#include "testfile/file_failures.hpp"
+#include "testfile/retry_interrupted.hpp"
+
+namespace wordlark {
+
+namespace {
+
+constexpr char nul = '\0';
+constexpr char lineFeed = '\n';
+constexpr char carriageReturn = '\r';
+constexpr char endOfData = '\x1A';
+
+// The bytes that are not simply taken into the line.
+constexpr std::array<bool, 256> ruledBytes = [] {
+    std::array<bool, 256> ruled{};
+    for (const char byte : {nul, lineFeed, carriageReturn, endOfData}) {
+        ruled[static_cast<unsigned char>(byte)] = true;
+    }
+    return ruled;
+}();
+
+// Loads the next piece of the file; false when the data have ended.
+bool refill(LineReader& reader) {
+    if (reader.dataEnded) {
+        return false;
+    }
+    const ssize_t count = retryInterrupted(
+        [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
+    if (count < 0) {
+        stopOnError(failureOfError(errno));
+    }
+    reader.position = 0;
+    reader.filled = static_cast<std::size_t>(count);
+    reader.dataEnded = count == 0;
+    return !reader.dataEnded;
+}
+
+bool hasByte(LineReader& reader) {
+    return reader.position < reader.filled || refill(reader);
+}
+
+// A line longer than the limit keeps its first 32767 characters; the rest is still read up to
+// the line end but dropped, so that no line can make the program hold more than that.
+void appendCapped(std::string& line, const char* bytes, std::size_t count) {
+    const std::size_t room = maxLineLength - std::min(line.size(), maxLineLength);
+    line.append(bytes, std::min(count, room));
+}
+
+}  // namespace
+
+void startReading(LineReader& reader, int descriptor) {
+    reader.descriptor = descriptor;
+    reader.buffer.resize(fileBufferSize);
+    reader.position = 0;
+    reader.filled = 0;
+    reader.dataEnded = false;
+}
+
+bool atEndOfData(LineReader& reader) {
+    if (!hasByte(reader)) {
+        return true;
+    }
+    if (reader.buffer[reader.position] == endOfData) {
+        reader.dataEnded = true;
+    }
+    return reader.dataEnded;
+}
+
+// "Directly after" is meant byte for byte: a NUL between an LF and a CR, or between a CR and an
+// LF, separates them although the NUL itself is dropped.
+std::string readNextLine(LineReader& reader) {
+    std::string line;
+    bool afterLineFeedInLine = false;
+    while (!reader.dataEnded && hasByte(reader)) {
+        const char* const start = reader.buffer.data() + reader.position;
+        const char* const stop = reader.buffer.data() + reader.filled;
+        const char* const ruled = std::find_if(
+            start, stop, [](char byte) { return ruledBytes[static_cast<unsigned char>(byte)]; });
+        if (ruled != start) {
+            appendCapped(line, start, static_cast<std::size_t>(ruled - start));
+            reader.position += static_cast<std::size_t>(ruled - start);
+            afterLineFeedInLine = false;
+            continue;
+        }
+        const char byte = *ruled;
+        if (byte == endOfData) {
+            // Left unread: whatever follows it is never read.
+            reader.dataEnded = true;
+            break;
+        }
+        ++reader.position;
+        if (byte == carriageReturn && !afterLineFeedInLine) {
+            if (hasByte(reader) && reader.buffer[reader.position] == lineFeed) {
+                ++reader.position;
+            }
+            break;
+        }
+        if (byte != nul) {
+            appendCapped(line, &byte, 1);
+        }
+        afterLineFeedInLine = byte == lineFeed;
+    }
+    return line;
+}
+
+}  // namespace wordlark

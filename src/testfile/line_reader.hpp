@@ -1,0 +1,32 @@
+#pragma once
+// Reading a file line by line through a buffer of its own, with the line rules of the PC:
+// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "testfile/file_buffer_size.hpp"
+
+namespace wordlark {
+
+inline constexpr std::size_t maxLineLength = 32767;
+
+struct LineReader {
+    int descriptor = -1;
+    std::vector<char> buffer;
+    std::size_t position = 0;  // the next byte to look at
+    std::size_t filled = 0;
+    bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
+};
+
+void startReading(LineReader& reader, int descriptor);
+
+// True when no byte is left or the next byte is 26.
+bool atEndOfData(LineReader& reader);
+
+// The next line; the caller has made sure that the data have not ended. A read error stops the
+// program.
+std::string readNextLine(LineReader& reader);
+
+}  // namespace wordlark

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/input_line.hpp"
+#include "console/keys.hpp"
+#include "console/program_end.hpp"
+#include "support/console_fixture.hpp"
+
+namespace wordlark {
+namespace {
+
+using InputLineTest = testing::ConsoleTest;
+
+struct EditCase {
+    const char* name;
+    std::vector<KeyText> keys;  // Enter is added
+    std::string expected;
+    int beeps;
+};
+
+std::vector<KeyText> typed(std::string_view text) {
+    std::vector<KeyText> keys;
+    for (const char c : text) {
+        keys.push_back(characterKey(c));
+    }
+    return keys;
+}
+
+std::vector<KeyText> operator+(std::vector<KeyText> a, const std::vector<KeyText>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class InputLineEditTest : public testing::ConsoleTest,
+                          public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(InputLineEditTest, KeysEditTheLine) {
+    const EditCase& c = GetParam();
+    for (const KeyText& key : c.keys) {
+        console.type(key);
+    }
+    console.type(keyEnter);
+    EXPECT_EQ(inputLine("? "), c.expected);
+    EXPECT_EQ(console.beeps(), c.beeps);
+}
+
+const KeyText ctrlLeft = scanKey(scan::ctrlLeft);
+const KeyText ctrlRight = scanKey(scan::ctrlRight);
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InputLineEditTest,
+    ::testing::Values(
+        EditCase{"Plain", typed("kot"), "kot", 0},
+        EditCase{"OverwriteAtStart", typed("abc") + std::vector{keyHome} + typed("X"), "Xbc", 0},
+        EditCase{"InsertMode", typed("abc") + std::vector{keyHome, keyInsert} + typed("XY"),
+                 "XYabc", 0},
+        EditCase{"CtrlRTogglesInsert", typed("ac") + std::vector{keyLeft, ctrlKey('R')} + typed("b"),
+                 "abc", 0},
+        EditCase{"MovesEndInsertMode",
+                 typed("ac") + std::vector{keyHome, keyInsert, keyRight} + typed("b"), "ab", 0},
+        EditCase{"EscEndsInsertMode",
+                 typed("xy") + std::vector{keyInsert, keyEsc} + typed("ab") +
+                     std::vector{keyHome} + typed("c"),
+                 "cb", 0},
+        EditCase{"BackspaceDeletesLeft", typed("abc") + std::vector{keyLeft, keyBackspace}, "ac", 0},
+        EditCase{"BackspaceAtStartDeletesUnderCursor",
+                 typed("abc") + std::vector{keyHome, keyBackspace}, "bc", 0},
+        EditCase{"BackspaceOnEmptyLineIsQuiet", {keyBackspace}, "", 0},
+        EditCase{"Delete", typed("abc") + std::vector{keyHome, keyDelete}, "bc", 0},
+        EditCase{"RightAtEndAddsBlank", typed("a") + std::vector{keyRight, keyRight} + typed("b"),
+                 "a  b", 0},
+        EditCase{"CtrlBackslashIsRight", typed("a") + std::vector{characterKey('\x1C')}, "a ", 0},
+        EditCase{"CtrlBracketIsLeft", typed("ab") + std::vector{characterKey('\x1D')} + typed("X"),
+                 "aX", 0},
+        EditCase{"HomeAndEnd", typed("bc") + std::vector{keyHome, keyInsert} + typed("a") +
+                                   std::vector{keyEnd} + typed("d"),
+                 "abcd", 0},
+        EditCase{"CtrlKAndCtrlN", typed("bc") + std::vector{ctrlKey('K'), keyInsert} + typed("a") +
+                                      std::vector{ctrlKey('N')} + typed("d"),
+                 "abcd", 0},
+        EditCase{"WordMoves",
+                 typed("one two three") + std::vector{ctrlLeft, ctrlLeft} + typed("T") +
+                     std::vector{ctrlRight} + typed("X"),
+                 "one Two Xhree", 0},
+        EditCase{"CtrlBAndCtrlFMoveByWords",
+                 typed("ab, cd") + std::vector{ctrlKey('B'), ctrlKey('B'), ctrlKey('F')} +
+                     typed("X"),
+                 "ab, Xd", 0},
+        EditCase{"EscEmptiesTheLine", typed("abc") + std::vector{keyEsc} + typed("d"), "d", 0},
+        EditCase{"CtrlUEmptiesTheLine", typed("abc") + std::vector{ctrlKey('U')}, "", 0},
+        EditCase{"CtrlEndDeletesToTheEnd",
+                 typed("abcd") + std::vector{keyLeft, keyLeft, scanKey(scan::ctrlEnd)}, "ab", 0},
+        EditCase{"CtrlEDeletesToTheEnd",
+                 typed("abcd") + std::vector{keyHome, keyRight, ctrlKey('E')}, "a", 0},
+        EditCase{"TabToNextMultipleOfEight", typed("ab") + std::vector{keyTab} + typed("c"),
+                 "ab      c", 0},
+        EditCase{"TabAtAStopStillAdvances", typed("12345678") + std::vector{keyTab},
+                 "12345678        ", 0},
+        EditCase{"CtrlLettersThatAreTyped", {ctrlKey('A'), ctrlKey('D'), ctrlKey('Z')},
+                 "\x01\x04\x1A", 0},
+        EditCase{"HighCodesAreTyped", typed("\x80\xE9\xFF"), "\x80\xE9\xFF", 0},
+        EditCase{"FunctionKeysAndCtrlJDoNothing",
+                 typed("a") + std::vector{scanKey(scan::f1), scanKey(scan::f10),
+                                          scanKey(scan::f11), scanKey(scan::f12), ctrlKey('J'),
+                                          ctrlKey('T')},
+                 "a", 0},
+        EditCase{"OtherKeysBeep",
+                 typed("a") + std::vector{keyUp, keyDown, scanKey(scan::pageUp),
+                                          scanKey(scan::pageDown), scanKey(scan::ctrlHome),
+                                          ctrlKey('G'), ctrlKey('L'), altKey('x')},
+                 "a", 8},
+        EditCase{"EnterMidLineReturnsTheWholeLine", typed("abc") + std::vector{keyHome}, "abc", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputLineTest, TheLineHoldsAtMost255Characters) {
+    console.typeText(std::string(256, 'x'));
+    console.type(keyHome).type(keyInsert).type(characterKey('y'));  // insert beeps too
+    console.type(keyEnd).type(keyRight);                            // so does a blank at the end
+    console.type(keyEnter);
+    EXPECT_EQ(inputLine(""), std::string(255, 'x'));
+    EXPECT_EQ(console.beeps(), 3);
+}
+
+TEST_F(InputLineTest, ThePromptIgnoresTheFitRuleAndTheLineRunsOnAndScrolls) {
+    moveCursor(24, 70);
+    console.snapshot().typeText(std::string(90, 'a')).snapshot().type(keyEnter);
+    EXPECT_EQ(inputLine("Answer.....: "), std::string(90, 'a'));
+    const auto& shots = console.snapshots();
+    // The prompt starts where the cursor stood and runs on, scrolling the text area.
+    EXPECT_EQ(rowText(shots[0].page, 23, 70, 80), "Answer.....");
+    EXPECT_EQ(rowText(shots[0].page, 24, 1, 2), ": ");
+    EXPECT_EQ(shots[0].cursor.shape, CursorShape::underline);
+    // The line ran over column 80 and below row 24: the text area scrolled again.
+    EXPECT_EQ(rowText(shots[1].page, 22, 70, 80), "Answer.....");
+    EXPECT_EQ(rowText(shots[1].page, 23), ": " + std::string(78, 'a'));
+    EXPECT_EQ(rowText(shots[1].page, 24, 1, 13), std::string(12, 'a') + " ");
+    EXPECT_EQ(rowText(shots[1].page, 25), std::string(80, ' ')) << "row 25 is never written";
+    EXPECT_EQ(shots[1].cursor.row, 24);
+    EXPECT_EQ(shots[1].cursor.column, 13);
+    EXPECT_EQ(cursorRow(), 24) << "Enter on row 24 scrolls once more";
+    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(cursorView().shape, CursorShape::hidden);
+}
+
+TEST_F(InputLineTest, InsertModeShowsTheHalfBlockCursor) {
+    console.type(keyInsert).snapshot().type(keyEnter);
+    inputLine("");
+    EXPECT_EQ(console.snapshots()[0].cursor.shape, CursorShape::halfBlock);
+}
+
+TEST_F(InputLineTest, ShorterLineBlanksWhatItLeftBehind) {
+    console.typeText("abcdef").type(keyEsc).snapshot().type(keyEnter);
+    inputLine("> ");
+    EXPECT_EQ(rowText(console.snapshots()[0].page, 1, 1, 8), ">       ");
+}
+
+TEST_F(InputLineTest, CtrlCStopsWithBreakAndStatusZero) {
+    console.typeText("ab").type(keyHome).typeAhead({keyCtrlC, characterKey('z')});
+    console.type(characterKey('k'));  // the key "Hit any key" waits for
+    try {
+        inputLine("? ");
+        FAIL() << "inputLine returned";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitStatus, 0);
+        EXPECT_TRUE(end.failureLine.empty());
+    }
+    EXPECT_EQ(rowText(displayPage(0), 1, 1, 11), "? ab*Break*");
+    EXPECT_EQ(rowText(displayPage(0), 2, 1, 31), "Hit any key to return to system");
+    EXPECT_TRUE(console.scriptDone()) << "the typed-ahead z was discarded, k ended the wait";
+}
+
+TEST_F(InputLineTest, CtrlBreakStopsToo) {
+    console.type(keyCtrlBreak).type(characterKey('k'));
+    EXPECT_THROW(inputLine(""), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace wordlark
