@@ -22,9 +22,9 @@ void recordAsked(const std::string& line) {
     closeFile(askedListFileNumber);
 }
 
-}  // namespace
-
 bool isHeaderLine(const std::string& line) { return line.starts_with("VOL"); }
+
+}  // namespace
 
 float countEntries() {
     float entries = 0;
@@ -44,12 +44,14 @@ void seedDrawFromClock() {
     seedDraw(static_cast<std::uint32_t>(static_cast<double>(clockSeconds()) * 100.0));
 }
 
-void forgetAskedEntries(int entries) { askedEntries.assign(static_cast<std::size_t>(entries), false); }
+void forgetAskedEntries(int entries) {
+    askedEntries.assign(static_cast<std::size_t>(entries), false);
+}
 
 std::string drawEntry() {
     const int unasked = static_cast<int>(entryCount - askedCount);
     // The how-many-th of the entries not asked yet, counted in file order.
-    int skip = static_cast<int>(generator() % 3u) % unasked;
+    int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator);
     closeFile(testFileNumber);
     openForReading(testFileName, testFileNumber);
     std::size_t place = 0;

@@ -10,11 +10,8 @@
 
 namespace wordlark {
 
-// A line that begins with "VOL" (capitals) is a header line; every other line, an empty one
-// included, is an entry line.
-bool isHeaderLine(const std::string& line);
-
-// Reads the test file, just opened as file number 2, to its end; returns its entry lines.
+// Reads the test file, just opened as file number 2, to its end; returns its entry lines: every
+// line that does not begin with "VOL" (capitals), an empty one included.
 float countEntries();
 
 void seedDraw(std::uint32_t seed);

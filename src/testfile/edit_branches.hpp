@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "testfile/scratch_file.hpp"
+
 namespace wordlark {
 
-inline constexpr std::string_view stagingFileName = "NAUKA.TMP";
+// The staging copy: the test file as it will be written back.
+inline constexpr std::string_view stagingFileName = scratchFileName;
 
 void addNewEntries(const std::string& testFileName);
 void editExistingEntries(const std::string& testFileName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct JudgeCase {
     std::string typed;
     bool right;
     std::string shown;  // after "Should be..: " when wrong
+
+    friend void PrintTo(const JudgeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class JudgingTest : public testing::DrillProgramTest,

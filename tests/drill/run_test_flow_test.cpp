@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct OddFileCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> questions;
+
+    friend void PrintTo(const OddFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class OddFileTest : public testing::DrillProgramTest,

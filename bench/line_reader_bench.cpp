@@ -1,0 +1,120 @@
+// readLine over a test file of 100,000 entry lines beside a plain buffered read of the same
+// bytes (fread into a 64 KiB buffer, counting CR LF): the time of a pass of each and their
+// ratio. Target: readLine within 3 times the plain read.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "testfile/sequential_file.hpp"
+#include "testfile/test_file_codec.hpp"
+
+namespace wordlark {
+namespace {
+
+constexpr int entryLines = 100000;
+constexpr const char* fileName = "BENCH.TST";
+
+// A fresh temporary directory as the current directory, holding the test file.
+class BenchDirectory {
+public:
+    BenchDirectory() : previous_(std::filesystem::current_path()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "wordlark-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no temporary directory for the benchmark");
+        }
+        directory_ = pattern;
+        std::filesystem::current_path(directory_);
+    }
+    ~BenchDirectory() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+    BenchDirectory(const BenchDirectory&) = delete;
+    BenchDirectory& operator=(const BenchDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};
+
+// Entries of a usual size: about 20 characters of question and of answer.
+void writeTestFile() {
+    openForWriting(fileName, 1);
+    writeLine(1, "VOL Benchmark vocabulary");
+    for (int ordinal = 1; ordinal <= entryLines; ++ordinal) {
+        const std::string n = std::to_string(ordinal);
+        writeLine(1, formatEntry(ordinal, "the question number " + n, "odpowiedz numer " + n));
+    }
+    closeFile(1);
+}
+
+std::size_t linesRead() {
+    openForReading(fileName, 1);
+    std::size_t lines = 0;
+    while (!atEnd(1)) {
+        benchmark::DoNotOptimize(readLine(1));
+        ++lines;
+    }
+    closeFile(1);
+    return lines;
+}
+
+std::size_t lineEndsCounted() {
+    std::FILE* file = std::fopen(fileName, "rb");
+    std::vector<char> buffer(64 * 1024);
+    std::size_t lineEnds = 0;
+    bool afterCarriageReturn = false;
+    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            lineEnds += afterCarriageReturn && buffer[i] == '\n';
+            afterCarriageReturn = buffer[i] == '\r';
+        }
+    }
+    std::fclose(file);
+    return lineEnds;
+}
+
+template <typename Pass>
+double secondsOf(Pass pass, std::size_t& result) {
+    const auto start = std::chrono::steady_clock::now();
+    result = pass();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void readLineVersusPlainRead(benchmark::State& state) {
+    const BenchDirectory directory;
+    writeTestFile();
+    const auto bytes = static_cast<double>(std::filesystem::file_size(fileName));
+    double readLineSeconds = 0.0;
+    double plainSeconds = 0.0;
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        std::size_t lineEnds = 0;
+        readLineSeconds += secondsOf(linesRead, lines);
+        plainSeconds += secondsOf(lineEndsCounted, lineEnds);
+        if (lines != lineEnds || lines != entryLines + 1) {
+            state.SkipWithError("the two passes disagree on the number of lines");
+            break;
+        }
+    }
+    const auto passes = static_cast<double>(state.iterations());
+    state.counters["readLine_ms"] = readLineSeconds * 1000.0 / passes;
+    state.counters["plain_read_ms"] = plainSeconds * 1000.0 / passes;
+    state.counters["ratio"] = readLineSeconds / plainSeconds;
+    state.counters["readLine_MB_per_s"] = bytes * passes / readLineSeconds / 1e6;
+}
+
+BENCHMARK(readLineVersusPlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wordlark
+
+BENCHMARK_MAIN();

@@ -1,0 +1,294 @@
+#include "support/pty_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace wordlark::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool namesUtf8(std::string_view locale) {
+    return locale.find("UTF-8") != std::string_view::npos ||
+           locale.find("utf8") != std::string_view::npos;
+}
+
+// The environment of the program: only what it, the C library and the sanitizers look at.
+std::vector<std::string> childEnvironment(const PtyOptions& options) {
+    std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.locale,
+                                            "LC_ALL=" + options.locale};
+    for (const char* inherited : {"PATH", "HOME", "TMPDIR", "TZ", "TERMINFO", "TERMINFO_DIRS",
+                                  "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(inherited)) {
+            environment.push_back(std::string(inherited) + "=" + value);
+        }
+    }
+    return environment;
+}
+
+int pcColor(VTermColor color) {
+    // Terminal colours 0-7 run red-green-blue, the PC's blue-green-red.
+    constexpr std::array<int, 8> pcOfTerminal = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (VTERM_COLOR_IS_DEFAULT_FG(&color) || VTERM_COLOR_IS_DEFAULT_BG(&color) ||
+        !VTERM_COLOR_IS_INDEXED(&color) || color.indexed.idx >= 16) {
+        return -1;
+    }
+    return pcOfTerminal[color.indexed.idx & 7u] + (color.indexed.idx & 8);
+}
+
+void appendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int onTerminalProperty(VTermProp property, VTermValue* value, void* user) {
+    auto& properties = *static_cast<TerminalProperties*>(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+        properties.cursorVisible = value->boolean != 0;
+    } else if (property == VTERM_PROP_ALTSCREEN) {
+        properties.alternateScreen = value->boolean != 0;
+    }
+    return 1;
+}
+
+// The emulator's answers to the program's queries go back to it, as a terminal's would.
+void onEmulatorOutput(const char* bytes, size_t length, void* user) {
+    const int master = *static_cast<int*>(user);
+    while (length > 0) {
+        const ssize_t written = write(master, bytes, length);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+const VTermScreenCallbacks screenCallbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = onTerminalProperty,
+    .bell = nullptr,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns_(options.columns) {
+    vterm_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vterm_, namesUtf8(options.locale) ? 1 : 0);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_set_callbacks(screen_, &screenCallbacks, &properties_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vterm_, onEmulatorOutput, &master_);
+
+    // Everything the child needs is made before the fork: after it only exec-safe calls.
+    const auto environmentText = childEnvironment(options);
+    std::vector<char*> environment;
+    for (const auto& entry : environmentText) {
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    }
+    environment.push_back(nullptr);
+    const std::string directory = options.workingDirectory.string();
+    char* const arguments[] = {const_cast<char*>(options.program.c_str()), nullptr};
+
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(columns_);
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (child_ < 0) {
+        vterm_free(vterm_);
+        throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    }
+    if (child_ == 0) {
+        if (chdir(directory.c_str()) == 0) {
+            execve(arguments[0], arguments, environment.data());
+        }
+        _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+    if (!exit_ && child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    close(master_);
+    vterm_free(vterm_);
+}
+
+void PtySession::send(std::string_view bytes) {
+    // The program may be busy writing while a long text is typed: keep reading its output so
+    // that neither side blocks the other.
+    while (!bytes.empty()) {
+        const ssize_t written = write(master_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            throw std::runtime_error(std::string("writing to the terminal: ") +
+                                     std::strerror(errno));
+        } else {
+            pump(10ms);
+        }
+    }
+}
+
+void PtySession::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vterm_, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the program SIGWINCH
+}
+
+void PtySession::sendSignal(int signalNumber) { kill(child_, signalNumber); }
+
+bool PtySession::pump(std::chrono::milliseconds timeout) {
+    pollfd readable{master_, POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(timeout.count())) <= 0) {
+        return false;
+    }
+    bool came = false;
+    char bytes[8192];
+    ssize_t count = 0;
+    while ((count = read(master_, bytes, sizeof bytes)) > 0) {
+        takeOutput(std::string_view(bytes, static_cast<std::size_t>(count)));
+        came = true;
+    }
+    if (!came && count <= 0 && errno != EAGAIN && errno != EINTR) {
+        // The program's side is closed (EIO): nothing more will come, so do not spin on it.
+        poll(nullptr, 0, static_cast<int>(timeout.count()));
+    }
+    return came;
+}
+
+void PtySession::takeOutput(std::string_view bytes) {
+    output_ += bytes;
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pump(std::chrono::milliseconds(std::min(millisecondsUntil(deadline), 50)));
+    }
+    return true;
+}
+
+void PtySession::settle(std::chrono::milliseconds quiet) {
+    while (pump(quiet)) {
+    }
+}
+
+bool PtySession::reap(bool wait) {
+    if (exit_) {
+        return true;
+    }
+    int status = 0;
+    if (waitpid(child_, &status, wait ? 0 : WNOHANG) != child_) {
+        return false;
+    }
+    exit_ = WIFSIGNALED(status) ? ExitResult{true, WTERMSIG(status)}
+                                : ExitResult{false, WEXITSTATUS(status)};
+    return true;
+}
+
+std::optional<ExitResult> PtySession::waitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!reap(false)) {
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        pump(20ms);
+    }
+    settle(20ms);  // what the program wrote last is still in the terminal's buffer
+    return exit_;
+}
+
+CellLook PtySession::cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    CellLook look;
+    look.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    look.foreground = pcColor(cell.fg);
+    look.background = pcColor(cell.bg);
+    look.bold = cell.attrs.bold != 0;
+    return look;
+}
+
+std::string PtySession::text(int row, int first, int last) const {
+    if (last < 0) {
+        last = columns_;
+    }
+    std::string line;
+    for (int column = first; column <= last; ++column) {
+        appendUtf8(line, cell(row, column).character);
+    }
+    return line;
+}
+
+bool PtySession::screenContains(std::string_view utf8Text) const {
+    for (int row = 1; row <= rows_; ++row) {
+        if (text(row).find(utf8Text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PtySession::screenDump() const {
+    std::string dump;
+    for (int row = 1; row <= rows_; ++row) {
+        dump += text(row) + "\n";
+    }
+    return dump;
+}
+
+termios PtySession::terminalModes() const {
+    termios modes{};
+    tcgetattr(master_, &modes);
+    return modes;
+}
+
+}  // namespace wordlark::testing

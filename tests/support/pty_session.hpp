@@ -1,0 +1,102 @@
+#pragma once
+// Runs the built program on a pseudo-terminal and watches its screen through a terminal
+// emulator (libvterm), for tests and benchmarks that need the real thing: curses output, key
+// bytes, signals, resizing, exit status.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace wordlark::testing {
+
+using namespace std::chrono_literals;
+
+struct PtyOptions {
+    std::string program = WORDLARK_BINARY;
+    std::string term = "xterm-256color";
+    // LANG and LC_ALL of the program. The emulator decodes UTF-8 when the name says UTF-8.
+    std::string locale = "C.UTF-8";
+    std::filesystem::path workingDirectory = std::filesystem::current_path();
+    int rows = 25;
+    int columns = 80;
+};
+
+// What one cell of the emulated screen shows. Colours are PC colour numbers (0 black, 1 blue,
+// ... 14 yellow, 15 white), or -1 for the terminal's default colour or one outside the 16.
+struct CellLook {
+    char32_t character = U' ';
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+};
+
+struct ExitResult {
+    bool signalled = false;
+    int status = 0;  // the exit status, or the signal's number when signalled
+};
+
+// What the emulator reports of the terminal beyond its cells.
+struct TerminalProperties {
+    bool cursorVisible = true;
+    bool alternateScreen = false;
+};
+
+class PtySession {
+public:
+    explicit PtySession(const PtyOptions& options = {});
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Types bytes on the terminal's keyboard.
+    void send(std::string_view bytes);
+    void resize(int rows, int columns);
+    void sendSignal(int signalNumber);
+
+    // Lets the program run, feeding its output to the emulator, until `done` holds of the
+    // screen. False when it still does not after `timeout`.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+    // Lets the program run until it has written nothing for `quiet`.
+    void settle(std::chrono::milliseconds quiet = 150ms);
+    // Waits for the program to end, taking the rest of its output. None after `timeout`.
+    std::optional<ExitResult> waitForExit(std::chrono::milliseconds timeout = 10s);
+
+    // Rows and columns count from 1, as on the program's screen.
+    CellLook cell(int row, int column) const;
+    std::string text(int row, int first = 1, int last = -1) const;  // UTF-8
+    bool screenContains(std::string_view utf8Text) const;
+    std::string screenDump() const;  // every row, for failure messages
+
+    bool cursorVisible() const { return properties_.cursorVisible; }
+    bool alternateScreen() const { return properties_.alternateScreen; }
+    // The terminal's modes as the program left or set them.
+    termios terminalModes() const;
+
+    const std::string& output() const { return output_; }  // every byte the program wrote
+
+private:
+    bool pump(std::chrono::milliseconds timeout);  // false when nothing came
+    void takeOutput(std::string_view bytes);
+    bool reap(bool wait);
+
+    pid_t child_ = -1;
+    int master_ = -1;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int rows_;
+    int columns_;
+    TerminalProperties properties_;
+    std::string output_;
+    std::optional<ExitResult> exit_;
+};
+
+}  // namespace wordlark::testing

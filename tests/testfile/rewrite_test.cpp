@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testfile/file_test_fixture.hpp"
+#include "testfile/sequential_file.hpp"
+
+namespace wordlark {
+namespace {
+
+using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::string oldContent = "VOL Animals\r\n001 cat\x01kot\r\n002 dog\x01pies";
+
+// Files may not grow past a size while it lives; a write beyond it fails with EFBIG, as on a
+// disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+class RewriteTest : public testing::FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        writeFile("animals.tst", oldContent);
+        fs::permissions("animals.tst", fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read);
+    }
+
+    static fs::perms permissionsOf(const std::string& name) {
+        return fs::status(name).permissions();
+    }
+};
+
+TEST_F(RewriteTest, TheOldFileStaysUntilCloseThenIsReplacedWhole) {
+    openForRewriting("ANIMALS.TST  ", 2);
+    writeLine(2, "VOL Animals");
+    writeLine(2, "001 cat\x01kot");
+    flushFile(2);
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames().size(), 2u) << "the new content waits beside the old file";
+
+    closeFile(2);
+    EXPECT_EQ(readFile("animals.tst"), "VOL Animals\r\n001 cat\x01kot\r\n");
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"}) << "the real name is kept";
+    EXPECT_EQ(permissionsOf("animals.tst"),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RewriteTest, ClosingAllFilesCommitsTheRewrite) {
+    openForRewriting("animals.tst", 3);
+    writeText(3, "VOL Birds");
+    closeAllFiles();
+    EXPECT_EQ(readFile("animals.tst"), "VOL Birds");
+}
+
+TEST_F(RewriteTest, ANewFileGetsTheNameAsGivenAndOrdinaryPermissions) {
+    const mode_t mask = umask(022);
+    openForRewriting("Birds.TST", 1);
+    writeText(1, "VOL Birds");
+    closeFile(1);
+    umask(mask);
+    EXPECT_EQ(readFile("Birds.TST"), "VOL Birds");
+    EXPECT_EQ(permissionsOf("Birds.TST"), fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(RewriteTest, AbandoningLeavesTheOldFileAndNoTemporaryFile) {
+    openForRewriting("animals.tst", 2);
+    writeLine(2, "VOL Half written");
+    flushFile(2);
+    abandonAllFiles();
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+}
+
+TEST_F(RewriteTest, AFullDiskWhileWritingLeavesTheOldFileWhole) {
+    openForRewriting("animals.tst", 2);
+    {
+        const FileSizeLimit limit(1000);
+        expectFailureStop(Failure::diskFull, [] { writeText(2, std::string(200000, 'x')); });
+    }
+    abandonAllFiles();  // what the end of the run does after a failure stop
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+}
+
+TEST_F(RewriteTest, AFullDiskAtCloseLeavesTheOldFileWholeAndNoTemporaryFile) {
+    openForRewriting("animals.tst", 2);
+    writeText(2, std::string(3000, 'x'));
+    {
+        const FileSizeLimit limit(1000);
+        expectFailureStop(Failure::diskFull, [] { closeFile(2); });
+    }
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"}) << "removed before the end of the run";
+    closeFile(2);  // the number is free again
+}
+
+}  // namespace
+}  // namespace wordlark
