@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,17 +13,13 @@
 #include "console/screen.hpp"
 #include "shell/backdrop.hpp"
 #include "shell/program.hpp"
+#include "support/working_directory.hpp"
 
 namespace wordlark::testing {
 
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "wordlark-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
         // Single operations can be called directly too; runProgram starts afresh anyway.
         setConsoleBackend(&console);
         resetScreen();
@@ -35,8 +29,6 @@ protected:
 
     void TearDown() override {
         setConsoleBackend(nullptr);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
     }
 
     RunOutcome run() {
@@ -50,18 +42,13 @@ protected:
     MemoryConsole& quitFromMenu() { return console.type(keyEsc); }
 
     static void writeFile(const std::string& name, std::string_view bytes) {
-        std::ofstream out(name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        testing::writeFile(name, bytes);
     }
-
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string readFile(const std::string& name) { return testing::readFile(name); }
 
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
 
     static std::string row(const ScreenShot& shot, int r, int first = 1, int last = 80) {
         return rowText(shot.page, r, first, last);
@@ -72,8 +59,7 @@ protected:
     MemoryConsole console;
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    TemporaryWorkingDirectory directory_;
 };
 
 }  // namespace wordlark::testing

@@ -19,10 +19,17 @@ inline bool looksLike(const CellLook& look, int foreground, int background) {
     return seenForeground(look) == foreground && look.background == background;
 }
 
-// The main menu with item `highlighted` (1-5) in white on blue and the others light grey on
-// black.
+// The backdrop's last cell, which curses draws last: the screen is whole. The shade shows as
+// the checker board where the locale has no glyph for it.
+inline bool showsBackdropEnd(const PtySession& session) {
+    const CellLook last = session.cell(25, 80);
+    return (last.character == U'░' || last.character == U'▒') && looksLike(last, 2, 0);
+}
+
+// The whole main menu with item `highlighted` (1-5) in white on blue and the others light grey
+// on black.
 inline bool showsMainMenu(const PtySession& session, int highlighted) {
-    if (session.text(1, 12, 24) != "Wordlark v1.3") {
+    if (session.text(1, 12, 24) != "Wordlark v1.3" || !showsBackdropEnd(session)) {
         return false;
     }
     for (int item = 1; item <= 5; ++item) {

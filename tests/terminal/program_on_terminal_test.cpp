@@ -144,13 +144,12 @@ TEST_F(ProgramOnTerminal, TooSmallTerminalShowsANoticeUntilEnlarged) {
     // key before the terminal is large again.
     session.send(down);
     session.resize(20, 60);
-    ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("this one is 60 x 20."); }))
+    ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("60 x 20. Please enlarge it."); }))
         << session.screenDump();
 
     session.resize(25, 80);
     EXPECT_TRUE(session.waitUntil([&] { return showsMainMenu(session, 1); }))
         << session.screenDump();
-    EXPECT_EQ(session.cell(25, 80).character, U'░');
 }
 
 TEST_F(ProgramOnTerminal, XtermClaimingEightColoursStillGetsBrightColours) {

@@ -6,10 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,42 +14,27 @@
 #include "console/failure.hpp"
 #include "console/program_end.hpp"
 #include "support/console_fixture.hpp"
+#include "support/working_directory.hpp"
 #include "testfile/sequential_file.hpp"
 
 namespace wordlark::testing {
 
 class FileTest : public ConsoleTest {
 protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "wordlark-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-    }
-
     void TearDown() override {
         abandonAllFiles();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
         ConsoleTest::TearDown();
     }
 
     static void writeFile(const std::string& name, std::string_view bytes) {
-        std::ofstream out(name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        testing::writeFile(name, bytes);
     }
-
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string readFile(const std::string& name) { return testing::readFile(name); }
 
     // The names in the directory, sorted.
     std::vector<std::string> directoryNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -76,8 +58,7 @@ protected:
     static bool runningAsRoot() { return geteuid() == 0; }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    TemporaryWorkingDirectory directory_;
 };
 
 }  // namespace wordlark::testing

@@ -63,6 +63,7 @@ TEST_F(LineReadingTest, LinesFollowTheReadingRules) {
 
 TEST_F(LineReadingTest, AtEndIsTrueRightAfterTheLastLineAndBeforeAByte26) {
     for (const std::string& file : {animals, animals + "\r\n", animals + "\r\n\x1A" "005 x\x01y"}) {
+        SCOPED_TRACE(file);
         writeFile("A.TST", file);
         openForReading("A.TST", 1);
         for (const std::string& expected : animalLines) {

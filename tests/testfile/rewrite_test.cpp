@@ -120,5 +120,17 @@ TEST_F(RewriteTest, AFullDiskAtCloseLeavesTheOldFileWholeAndNoTemporaryFile) {
     closeFile(2);  // the number is free again
 }
 
+TEST_F(RewriteTest, ARenameThatFailsRemovesTheTemporaryFile) {
+    openForRewriting("animals.tst", 2);
+    writeText(2, "VOL Birds");
+    // Behind the program's back the test file has become a directory, which a rename cannot
+    // replace.
+    fs::remove("animals.tst");
+    fs::create_directory("animals.tst");
+    expectFailureStop(Failure::pathFileAccessError, [] { closeFile(2); });
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+    EXPECT_TRUE(fs::is_directory("animals.tst"));
+}
+
 }  // namespace
 }  // namespace wordlark

@@ -19,6 +19,7 @@
 
 #include "console/cp437.hpp"
 #include "console/program_end.hpp"
+#include "console/terminal/curses_modes.hpp"
 #include "console/terminal/glyph_fallback.hpp"
 #include "console/terminal/signal_pipe.hpp"
 #include "console/terminal/size_notice.hpp"
@@ -54,24 +55,6 @@ SCREEN* openScreen() {
         return screen;
     }
     throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
-}
-
-// Keys are read with read(2), not through curses, so curses' own input modes stay off; the
-// eighth bit must come through for UTF-8.
-void enterProgramModes() {
-    raw();
-    noecho();
-    nonl();
-    // Curses would break off drawing while keys wait, leaving a screen half drawn after typing
-    // ahead; the program shows every screen whole.
-    typeahead(-1);
-    termios modes{};
-    if (tcgetattr(inputFd, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
-        modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-        tcsetattr(inputFd, TCSADRAIN, &modes);
-    }
-    def_prog_mode();
 }
 
 int cursorVisibilityOf(CursorShape shape) {
