@@ -30,6 +30,7 @@
 #include "shell/program.hpp"
 #include "support/test_files.hpp"
 #include "testfile/sequential_file.hpp"
+#include "support/working_directory.hpp"
 
 namespace {
 
@@ -84,29 +85,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int largeTest = 4095;
 constexpr int smallTest = 10;
 
-// A fresh current directory for one run, removed afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory() : previous_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wordlark-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no scratch directory");
-        }
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDirectory() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 constexpr const char* benchFileName = "BENCH.TST";
 
@@ -141,7 +119,7 @@ struct WholeTestFigures {
 // once, the completion screen and Esc in the menu. The time is taken at every wait for the
 // answer, so each interval holds one draw and one question screen.
 WholeTestFigures runWholeTest(int entries) {
-    const ScratchDirectory directory;
+    const testing::TemporaryWorkingDirectory directory;
     writeBenchFile(entries);
     std::vector<Clock::time_point> marks;
     marks.reserve(static_cast<std::size_t>(entries) + 2);
@@ -213,17 +191,12 @@ std::string rereadingDraw() {
 
 // Every entry of the large file drawn with `draw`, timed one by one, outside the program.
 QuestionTimes timeDraws(const std::function<std::string()>& draw) {
-    const ScratchDirectory directory;
+    const testing::TemporaryWorkingDirectory directory;
     writeBenchFile(largeTest);
     MemoryConsole standby;  // only a failure stop would use it
     setConsoleBackend(&standby);
     testFileName = benchFileName;
-    openForWriting(askedListFileName, askedListFileNumber);
-    closeFile(askedListFileNumber);
-    openForReading(testFileName, testFileNumber);
-    entryCount = countEntries();
-    askedCount = 0;
-    forgetAskedEntries(static_cast<int>(entryCount));
+    prepareDraw();
     seedDraw(20240601);
     std::vector<double> seconds;
     const auto start = Clock::now();

@@ -14,6 +14,7 @@
 
 #include "testfile/sequential_file.hpp"
 #include "testfile/test_file_codec.hpp"
+#include "support/working_directory.hpp"
 
 namespace wordlark {
 namespace {
@@ -21,29 +22,6 @@ namespace {
 constexpr int entryLines = 100000;
 constexpr const char* fileName = "BENCH.TST";
 
-// A fresh temporary directory as the current directory, holding the test file.
-class BenchDirectory {
-public:
-    BenchDirectory() : previous_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wordlark-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary directory for the benchmark");
-        }
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-    }
-    ~BenchDirectory() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    BenchDirectory(const BenchDirectory&) = delete;
-    BenchDirectory& operator=(const BenchDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
-};
 
 // Entries of a usual size: about 20 characters of question and of answer.
 void writeTestFile() {
@@ -90,7 +68,7 @@ double secondsOf(Pass pass, std::size_t& result) {
 }
 
 void readLineVersusPlainRead(benchmark::State& state) {
-    const BenchDirectory directory;
+    const testing::TemporaryWorkingDirectory directory;
     writeTestFile();
     const auto bytes = static_cast<double>(std::filesystem::file_size(fileName));
     double readLineSeconds = 0.0;

@@ -44,8 +44,13 @@ void seedDrawFromClock() {
     seedDraw(static_cast<std::uint32_t>(static_cast<double>(clockSeconds()) * 100.0));
 }
 
-void forgetAskedEntries(int entries) {
-    askedEntries.assign(static_cast<std::size_t>(entries), false);
+void prepareDraw() {
+    openForReading(testFileName, testFileNumber);
+    openForWriting(askedListFileName, askedListFileNumber);
+    closeFile(askedListFileNumber);
+    entryCount = countEntries();
+    askedCount = 0;
+    askedEntries.assign(static_cast<std::size_t>(entryCount), false);
 }
 
 std::string drawEntry() {

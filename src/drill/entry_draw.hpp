@@ -18,8 +18,9 @@ void seedDraw(std::uint32_t seed);
 // A new seed from the time of day, once per test.
 void seedDrawFromClock();
 
-// Forgets every entry asked: the next `entries` draws yield each entry line once.
-void forgetAskedEntries(int entries);
+// Opens the chosen test file as file number 2, empties the asked list and counts the entries
+// into entryCount: the draws that follow yield each entry line once.
+void prepareDraw();
 
 // Picks an entry line not asked yet, each equally likely, and returns it; appends its first
 // three characters to the asked list and adds 1 to askedCount. One pass over the test file (file

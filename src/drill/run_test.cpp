@@ -11,15 +11,6 @@
 
 namespace wordlark {
 
-namespace {
-
-void emptyAskedList() {
-    openForWriting(askedListFileName, askedListFileNumber);
-    closeFile(askedListFileNumber);
-}
-
-}  // namespace
-
 void runTest() {
     closeAllFiles();
     askedCount = 0;
@@ -36,14 +27,11 @@ void runTest() {
     }
     // In the colours the chooser left: the first question screen keeps them too.
     clearScreen();
-    openForReading(testFileName, testFileNumber);
-    emptyAskedList();
-    entryCount = countEntries();
+    prepareDraw();
     if (entryCount == 0) {
         showNoEntriesNotice();
         return;
     }
-    forgetAskedEntries(static_cast<int>(entryCount));
     do {
         const ParsedEntry entry = parseEntry(drawEntry());
         askQuestion(entry.question, entry.answer);

@@ -8,17 +8,17 @@
 #include "console/screen.hpp"
 #include "shell/backdrop.hpp"
 #include "shell/box_drawing.hpp"
+#include "shell/chooser_row.hpp"
 #include "shell/test_file_listing.hpp"
 #include "testfile/header_line.hpp"
 #include "testfile/sequential_file.hpp"
-#include "testfile/test_file_codec.hpp"
 
 namespace wordlark {
 
 namespace {
 
 constexpr int tableRows = 20;
-constexpr std::size_t rowLength = 72;
+constexpr std::size_t rowLength = chooserRowLength;
 constexpr int firstScreenRow = 4;
 constexpr int boxColumn = 3;
 constexpr int rowColumn = 4;
@@ -37,12 +37,6 @@ struct ChooserTable {
     int selectable = 0;
 };
 
-std::string tableRow(const std::string& name, const std::string& header) {
-    std::string row = listingRow(name, header);
-    row.resize(rowLength, ' ');
-    return row;
-}
-
 ChooserTable buildTable() {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
@@ -56,7 +50,7 @@ ChooserTable buildTable() {
         // Files past the 20th are counted but never shown, so their headers are not read.
         if (listed <= tableRows) {
             const auto index = static_cast<std::size_t>(listed - 1);
-            table.rows[index] = tableRow(name, headerLineOf(name));
+            table.rows[index] = chooserRowText(name, headerLineOf(name));
             table.names[index] = name;
             if (table.names[index].size() < shownNameLength) {
                 table.names[index].resize(shownNameLength, ' ');

@@ -37,12 +37,7 @@ protected:
     // Counts the file's entries and draws until every one has been asked, as a test does.
     static std::vector<std::string> drawWholeTest() {
         testFileName = "DRAW.TST    ";  // padded, as the chooser hands it out
-        openForWriting(askedListFileName, askedListFileNumber);
-        closeFile(askedListFileNumber);
-        openForReading(testFileName, testFileNumber);
-        entryCount = countEntries();
-        askedCount = 0;
-        forgetAskedEntries(static_cast<int>(entryCount));
+        prepareDraw();
         std::vector<std::string> drawn;
         while (askedCount < entryCount) {
             drawn.push_back(drawEntry());

@@ -202,7 +202,8 @@ bool PtySession::pump(std::chrono::milliseconds timeout) {
 
 void PtySession::takeOutput(std::string_view bytes) {
     output_ += bytes;
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    const std::string expanded = repeatExpansion_.expand(bytes);
+    vterm_input_write(vterm_, expanded.data(), expanded.size());
 }
 
 bool PtySession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/pty_repeat_expansion.hpp"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -95,6 +97,7 @@ private:
     int rows_;
     int columns_;
     TerminalProperties properties_;
+    RepeatExpansion repeatExpansion_;
     std::string output_;
     std::optional<ExitResult> exit_;
 };

@@ -1,12 +1,13 @@
 #pragma once
-// A fresh temporary directory as the current directory for one test, and its files' bytes.
+// A fresh temporary directory as the current directory for one test or benchmark run, and its
+// files' bytes.
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,17 +18,14 @@ public:
     TemporaryWorkingDirectory() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "wordlark-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "no temporary directory";
-            return;
+            throw std::runtime_error("no temporary directory");
         }
         path_ = pattern;
         std::filesystem::current_path(path_);
     }
     ~TemporaryWorkingDirectory() {
         std::filesystem::current_path(previous_);
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_);
-        }
+        std::filesystem::remove_all(path_);
     }
     TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
     TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;

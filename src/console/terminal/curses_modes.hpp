@@ -3,8 +3,8 @@
 
 namespace wordlark {
 
-// Raw keys without echo, CR kept apart from LF, eight-bit input, screens drawn whole, and no
-// shortcuts that terminals get wrong. For the current curses screen, after newterm.
+// Raw keys without echo, CR kept apart from LF, eight-bit input, screens drawn whole. For the
+// current curses screen, after newterm.
 void enterProgramModes();
 
 }  // namespace wordlark
