@@ -36,6 +36,9 @@ int main() {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
         return 1;
+    } catch (...) {
+        std::fputs("wordlark: unexpected failure\n", stderr);
+        return 1;
     }
     if (!outcome.failureLine.empty()) {
         // The failure screen went with the terminal's restore; the line stays in the shell.

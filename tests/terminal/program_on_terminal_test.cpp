@@ -121,15 +121,28 @@ TEST_F(ProgramOnTerminal, EscQuitsWithStatusZeroAndRestoresTheTerminal) {
     EXPECT_FALSE(session.screenContains("Wordlark")) << session.screenDump();
 }
 
-TEST_F(ProgramOnTerminal, SigtermEndsItByTheSignalWithTheTerminalRestored) {
+TEST_F(ProgramOnTerminal, EnterOnQuitEndsWithStatusZero) {
     PtySession& session = start();
-    session.sendSignal(SIGTERM);
+    session.send("\x1b[A\r");
+    const auto result = session.waitForExit();
+    ASSERT_TRUE(result) << session.screenDump();
+    EXPECT_FALSE(result->signalled);
+    EXPECT_EQ(result->status, 0);
+}
+
+class SignalsOnTerminal : public ProgramOnTerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalsOnTerminal, EndTheProgramByTheSignalWithTheTerminalRestored) {
+    PtySession& session = start();
+    session.sendSignal(GetParam());
     const auto result = session.waitForExit();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->signalled);
-    EXPECT_EQ(result->status, SIGTERM);
+    EXPECT_EQ(result->status, GetParam());
     expectTerminalRestored(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, SignalsOnTerminal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 TEST_F(ProgramOnTerminal, TooSmallTerminalShowsANoticeUntilEnlarged) {
     PtySession& session = start();

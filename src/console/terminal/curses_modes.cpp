@@ -8,6 +8,8 @@ namespace wordlark {
 
 void enterProgramModes() {
     // Keys are read with read(2), not through curses, so curses' own key handling stays off.
+    // Raw: Ctrl+C, Ctrl+S and Ctrl+Z are keys like any other. Curses has turned off the input
+    // translation of CR, so Enter (CR) and Ctrl+J (LF) stay apart; nonl keeps output alike.
     raw();
     noecho();
     nonl();

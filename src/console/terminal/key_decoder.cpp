@@ -70,12 +70,12 @@ void KeyDecoder::take(unsigned char byte, std::deque<KeyText>& keys) {
     case State::ss3:
     case State::linuxFunction: takeSequence(byte, keys); break;
     case State::string:
+        pastIntroducer_ = true;
         if (byte == bell) {
             enter(State::ground);
         } else if (byte == escape) {
             state_ = State::stringEscape;
         }
-        pastIntroducer_ = true;
         break;
     case State::stringEscape:
         // ESC backslash ends the string; any other ESC ends it and starts a sequence of its own.

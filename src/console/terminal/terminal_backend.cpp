@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -102,15 +100,15 @@ TerminalBackend::TerminalBackend()
     watchSignals();
     try {
         screen_ = openScreen();
+        enterProgramModes();
+        colors_ = startColors();
+        curs_set(0);
+        cursorVisibility_ = 0;
+        adoptTerminalSize();
     } catch (...) {
-        stopWatchingSignals();
+        restore();
         throw;
     }
-    enterProgramModes();
-    colors_ = startColors();
-    curs_set(0);
-    cursorVisibility_ = 0;
-    adoptTerminalSize();
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -120,22 +118,29 @@ void TerminalBackend::restore() {
         return;
     }
     restored_ = true;
-    curs_set(1);
-    endwin();
+    if (screen_ != nullptr) {
+        curs_set(1);
+        endwin();
+    }
     // Keys typed ahead belong to this program, not to the shell that reads next.
     tcflush(inputFd, TCIFLUSH);
     tcsetattr(inputFd, TCSADRAIN, &originalModes_);
-    delscreen(screen_);
-    screen_ = nullptr;
+    if (screen_ != nullptr) {
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
     stopWatchingSignals();
 }
 
 void TerminalBackend::present(const Page& page, CursorView cursor) {
+    // The program presents before every wait for a key, mostly an unchanged screen.
+    const bool unchanged = drawnValid_ && page == drawn_ && cursor.row == cursor_.row &&
+                           cursor.column == cursor_.column && cursor.shape == cursor_.shape;
     page_ = page;
     cursor_ = cursor;
     havePage_ = true;
-    if (tooSmall_) {
-        return;  // shown once the terminal is large enough
+    if (tooSmall_ || unchanged) {
+        return;  // while too small, shown once the terminal is large enough
     }
     drawChangedCells();
     placeCursor();
@@ -213,10 +218,9 @@ void TerminalBackend::collectKeys(std::deque<KeyText>& keys) {
 }
 
 void TerminalBackend::waitForKeys(std::deque<KeyText>& keys) {
+    throwIfTerminated();
     const auto before = keys.size();
     while (keys.size() == before) {
-        serviceSignals();
-        throwIfTerminated();
         pollfd watched[] = {{inputFd, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
         const int ready = poll(watched, 2, escapeTimeoutLeft());
         if (ready < 0 && errno != EINTR) {
@@ -227,6 +231,8 @@ void TerminalBackend::waitForKeys(std::deque<KeyText>& keys) {
             readInput(keys);
         }
         resolveEscapeTimeout(keys);
+        serviceSignals();
+        throwIfTerminated();
     }
 }
 
@@ -278,7 +284,7 @@ void TerminalBackend::readInput(std::deque<KeyText>& keys) {
     if (count <= 0) {
         // The terminal is gone: nobody is left to type a key.
         termination_ = SIGHUP;
-        throwIfTerminated();
+        return;
     }
     lastInputByte_ = Clock::now();
     std::deque<KeyText> decoded;

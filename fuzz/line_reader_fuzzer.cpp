@@ -1,0 +1,182 @@
+// Reads the input as a file through the sequential file layer and holds every line to the
+// reading rules, against a plain byte-by-byte model of them.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keyboard.hpp"
+#include "console/keys.hpp"
+#include "console/memory_console.hpp"
+#include "console/program_end.hpp"
+#include "console/screen.hpp"
+#include "testfile/line_reader.hpp"
+#include "testfile/sequential_file.hpp"
+
+namespace {
+
+using namespace wordlark;
+
+constexpr char nul = '\0';
+constexpr char lineFeed = '\n';
+constexpr char carriageReturn = '\r';
+constexpr char endOfData = '\x1A';
+constexpr std::string_view fileName = "FUZZ.TST";
+
+std::filesystem::path workDirectory;
+
+// The checks walk every byte of files up to 64 KiB; coverage hooks on those walks would cost
+// more than the reading itself and tell the fuzzer nothing about the reader.
+#define NOT_STEERING __attribute__((no_sanitize("coverage")))
+
+[[noreturn]] void fail(const char* what, std::size_t lineIndex = 0) {
+    std::fprintf(stderr, "line reader: %s (line %zu)\n", what, lineIndex + 1);
+    std::abort();
+}
+
+void removeWorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(workDirectory, ignored);
+}
+
+// The rules taken one byte at a time, with the cut that keeps a long line's first
+// maxLineLength characters and drops the rest of it.
+NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
+    data = data.substr(0, data.find(endOfData));
+    std::vector<std::string> lines;
+    std::size_t position = 0;
+    while (position < data.size()) {
+        std::string line;
+        bool afterLineFeed = false;
+        while (position < data.size()) {
+            const char byte = data[position++];
+            if (byte == carriageReturn && !afterLineFeed) {
+                if (position < data.size() && data[position] == lineFeed) {
+                    ++position;
+                }
+                break;
+            }
+            if (byte != nul && line.size() < maxLineLength) {
+                line += byte;
+            }
+            afterLineFeed = byte == lineFeed;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> readAllLines(std::size_t fileSize) {
+    std::vector<std::string> lines;
+    openForReading(fileName, 1);
+    while (!atEnd(1)) {
+        // Each line takes at least one byte, so more lines than bytes means reading never ends.
+        if (lines.size() >= fileSize) {
+            fail("more lines than bytes", lines.size());
+        }
+        lines.push_back(readLine(1));
+    }
+    closeFile(1);
+    return lines;
+}
+
+NOT_STEERING void checkFile(const std::string& data) {
+    {
+        std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
+        if (file == nullptr || std::fwrite(data.data(), 1, data.size(), file) != data.size() ||
+            std::fclose(file) != 0) {
+            std::perror("line reader: writing the input file");
+            std::abort();
+        }
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = readAllLines(data.size());
+    } catch (const ProgramEnd& end) {
+        std::fprintf(stderr, "line reader: the program stopped: %s\n", end.failureLine.c_str());
+        std::abort();
+    } catch (...) {
+        fail("an exception escaped the file layer");
+    }
+
+    const std::size_t dataEnd = std::min(data.find(endOfData), data.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() > maxLineLength) {
+            fail("line longer than the limit", i);
+        }
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            if (line[at] == nul) {
+                fail("NUL in a line", i);
+            }
+            if (line[at] == endOfData) {
+                fail("byte 26 in a line", i);
+            }
+            if (line[at] == carriageReturn && (at == 0 || line[at - 1] != lineFeed)) {
+                fail("CR in a line not right after an LF of it", i);
+            }
+        }
+        total += line.size();
+    }
+    if (total > dataEnd) {
+        fail("more line bytes than data before the end");
+    }
+    const std::vector<std::string> expected = modelLines(data);
+    if (lines != expected) {
+        std::size_t first = 0;
+        while (first < lines.size() && first < expected.size() && lines[first] == expected[first]) {
+            ++first;
+        }
+        std::fprintf(stderr, "line reader: %zu lines read, %zu expected\n", lines.size(),
+                     expected.size());
+        fail("lines differ from the rules", first);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wordlark-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+        std::perror("line reader: making a private directory");
+        std::abort();
+    }
+    workDirectory = pattern;
+    std::atexit(removeWorkDirectory);
+    // No failure is expected; should one come, its stop takes this key and ends with the
+    // failure line instead of waiting for a key the console does not hold.
+    static MemoryConsole console;
+    setConsoleBackend(&console);
+    resetScreen();
+    resetKeyboard();
+    console.type(keyEnter);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    const std::string data(reinterpret_cast<const char*>(bytes), size);
+    checkFile(data);
+    // Short inputs never reach the line limit or the end of the reader's buffer on their own:
+    // the same bytes are also read after a filler that brings them to those places.
+    static const std::string longLine(maxLineLength - 7, 'x');
+    static const std::string bufferOfLines = [] {
+        std::string filler;
+        while (filler.size() < fileBufferSize - 6) {
+            filler += "VOL " + std::string(250, 'b') + "\r\n";
+        }
+        filler.resize(fileBufferSize - 6);
+        return filler;
+    }();
+    checkFile(longLine + data);
+    checkFile(bufferOfLines + data);
+    return 0;
+}
