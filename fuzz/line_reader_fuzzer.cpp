@@ -54,7 +54,9 @@ NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
     std::vector<std::string> lines;
     std::size_t position = 0;
     while (position < data.size()) {
-        std::string line;
+        // Gathered in a plain buffer: appending byte by byte is what would cost most here.
+        static char line[maxLineLength];
+        std::size_t length = 0;
         bool afterLineFeed = false;
         while (position < data.size()) {
             const char byte = data[position++];
@@ -64,12 +66,12 @@ NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
                 }
                 break;
             }
-            if (byte != nul && line.size() < maxLineLength) {
-                line += byte;
+            if (byte != nul && length < maxLineLength) {
+                line[length++] = byte;
             }
             afterLineFeed = byte == lineFeed;
         }
-        lines.push_back(std::move(line));
+        lines.emplace_back(line, length);
     }
     return lines;
 }
