@@ -35,7 +35,7 @@ void rewriteFromStagingCopy(const std::string& testFileName) {
     openForRewriting(testFileName, 3);
     writeText(3, readLine(1));
     while (!atEnd(1)) {
-        writeText(3, "\r\n");
+        endLine(3);
         writeText(3, readLine(1));
     }
     closeAllFiles();

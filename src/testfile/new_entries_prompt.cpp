@@ -35,10 +35,9 @@ void promptNewEntries(int fileNumber, int lastOrdinal) {
             return;
         }
         printLine();
-        writeText(fileNumber, "\r\n");
-        writeText(fileNumber, formatEntry(ordinal, question, withoutTrailingBlanks(answer)));
-        // Each accepted entry is on disk before the next is asked for.
-        flushFile(fileNumber);
+        // Each accepted entry is on disk, whole, before the next is asked for.
+        writeRecordOnNewLine(fileNumber,
+                             formatEntry(ordinal, question, withoutTrailingBlanks(answer)));
     }
 }
 

@@ -125,6 +125,29 @@ std::optional<Failure> moveToEndOfData(int descriptor) {
     return std::nullopt;
 }
 
+std::string_view lineEndAfter(char lastByte) {
+    using namespace std::string_view_literals;
+    return lastByte == '\n' ? "\0\r\n"sv : "\r\n"sv;
+}
+
+// Writes the two parts and hands them to the operating system; on a failure the file is cut
+// back to its length before them (which frees room, so it works on a full disk too).
+void writeWhole(ByteWriter& writer, std::string_view first, std::string_view second) {
+    stopOnFailure(flushBytes(writer));
+    const off_t before = lseek(writer.descriptor, 0, SEEK_CUR);
+    std::optional<Failure> failure = writeBytes(writer, first);
+    if (!failure) {
+        failure = writeBytes(writer, second);
+    }
+    if (!failure) {
+        failure = flushBytes(writer);
+    }
+    if (failure && before >= 0 && ftruncate(writer.descriptor, before) == 0) {
+        lseek(writer.descriptor, before, SEEK_SET);
+    }
+    stopOnFailure(failure);
+}
+
 void abandon(FileSlot& slot) {
     if (slot.replacement) {
         discardReplacement(*slot.replacement);
@@ -191,11 +214,21 @@ void writeText(int fileNumber, std::string_view text) {
 
 void writeLine(int fileNumber, std::string_view text) {
     writeText(fileNumber, text);
-    writeText(fileNumber, "\r\n");
+    endLine(fileNumber);
 }
 
-void flushFile(int fileNumber) {
-    stopOnFailure(flushBytes(slotOpenFor(fileNumber, Access::writing).writer));
+void endLine(int fileNumber) {
+    const ByteWriter& writer = slotOpenFor(fileNumber, Access::writing).writer;
+    writeText(fileNumber, lineEndAfter(writer.lastByte));
+}
+
+void writeRecord(int fileNumber, std::string_view text) {
+    writeWhole(slotOpenFor(fileNumber, Access::writing).writer, {}, text);
+}
+
+void writeRecordOnNewLine(int fileNumber, std::string_view text) {
+    ByteWriter& writer = slotOpenFor(fileNumber, Access::writing).writer;
+    writeWhole(writer, lineEndAfter(writer.lastByte), text);
 }
 
 void closeFile(int fileNumber) {

@@ -38,8 +38,15 @@ std::string readLine(int fileNumber);
 bool atEnd(int fileNumber);
 void writeText(int fileNumber, std::string_view text);
 void writeLine(int fileNumber, std::string_view text = {});
-// Hands what was written so far to the operating system, so that it survives the program.
-void flushFile(int fileNumber);
+// Writes the line end CR LF. After a line that ends in LF, which only files from elsewhere hold,
+// a NUL comes first: read back, a CR right after such an LF would count as text and run the two
+// lines together, while the NUL is dropped on reading and keeps them apart.
+void endLine(int fileNumber);
+// Writes `text` as one piece: when it cannot all be written (a full disk), the file is cut back
+// to where it stood, so that it never holds a part of it, and the program stops.
+void writeRecord(int fileNumber, std::string_view text);
+// The same for a line end followed by `text`.
+void writeRecordOnNewLine(int fileNumber, std::string_view text);
 // Writes out what is pending and closes; a number that is not open is ignored.
 void closeFile(int fileNumber);
 void closeAllFiles();

@@ -69,8 +69,7 @@ void createTestFile() {
     clearScreen();
     printText("Title: ");
     const std::string title = readField(titleFieldLength);
-    writeText(newFile, std::string(headerPrefix) + title);
-    flushFile(newFile);
+    writeRecord(newFile, std::string(headerPrefix) + title);
     printLine();
     printLine(quitHint);
     promptNewEntries(newFile, 0);

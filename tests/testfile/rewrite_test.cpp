@@ -57,9 +57,9 @@ protected:
 
 TEST_F(RewriteTest, TheOldFileStaysUntilCloseThenIsReplacedWhole) {
     openForRewriting("ANIMALS.TST  ", 2);
-    writeLine(2, "VOL Animals");
-    writeLine(2, "001 cat\x01kot");
-    flushFile(2);
+    writeRecord(2, "VOL Animals");
+    writeRecordOnNewLine(2, "001 cat\x01kot");
+    endLine(2);
     EXPECT_EQ(readFile("animals.tst"), oldContent);
     EXPECT_EQ(directoryNames().size(), 2u) << "the new content waits beside the old file";
 
@@ -90,8 +90,7 @@ TEST_F(RewriteTest, ANewFileGetsTheNameAsGivenAndOrdinaryPermissions) {
 
 TEST_F(RewriteTest, AbandoningLeavesTheOldFileAndNoTemporaryFile) {
     openForRewriting("animals.tst", 2);
-    writeLine(2, "VOL Half written");
-    flushFile(2);
+    writeRecord(2, "VOL Half written");
     abandonAllFiles();
     EXPECT_EQ(readFile("animals.tst"), oldContent);
     EXPECT_EQ(directoryNames(), Names{"animals.tst"});

@@ -11,6 +11,7 @@ namespace wordlark {
 namespace {
 
 using SequentialFileTest = testing::FileTest;
+using namespace std::string_literals;
 
 TEST_F(SequentialFileTest, WritesTheAnimalsFileByteForByte) {
     openForWriting("ANIMALS.TST", 2);
@@ -35,11 +36,29 @@ TEST_F(SequentialFileTest, OpeningForWritingEmptiesTheFileAtOnce) {
     EXPECT_EQ(readFile("OLD.TST"), "");
 }
 
-TEST_F(SequentialFileTest, FlushedTextIsInTheFileBeforeItIsClosed) {
+TEST_F(SequentialFileTest, ARecordIsInTheFileBeforeItIsClosed) {
+    openForWriting("NEW.TST", 3);
+    writeRecord(3, "VOL New");
+    EXPECT_EQ(readFile("NEW.TST"), "VOL New");
+    writeRecordOnNewLine(3, "001 q\x01" "a");
+    EXPECT_EQ(readFile("NEW.TST"), "VOL New\r\n001 q\x01" "a");
+}
+
+TEST_F(SequentialFileTest, ALineEndingInLfReadsBackAsTheSameLine) {
+    // Such lines come only from files written elsewhere; CR LF right after the LF would be
+    // read as text and join the lines.
     openForWriting("NAUKA.TMP", 3);
-    writeLine(3, "001");
-    flushFile(3);
-    EXPECT_EQ(readFile("NAUKA.TMP"), "001\r\n");
+    writeLine(3, "VOL T\n001 a");
+    writeLine(3, "002 b\n");
+    writeRecordOnNewLine(3, "003 c");
+    endLine(3);
+    closeFile(3);
+    EXPECT_EQ(readFile("NAUKA.TMP"), "VOL T\n001 a\r\n002 b\n\0\r\n003 c\r\n"s);
+    openForReading("NAUKA.TMP", 1);
+    EXPECT_EQ(readLine(1), "VOL T\n001 a");
+    EXPECT_EQ(readLine(1), "002 b\n");
+    EXPECT_EQ(readLine(1), "003 c");
+    EXPECT_TRUE(atEnd(1));
 }
 
 TEST_F(SequentialFileTest, ManyLinesComeBackAsWritten) {
