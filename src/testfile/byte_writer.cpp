@@ -31,13 +31,9 @@ void startWriting(ByteWriter& writer, int descriptor) {
     writer.descriptor = descriptor;
     writer.buffer.resize(fileBufferSize);
     writer.filled = 0;
-    writer.lastByte = '\0';
 }
 
 std::optional<Failure> writeBytes(ByteWriter& writer, std::string_view bytes) {
-    if (!bytes.empty()) {
-        writer.lastByte = bytes.back();
-    }
     if (bytes.size() > writer.buffer.size() - writer.filled) {
         if (const auto failure = flushBytes(writer)) {
             return failure;

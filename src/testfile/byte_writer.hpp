@@ -14,7 +14,6 @@ struct ByteWriter {
     int descriptor = -1;
     std::vector<char> buffer;
     std::size_t filled = 0;
-    char lastByte = '\0';  // the last byte handed to the writer, '\0' before the first
 };
 
 void startWriting(ByteWriter& writer, int descriptor);

@@ -25,6 +25,8 @@ struct FileSlot {
     ByteWriter writer;
     // Set for a rewrite until it is committed or discarded; the writer writes its temporary file.
     std::optional<Replacement> replacement;
+    // The text written since the last line end ends in LF (see endLine).
+    bool textEndsInLineFeed = false;
 };
 
 std::array<FileSlot, fileNumberCount> fileSlots;
@@ -125,9 +127,17 @@ std::optional<Failure> moveToEndOfData(int descriptor) {
     return std::nullopt;
 }
 
-std::string_view lineEndAfter(char lastByte) {
+void noteText(FileSlot& slot, std::string_view text) {
+    if (!text.empty()) {
+        slot.textEndsInLineFeed = text.back() == '\n';
+    }
+}
+
+std::string_view takeLineEnd(FileSlot& slot) {
     using namespace std::string_view_literals;
-    return lastByte == '\n' ? "\0\r\n"sv : "\r\n"sv;
+    const bool afterLineFeed = slot.textEndsInLineFeed;
+    slot.textEndsInLineFeed = false;
+    return afterLineFeed ? "\0\r\n"sv : "\r\n"sv;
 }
 
 // Writes the two parts and hands them to the operating system; on a failure the file is cut
@@ -209,7 +219,9 @@ bool atEnd(int fileNumber) {
 }
 
 void writeText(int fileNumber, std::string_view text) {
-    stopOnFailure(writeBytes(slotOpenFor(fileNumber, Access::writing).writer, text));
+    FileSlot& slot = slotOpenFor(fileNumber, Access::writing);
+    noteText(slot, text);
+    stopOnFailure(writeBytes(slot.writer, text));
 }
 
 void writeLine(int fileNumber, std::string_view text) {
@@ -218,17 +230,21 @@ void writeLine(int fileNumber, std::string_view text) {
 }
 
 void endLine(int fileNumber) {
-    const ByteWriter& writer = slotOpenFor(fileNumber, Access::writing).writer;
-    writeText(fileNumber, lineEndAfter(writer.lastByte));
+    FileSlot& slot = slotOpenFor(fileNumber, Access::writing);
+    stopOnFailure(writeBytes(slot.writer, takeLineEnd(slot)));
 }
 
 void writeRecord(int fileNumber, std::string_view text) {
-    writeWhole(slotOpenFor(fileNumber, Access::writing).writer, {}, text);
+    FileSlot& slot = slotOpenFor(fileNumber, Access::writing);
+    noteText(slot, text);
+    writeWhole(slot.writer, {}, text);
 }
 
 void writeRecordOnNewLine(int fileNumber, std::string_view text) {
-    ByteWriter& writer = slotOpenFor(fileNumber, Access::writing).writer;
-    writeWhole(writer, lineEndAfter(writer.lastByte), text);
+    FileSlot& slot = slotOpenFor(fileNumber, Access::writing);
+    const std::string_view lineEnd = takeLineEnd(slot);
+    noteText(slot, text);
+    writeWhole(slot.writer, lineEnd, text);
 }
 
 void closeFile(int fileNumber) {

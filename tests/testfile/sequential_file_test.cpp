@@ -50,14 +50,18 @@ TEST_F(SequentialFileTest, ALineEndingInLfReadsBackAsTheSameLine) {
     openForWriting("NAUKA.TMP", 3);
     writeLine(3, "VOL T\n001 a");
     writeLine(3, "002 b\n");
-    writeRecordOnNewLine(3, "003 c");
-    endLine(3);
+    writeLine(3);
+    writeText(3, "004 d\n");
+    writeRecordOnNewLine(3, "005 e");
     closeFile(3);
-    EXPECT_EQ(readFile("NAUKA.TMP"), "VOL T\n001 a\r\n002 b\n\0\r\n003 c\r\n"s);
+    EXPECT_EQ(readFile("NAUKA.TMP"), "VOL T\n001 a\r\n002 b\n\0\r\n\r\n004 d\n\0\r\n005 e"s)
+        << "other line ends are CR LF alone";
     openForReading("NAUKA.TMP", 1);
     EXPECT_EQ(readLine(1), "VOL T\n001 a");
     EXPECT_EQ(readLine(1), "002 b\n");
-    EXPECT_EQ(readLine(1), "003 c");
+    EXPECT_EQ(readLine(1), "");
+    EXPECT_EQ(readLine(1), "004 d\n");
+    EXPECT_EQ(readLine(1), "005 e");
     EXPECT_TRUE(atEnd(1));
 }
 
