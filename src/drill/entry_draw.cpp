@@ -6,6 +6,7 @@
 #include "console/clock.hpp"
 #include "drill/drill_state.hpp"
 #include "testfile/sequential_file.hpp"
+#include "testfile/test_file_codec.hpp"
 
 namespace wordlark {
 
@@ -21,8 +22,6 @@ void recordAsked(const std::string& line) {
     writeLine(askedListFileNumber, line.substr(0, 3));
     closeFile(askedListFileNumber);
 }
-
-bool isHeaderLine(const std::string& line) { return line.starts_with("VOL"); }
 
 }  // namespace
 

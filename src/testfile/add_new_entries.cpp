@@ -18,8 +18,9 @@ namespace {
 // keyed by numbers could then never end.
 int stageTestFile() {
     // A file without any line gets an empty title, so that entries never end up first.
-    writeLine(3, atEnd(1) ? std::string(headerPrefix) : readLine(1));
-    int highest = 0;
+    const std::string first = atEnd(1) ? std::string(headerPrefix) : readLine(1);
+    writeLine(3, first);
+    int highest = isHeaderLine(first) ? 0 : entryOrdinalOf(first).value_or(0);
     while (!atEnd(1)) {
         const std::string line = readLine(1);
         writeLine(3, line);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "console/screen.hpp"
@@ -56,10 +57,23 @@ void editEntry(const std::string& line) {
 }  // namespace
 
 void editExistingEntries(const std::string& testFileName) {
-    // A file without any line is edited as one with an empty title.
-    const std::string header = atEnd(1) ? std::string(headerPrefix) : readLine(1);
+    // A file without a header line is edited as one with an empty title: its first line is an
+    // entry like the others (a test asks it), and taking it for the header would lose it.
+    std::string header(headerPrefix);
+    std::optional<std::string> firstEntry;
+    if (!atEnd(1)) {
+        std::string first = readLine(1);
+        if (isHeaderLine(first)) {
+            header = std::move(first);
+        } else {
+            firstEntry = std::move(first);
+        }
+    }
     writeLine(3, std::string(headerPrefix) + editTitle(titleOf(header)));
     clearScreen();
+    if (firstEntry) {
+        editEntry(*firstEntry);
+    }
     while (!atEnd(1)) {
         editEntry(readLine(1));
     }

@@ -27,6 +27,10 @@ struct ParsedEntry {
 };
 ParsedEntry parseEntry(std::string_view line);
 
+// A line beginning with "VOL" (capitals) is a header line; an entry line never does, since its
+// number is made of hexadecimal digits.
+inline bool isHeaderLine(std::string_view line) { return line.starts_with("VOL"); }
+
 // The entry number a line begins with, when it begins with three upper-case hexadecimal
 // digits.
 std::optional<int> entryOrdinalOf(std::string_view line);

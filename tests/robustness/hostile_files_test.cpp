@@ -35,7 +35,7 @@ struct HostileCase {
     std::string chosen;   // the file every command picks in the chooser
     int downs = 0;        // its place in the chooser, from the top
     int questions = 0;    // lines that do not begin with "VOL": the test asks each once
-    int editedLines = 0;  // lines after the first: Edit existing entries shows each
+    int editedLines = 0;  // entry lines: every line but a first "VOL" line; the edit shows each
     // The bytes after Edit existing entries kept everything and after Add new entries was
     // ended at once; nothing where the lines read back are all that can be promised.
     std::optional<std::string> afterEdit;
@@ -88,8 +88,9 @@ std::vector<HostileCase> hostileCases() {
     cases.push_back(withCounts(oneFile("header_only", header), 0, 0, header + crlf, header));
     // The editor takes the first line for the header whatever it holds and writes it back as
     // "VOL " and its title: the first entry becomes the header.
-    cases.push_back(withCounts(oneFile("no_header", first + crlf + second), 2, 1,
-                               "VOL a\x01x\r\n" + second + crlf, first + crlf + second));
+    cases.push_back(withCounts(oneFile("no_header", first + crlf + second), 2, 2,
+                               "VOL " + crlf + first + crlf + second + crlf,
+                               first + crlf + second));
     {
         const std::string bytes = header + crlf + "001 what is it" + crlf + second;
         cases.push_back(withCounts(oneFile("no_separator", bytes), 2, 2, bytes + crlf, bytes));
@@ -235,7 +236,12 @@ std::vector<std::string> linesKept(std::vector<std::string> lines, bool headerRe
         return {"VOL "};
     }
     if (headerRewritten) {
-        lines[0] = "VOL " + (lines[0].size() > 4 ? lines[0].substr(4) : std::string());
+        // A first line that is no header is an entry: the edit puts an empty title before it.
+        if (lines[0].starts_with("VOL")) {
+            lines[0] = "VOL " + (lines[0].size() > 4 ? lines[0].substr(4) : std::string());
+        } else {
+            lines.insert(lines.begin(), "VOL ");
+        }
     }
     return lines;
 }
