@@ -34,9 +34,9 @@ std::optional<Failure> closeDescriptor(int descriptor) {
     return std::nullopt;
 }
 
-void stopOnFailure(const std::optional<Failure>& failure) {
+void stopOnFailure(const std::optional<Failure>& failure, std::source_location where) {
     if (failure) {
-        stopOnError(*failure);
+        stopOnError(*failure, where);
     }
 }
 

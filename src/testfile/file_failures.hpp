@@ -2,6 +2,7 @@
 // What the user is told when the operating system refuses a file operation.
 
 #include <optional>
+#include <source_location>
 
 #include "console/failure.hpp"
 
@@ -15,6 +16,9 @@ Failure failureOfError(int error);
 // close(2), whose EINTR means that the descriptor is closed all the same.
 std::optional<Failure> closeDescriptor(int descriptor);
 
-void stopOnFailure(const std::optional<Failure>& failure);
+// Stops the program when there is a failure; the address shown is that of the calling
+// statement, so that each file operation shows its own.
+void stopOnFailure(const std::optional<Failure>& failure,
+                   std::source_location where = std::source_location::current());
 
 }  // namespace wordlark

@@ -45,4 +45,51 @@ inline bool showsMainMenu(const PtySession& session, int highlighted) {
     return true;
 }
 
+// Every cell from `first` to `last` of `row` looks to be in these colours: the background, and
+// the foreground of those that are not blank.
+inline bool spanLooksLike(const PtySession& session, int row, int first, int last, int foreground,
+                          int background) {
+    for (int column = first; column <= last; ++column) {
+        const CellLook look = session.cell(row, column);
+        if (look.background != background ||
+            (look.character != U' ' && seenForeground(look) != foreground)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline constexpr int chooserFirstRow = 4;  // table row k is on screen row 3 + k
+
+// The file chooser's box with table row `highlighted` (1-20) in white on blue over its 74
+// columns.
+inline bool showsChooser(const PtySession& session, int highlighted) {
+    if (session.text(3, 3, 78) !=
+            "┌─────────────────────────────[ Choose a file ]────────────────────────────┐" ||
+        session.text(24, 3, 78) !=
+            "└───────────────────────────────────────────────────────────[ESC to abort]─┘") {
+        return false;
+    }
+    const int row = chooserFirstRow + highlighted - 1;
+    return spanLooksLike(session, row, 4, 77, 15, 1) &&
+           (highlighted == 1 || spanLooksLike(session, chooserFirstRow, 4, 77, 7, 0));
+}
+
+// The text of table row `k` as the chooser shows it, without the blank on either side.
+inline std::string chooserRow(const PtySession& session, int k) {
+    return session.text(chooserFirstRow + k - 1, 5, 76);
+}
+
+// The edit submenu over the backdrop, item `highlighted` (1 add, 2 edit) in white on blue.
+inline bool showsEditSubmenu(const PtySession& session, int highlighted) {
+    if (session.text(11, 28, 52) != "┌───────────────────────┐" ||
+        session.text(14, 28, 52) != "└───────────────────────┘" ||
+        session.text(12, 29, 51) != "    Add new entries    " ||
+        session.text(13, 29, 51) != " Edit existing entries ") {
+        return false;
+    }
+    return spanLooksLike(session, 12, 29, 51, highlighted == 1 ? 15 : 7, highlighted == 1 ? 1 : 0) &&
+           spanLooksLike(session, 13, 29, 51, highlighted == 2 ? 15 : 7, highlighted == 2 ? 1 : 0);
+}
+
 }  // namespace wordlark::testing

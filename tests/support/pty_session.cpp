@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
 #include <array>
+#include <fstream>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -67,6 +69,11 @@ void appendUtf8(std::string& text, char32_t c) {
     }
 }
 
+int onBell(void* user) {
+    ++static_cast<TerminalProperties*>(user)->bells;
+    return 1;
+}
+
 int onTerminalProperty(VTermProp property, VTermValue* value, void* user) {
     auto& properties = *static_cast<TerminalProperties*>(user);
     if (property == VTERM_PROP_CURSORVISIBLE) {
@@ -95,11 +102,29 @@ const VTermScreenCallbacks screenCallbacks = {
     .moverect = nullptr,
     .movecursor = nullptr,
     .settermprop = onTerminalProperty,
-    .bell = nullptr,
+    .bell = onBell,
     .resize = nullptr,
     .sb_pushline = nullptr,
     .sb_popline = nullptr,
 };
+
+// System calls in which the program sleeps until something happens: the waits for a key, a
+// signal or a timeout, and pauses. Not writing, which a full terminal can block.
+bool isWaitingCall(long number) {
+    switch (number) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_select
+    case SYS_select:
+#endif
+    case SYS_ppoll:
+    case SYS_pselect6:
+    case SYS_nanosleep:
+    case SYS_clock_nanosleep: return true;
+    default: return false;
+    }
+}
 
 int millisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -125,6 +150,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     }
     environment.push_back(nullptr);
     const std::string directory = options.workingDirectory.string();
+    const std::string errorOutput = options.errorOutput.string();
     char* const arguments[] = {const_cast<char*>(options.program.c_str()), nullptr};
 
     winsize size{};
@@ -136,6 +162,13 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
         throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
     }
     if (child_ == 0) {
+        if (!errorOutput.empty()) {
+            const int file = open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || dup2(file, STDERR_FILENO) < 0) {
+                _exit(127);
+            }
+            close(file);
+        }
         if (chdir(directory.c_str()) == 0) {
             execve(arguments[0], arguments, environment.data());
         }
@@ -149,7 +182,9 @@ PtySession::~PtySession() {
         kill(child_, SIGKILL);
         waitpid(child_, nullptr, 0);
     }
-    close(master_);
+    if (master_ >= 0) {
+        close(master_);
+    }
     vterm_free(vterm_);
 }
 
@@ -180,6 +215,13 @@ void PtySession::resize(int rows, int columns) {
 }
 
 void PtySession::sendSignal(int signalNumber) { kill(child_, signalNumber); }
+
+void PtySession::hangUp() {
+    // Closing the last descriptor of the master side hangs the terminal up: the kernel sends
+    // SIGHUP to the program, whose session the terminal leads, and its reads end.
+    close(master_);
+    master_ = -1;
+}
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {
     pollfd readable{master_, POLLIN, 0};
@@ -215,6 +257,40 @@ bool PtySession::waitUntil(const std::function<bool()>& done, std::chrono::milli
         pump(std::chrono::milliseconds(std::min(millisecondsUntil(deadline), 50)));
     }
     return true;
+}
+
+bool PtySession::programWaits() const {
+    const std::string process = "/proc/" + std::to_string(child_);
+    std::string status;
+    std::getline(std::ifstream(process + "/stat"), status);
+    // The state follows the command name, which is in parentheses and may hold blanks.
+    const auto nameEnd = status.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= status.size() ||
+        status[nameEnd + 2] != 'S') {
+        return false;
+    }
+    long call = -1;
+    std::ifstream(process + "/syscall") >> call;  // "running" reads as no number
+    return isWaitingCall(call);
+}
+
+bool PtySession::waitUntilSettled(const std::function<bool()>& done,
+                                  std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done() && programWaits()) {
+            // What it wrote before it began to wait is in the terminal's buffer now.
+            while (pump(0ms)) {
+            }
+            if (done()) {
+                return true;
+            }
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pump(std::chrono::milliseconds(std::min(millisecondsUntil(deadline), 10)));
+    }
 }
 
 void PtySession::settle(std::chrono::milliseconds quiet) {

@@ -30,6 +30,9 @@ struct PtyOptions {
     std::filesystem::path workingDirectory = std::filesystem::current_path();
     int rows = 25;
     int columns = 80;
+    // Where the program's standard error goes; the terminal when empty. Messages written there
+    // after the terminal is restored would otherwise mix with the emulated screen.
+    std::filesystem::path errorOutput{};
 };
 
 // What one cell of the emulated screen shows. Colours are PC colour numbers (0 black, 1 blue,
@@ -50,6 +53,7 @@ struct ExitResult {
 struct TerminalProperties {
     bool cursorVisible = true;
     bool alternateScreen = false;
+    int bells = 0;  // how often the terminal has rung
 };
 
 class PtySession {
@@ -63,10 +67,19 @@ public:
     void send(std::string_view bytes);
     void resize(int rows, int columns);
     void sendSignal(int signalNumber);
+    // Closes the terminal as a closed window or a dropped connection does: the program's side
+    // sees a hang-up. The screen stays as it was last seen; nothing more can be sent.
+    void hangUp();
 
     // Lets the program run, feeding its output to the emulator, until `done` holds of the
     // screen. False when it still does not after `timeout`.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+    // The same, and `done` still holds once the program waits (for a key, a signal or the end of
+    // a pause) and everything it wrote before is on the screen. Curses sends a screen's changes
+    // in an order of its own and the terminal may pass them on in pieces, so a screen that
+    // matches halfway can hold old rows still.
+    bool waitUntilSettled(const std::function<bool()>& done,
+                          std::chrono::milliseconds timeout = 10s);
     // Lets the program run until it has written nothing for `quiet`.
     void settle(std::chrono::milliseconds quiet = 150ms);
     // Waits for the program to end, taking the rest of its output. None after `timeout`.
@@ -80,13 +93,16 @@ public:
 
     bool cursorVisible() const { return properties_.cursorVisible; }
     bool alternateScreen() const { return properties_.alternateScreen; }
+    int bells() const { return properties_.bells; }
     // The terminal's modes as the program left or set them.
     termios terminalModes() const;
 
     const std::string& output() const { return output_; }  // every byte the program wrote
+    pid_t processId() const { return child_; }
 
 private:
     bool pump(std::chrono::milliseconds timeout);  // false when nothing came
+    bool programWaits() const;
     void takeOutput(std::string_view bytes);
     bool reap(bool wait);
 
