@@ -1,9 +1,18 @@
-// Bytes the program writes to a real terminal: the first paint of the menu and one move of its
-// highlight. Curses sends only what changed, so a move costs a few cells.
+// The program on a real terminal: the bytes of the first paint of the menu and of one move of its
+// highlight (curses sends only what changed, so a move costs a few cells), the time from start
+// to the first paint, and the processor time it takes while it waits at the menu.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/pty_screens.hpp"
 #include "support/pty_session.hpp"
@@ -15,6 +24,10 @@ using namespace wordlark::testing;
 
 constexpr double firstPaintTarget = 12 * 1024;
 constexpr double oneDownTarget = 200;
+constexpr double idleTargetMs = 10;
+constexpr auto idleTime = std::chrono::seconds(2);
+
+using Clock = std::chrono::steady_clock;
 
 struct MenuOutput {
     std::size_t firstPaint = 0;
@@ -59,10 +72,97 @@ void menuOutput(benchmark::State& state, const std::string& locale) {
     }
 }
 
+// From the start of the program to its complete menu on the screen.
+void startupToFirstPaint(benchmark::State& state) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        ScratchDirectory directory;
+        const auto start = Clock::now();
+        PtySession session({.workingDirectory = directory.path()});
+        if (!session.waitUntil([&] { return showsMainMenu(session, 1); })) {
+            state.SkipWithError("the menu did not show");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        milliseconds.push_back(elapsed.count() * 1e3);
+        state.PauseTiming();
+        session.send("\x1b");
+        session.waitForExit();
+        state.ResumeTiming();
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["slowest_ms"] = milliseconds.back();
+}
+
+// The processor time, user and system, that the process has used so far. The scheduler's count
+// is in nanoseconds; the one in stat only in clock ticks of 10 ms, as coarse as the target.
+std::optional<double> cpuMilliseconds(pid_t process) {
+    const std::string directory = "/proc/" + std::to_string(process);
+    double nanoseconds = 0;
+    if (std::ifstream(directory + "/schedstat") >> nanoseconds) {
+        return nanoseconds / 1e6;
+    }
+    std::string status;
+    std::getline(std::ifstream(directory + "/stat"), status);
+    const auto nameEnd = status.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(status.substr(nameEnd + 2));
+    std::string field;
+    for (int skipped = 0; skipped < 11; ++skipped) {  // state to cmajflt
+        fields >> field;
+    }
+    double userTicks = 0;
+    double systemTicks = 0;
+    if (!(fields >> userTicks >> systemTicks)) {
+        return std::nullopt;
+    }
+    return (userTicks + systemTicks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waiting for a key costs nothing: no timer wakes the program while the menu shows.
+void idleAtTheMenu(benchmark::State& state) {
+    double idleMs = 0;
+    double startupMs = 0;
+    for (auto _ : state) {
+        ScratchDirectory directory;
+        PtySession session({.workingDirectory = directory.path()});
+        if (!session.waitUntilSettled([&] { return showsMainMenu(session, 1); })) {
+            state.SkipWithError("the menu did not show");
+            return;
+        }
+        const auto before = cpuMilliseconds(session.processId());
+        session.waitUntil([] { return false; }, idleTime);
+        const auto after = cpuMilliseconds(session.processId());
+        if (!before || !after) {
+            state.SkipWithError("no processor time in /proc");
+            return;
+        }
+        idleMs = *after - *before;
+        startupMs = *before;
+        session.send("\x1b");
+        session.waitForExit();
+    }
+    state.counters["idle_cpu_ms"] = idleMs;
+    state.counters["startup_cpu_ms"] = startupMs;  // what the count shows when there is work
+    std::printf("idle at the menu for %lld s: %.3f ms of processor time (target < %.0f ms)\n",
+                static_cast<long long>(idleTime.count()), idleMs, idleTargetMs);
+    if (idleMs >= idleTargetMs) {
+        state.SkipWithError("over target");
+    }
+}
+
+BENCHMARK(startupToFirstPaint)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(idleAtTheMenu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(menuOutput, utf8, std::string("C.UTF-8"))
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(menuOutput, ascii, std::string("C"))->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(menuOutput, ascii, std::string("C"))
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -70,9 +70,13 @@ inline bool showsChooser(const PtySession& session, int highlighted) {
             "└───────────────────────────────────────────────────────────[ESC to abort]─┘") {
         return false;
     }
-    const int row = chooserFirstRow + highlighted - 1;
-    return spanLooksLike(session, row, 4, 77, 15, 1) &&
-           (highlighted == 1 || spanLooksLike(session, chooserFirstRow, 4, 77, 7, 0));
+    for (int k = 1; k <= 20; ++k) {
+        const bool lit = k == highlighted;
+        if (!spanLooksLike(session, chooserFirstRow + k - 1, 4, 77, lit ? 15 : 7, lit ? 1 : 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The text of table row `k` as the chooser shows it, without the blank on either side.
@@ -88,8 +92,11 @@ inline bool showsEditSubmenu(const PtySession& session, int highlighted) {
         session.text(13, 29, 51) != " Edit existing entries ") {
         return false;
     }
-    return spanLooksLike(session, 12, 29, 51, highlighted == 1 ? 15 : 7, highlighted == 1 ? 1 : 0) &&
-           spanLooksLike(session, 13, 29, 51, highlighted == 2 ? 15 : 7, highlighted == 2 ? 1 : 0);
+    const auto itemLooksRight = [&](int item) {
+        const bool lit = item == highlighted;
+        return spanLooksLike(session, 11 + item, 29, 51, lit ? 15 : 7, lit ? 1 : 0);
+    };
+    return itemLooksRight(1) && itemLooksRight(2);
 }
 
 }  // namespace wordlark::testing

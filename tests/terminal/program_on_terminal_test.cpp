@@ -2,46 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <memory>
-#include <string>
 #include <sys/wait.h>
 
-#include "support/pty_screens.hpp"
-#include "support/pty_session.hpp"
-#include "support/pty_workspace.hpp"
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "terminal/whole_program.hpp"
 
 namespace wordlark::testing {
 namespace {
 
-const std::string down = "\x1b[B";
-const std::string esc = "\x1b";
-
-class ProgramOnTerminal : public ::testing::Test {
+// In a scratch copy of the examples.
+class ProgramOnTerminal : public WholeProgram {
 protected:
-    // Starts the program in a scratch copy of the examples and waits for the menu.
-    PtySession& start(PtyOptions options = {}) {
-        options.workingDirectory = directory_.path();
-        session_ = std::make_unique<PtySession>(options);
-        EXPECT_TRUE(session_->waitUntil([&] { return showsMainMenu(*session_, 1); }))
-            << session_->screenDump();
-        return *session_;
-    }
-
-    // The terminal is as the shell left it: main screen, visible cursor, line editing on.
-    static void expectTerminalRestored(const PtySession& session) {
-        EXPECT_FALSE(session.alternateScreen());
-        EXPECT_TRUE(session.cursorVisible());
-        const termios modes = session.terminalModes();
-        EXPECT_TRUE(modes.c_lflag & ICANON);
-        EXPECT_TRUE(modes.c_lflag & ECHO);
-        EXPECT_TRUE(modes.c_lflag & ISIG);
-    }
-
-private:
-    ScratchDirectory directory_{WORDLARK_EXAMPLES};
-    std::unique_ptr<PtySession> session_;
+    ProgramOnTerminal() { copyExamples(); }
 };
 
 TEST_F(ProgramOnTerminal, FirstScreenShowsTheBackdropAndTheMenuInPcColours) {
