@@ -17,9 +17,11 @@ std::mt19937 generator;
 // beyond the line at hand.
 std::vector<bool> askedEntries;
 
-void recordAsked(const std::string& line) {
+// The asked list keeps the line's first three characters: the entry number of an entry line.
+void recordAsked(const std::string& drawnLine) {
+    const std::string drawnNumber = drawnLine.substr(0, 3);
     openForAppending(askedListFileName, askedListFileNumber);
-    writeLine(askedListFileNumber, line.substr(0, 3));
+    writeLine(askedListFileNumber, drawnNumber);
     closeFile(askedListFileNumber);
 }
 
@@ -60,15 +62,15 @@ std::string drawEntry() {
     openForReading(testFileName, testFileNumber);
     std::size_t place = 0;
     for (;;) {
-        std::string line = readLine(testFileNumber);
-        if (isHeaderLine(line)) {
+        std::string drawnLine = readLine(testFileNumber);
+        if (isHeaderLine(drawnLine)) {
             continue;
         }
         if (!askedEntries[place] && skip-- == 0) {
             askedEntries[place] = true;
-            recordAsked(line);
+            recordAsked(drawnLine);
             askedCount += 1;
-            return line;
+            return drawnLine;
         }
         ++place;
     }

@@ -61,11 +61,11 @@ void askQuestion(std::string_view question, std::string_view answer) {
     showStatusLine();
     printLine();
     showLabelled("Question...: ", question);
-    const std::string typed = inputLine("Answer.....: ");
+    const std::string typedAnswer = inputLine("Answer.....: ");
     printLine();
     // The typed text counts as it is; only the stored answer loses its trailing blanks.
     const std::string_view expected = withoutTrailingBlanks(answer);
-    if (typed == expected) {
+    if (typedAnswer == expected) {
         showRight();
     } else {
         showWrong(expected);

@@ -80,9 +80,9 @@ void drawBox() {
     printText(boxBorder(boxBottomLeft, 59, "[ESC to abort]", 1, boxBottomRight));
 }
 
-void drawRows(const ChooserTable& table, int selection) {
+void drawRows(const ChooserTable& table, int chooserSelection) {
     for (int row = 1; row <= tableRows; ++row) {
-        if (row == selection && table.selectable > 0) {
+        if (row == chooserSelection && table.selectable > 0) {
             setColor(15, 1);
         } else {
             setColor(7, 0);
@@ -98,20 +98,20 @@ std::string chooseTestFile() {
     showBackground();
     const ChooserTable table = buildTable();
     drawBox();
-    int selection = 1;
+    int chooserSelection = 1;
     for (;;) {
-        drawRows(table, selection);
+        drawRows(table, chooserSelection);
         const KeyText key = waitForKey();
         if (key == keyUp) {
-            --selection;
+            --chooserSelection;
         } else if (key == keyDown) {
-            ++selection;
+            ++chooserSelection;
         } else if (key == keyEsc) {
             return {};
         }
-        selection = std::max(std::min(selection, table.selectable), 1);
+        chooserSelection = std::max(std::min(chooserSelection, table.selectable), 1);
         if (key == keyEnter) {
-            return table.selectable > 0 ? table.names[static_cast<std::size_t>(selection - 1)]
+            return table.selectable > 0 ? table.names[static_cast<std::size_t>(chooserSelection - 1)]
                                         : std::string{};
         }
     }

@@ -49,9 +49,9 @@ void drawMenuBox() {
     printLine(boxBottom(20));
 }
 
-void drawMenuItems(int selection) {
+void drawMenuItems(int menuSelection) {
     for (int item = 1; item <= 5; ++item) {
-        if (item == selection) {
+        if (item == menuSelection) {
             setColor(15, 1);
         } else {
             setColor(7, 0);
@@ -63,25 +63,25 @@ void drawMenuItems(int selection) {
 
 // Lets the user move the highlight and returns the chosen item.
 int chooseMenuItem() {
-    int selection = 1;
+    int menuSelection = 1;
     for (;;) {
-        drawMenuItems(selection);
+        drawMenuItems(menuSelection);
         KeyText key = waitForKey();
         if (key == keyUp) {
-            --selection;
+            --menuSelection;
         } else if (key == keyDown) {
-            ++selection;
+            ++menuSelection;
         } else if (key == keyEsc) {
-            selection = 5;
+            menuSelection = 5;
             key = keyEnter;
         }
-        if (selection < 1) {
-            selection = 5;
-        } else if (selection > 5) {
-            selection = 1;
+        if (menuSelection < 1) {
+            menuSelection = 5;
+        } else if (menuSelection > 5) {
+            menuSelection = 1;
         }
         if (key == keyEnter) {
-            return selection;
+            return menuSelection;
         }
     }
 }
