@@ -24,7 +24,7 @@ using namespace wordlark;
 bool isUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 void checkEntry(std::string_view line) {
-    const ParsedEntry entry = parseEntry(line);
+    const TestEntry entry = parseEntry(line);
     if (entry.prefix != line.substr(0, 4) || entry.number != line.substr(0, 3)) {
         fail("prefix or number is not the start of the line");
     }
@@ -58,8 +58,8 @@ void checkNumber(std::string_view line, int ordinal) {
     if (text.size() != 3 || entryOrdinalOf(text) != ordinal) {
         fail("entryOrdinalOf does not give back the ordinal written");
     }
-    const ParsedEntry entry = parseEntry(line);
-    const ParsedEntry again = parseEntry(formatEntry(ordinal, entry.question, entry.answer));
+    const TestEntry entry = parseEntry(line);
+    const TestEntry again = parseEntry(formatEntry(ordinal, entry.question, entry.answer));
     if (again.number != text || again.prefix != text + " " || again.question != entry.question ||
         again.answer != entry.answer) {
         fail("a formatted entry does not split into its parts");

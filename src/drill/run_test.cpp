@@ -33,7 +33,7 @@ void runTest() {
         return;
     }
     do {
-        const ParsedEntry entry = parseEntry(drawEntry());
+        const TestEntry entry = parseEntry(drawEntry());
         askQuestion(entry.question, entry.answer);
     } while (askedCount != entryCount);
     showCompletion();

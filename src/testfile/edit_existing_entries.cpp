@@ -28,7 +28,7 @@ std::string editTitle(const std::string& title) {
 // One entry: kept as it was read, deleted, or replaced by a new question and answer under
 // the same number. Writes what stays to the staging copy.
 void editEntry(const std::string& line) {
-    const ParsedEntry entry = parseEntry(line);
+    const TestEntry entry = parseEntry(line);
     clearScreen();
     printText("Qstn: ");
     printLine(entry.question);

@@ -52,8 +52,8 @@ std::string formatEntry(int ordinal, std::string_view question, std::string_view
 // without a separator is all question with an empty answer. The question starts at the fifth
 // character whatever the first four hold, so prefix + question + separator + answer rebuilds
 // every line that has a separator from its fifth character on.
-ParsedEntry parseEntry(std::string_view line) {
-    ParsedEntry entry;
+TestEntry parseEntry(std::string_view line) {
+    TestEntry entry;
     entry.prefix = line.substr(0, prefixLength);
     entry.number = line.substr(0, numberLength);
     if (line.size() <= prefixLength) {

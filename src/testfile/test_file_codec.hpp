@@ -19,13 +19,13 @@ std::string promptNumberText(int ordinal);
 
 std::string formatEntry(int ordinal, std::string_view question, std::string_view answer);
 
-struct ParsedEntry {
+struct TestEntry {
     std::string prefix;  // characters 1-4: the number and the blank
     std::string number;  // characters 1-3
     std::string question;
     std::string answer;
 };
-ParsedEntry parseEntry(std::string_view line);
+TestEntry parseEntry(std::string_view line);
 
 // A line beginning with "VOL" (capitals) is a header line; an entry line never does, since its
 // number is made of hexadecimal digits.

@@ -36,7 +36,7 @@ TEST(TestFileCodecTest, FormattedEntriesAreNumberBlankQuestionSeparatorAnswer) {
 TEST(TestFileCodecTest, ParsingSplitsAtTheFirstSeparatorFromTheFifthCharacter) {
     struct Case {
         std::string line;
-        ParsedEntry parsed;
+        TestEntry parsed;
     };
     const Case cases[] = {
         {"001 cat\x01kot", {"001 ", "001", "cat", "kot"}},
@@ -53,7 +53,7 @@ TEST(TestFileCodecTest, ParsingSplitsAtTheFirstSeparatorFromTheFifthCharacter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const ParsedEntry parsed = parseEntry(c.line);
+        const TestEntry parsed = parseEntry(c.line);
         EXPECT_EQ(parsed.prefix, c.parsed.prefix);
         EXPECT_EQ(parsed.number, c.parsed.number);
         EXPECT_EQ(parsed.question, c.parsed.question);
