@@ -119,6 +119,21 @@ TEST_P(SignalsOnTerminal, EndTheProgramByTheSignalWithTheTerminalRestored) {
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, SignalsOnTerminal, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
+class CrashOnTerminal : public ProgramOnTerminal, public ::testing::WithParamInterface<int> {};
+
+// The signal of a crash, sent from outside: the program ends (a sanitizer build ends through the
+// sanitizer's report instead of the signal) and the terminal is usable again.
+TEST_P(CrashOnTerminal, StillGivesTheTerminalBack) {
+    PtySession& session = start();
+    session.sendSignal(GetParam());
+    const auto result = session.waitForExit();
+    ASSERT_TRUE(result) << "the program did not end";
+    EXPECT_TRUE(!result->signalled || result->status == GetParam());
+    expectTerminalRestored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashOnTerminal, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS));
+
 TEST_F(ProgramOnTerminal, TooSmallTerminalShowsANoticeUntilEnlarged) {
     PtySession& session = start();
     session.resize(20, 70);

@@ -17,6 +17,7 @@
 
 #include "console/cp437.hpp"
 #include "console/program_end.hpp"
+#include "console/terminal/crash_restore.hpp"
 #include "console/terminal/curses_modes.hpp"
 #include "console/terminal/glyph_fallback.hpp"
 #include "console/terminal/signal_pipe.hpp"
@@ -53,6 +54,19 @@ SCREEN* openScreen() {
         return screen;
     }
     throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
+}
+
+// The terminal's own strings for leaving the program's screen: the shell's screen back, plain
+// colours, a visible cursor.
+std::string leavingSequence() {
+    std::string sequence;
+    for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
+        const char* text = tigetstr(capability);
+        if (text != nullptr && text != reinterpret_cast<const char*>(-1)) {
+            sequence += text;
+        }
+    }
+    return sequence;
 }
 
 int cursorVisibilityOf(CursorShape shape) {
@@ -100,6 +114,7 @@ TerminalBackend::TerminalBackend()
     watchSignals();
     try {
         screen_ = openScreen();
+        restoreTerminalOnCrash(originalModes_, leavingSequence());
         enterProgramModes();
         colors_ = startColors();
         curs_set(0);
@@ -118,6 +133,7 @@ void TerminalBackend::restore() {
         return;
     }
     restored_ = true;
+    stopRestoringOnCrash();
     if (screen_ != nullptr) {
         curs_set(1);
         endwin();
