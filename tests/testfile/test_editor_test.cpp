@@ -105,6 +105,16 @@ TEST_F(EditTestFileTest, NewEntriesAreNumberedAfterTheHighestNumberNotTheCount) 
     EXPECT_NE(readFile("GAPS.TST").find("\r\n005 e\x01" "f\r\n006 g\x01h"), std::string::npos);
 }
 
+TEST_F(EditTestFileTest, TheEntryNumberedFFFIsTheLastOneAsked) {
+    writeFile("ALMOST.TST", "VOL Almost\r\n" + entryLine(0xFFE, "q", "a"));
+    addNewEntries().snapshot().typeLine("last").typeLine("ostatni");
+    quitFromMenu();  // no further prompt: the command has ended by itself
+    run();
+    EXPECT_EQ(row(shot(0), 3, 1, 11), "095 Qstn: _") << "4095 in decimal, cut to three digits";
+    EXPECT_EQ(readFile("ALMOST.TST"),
+              "VOL Almost\r\n" + entryLine(0xFFE, "q", "a") + "\r\nFFF last\x01ostatni");
+}
+
 TEST_F(EditTestFileTest, NoNumberLeftAfterFFFAddsNothing) {
     const std::string bytes = "VOL Full\r\n" + entryLine(0xFFF, "q", "a");
     writeFile("FULL.TST", bytes);
