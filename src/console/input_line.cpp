@@ -136,6 +136,26 @@ bool isTypedCharacter(unsigned char code) {
                               std::string_view::npos);
 }
 
+// The Ctrl letters and codes that do what a key without a character does, as that key.
+KeyText withoutAlias(const KeyText& key) {
+    if (key.size() != 1) {
+        return key;
+    }
+    switch (key[0]) {
+    case '\x1D': return keyLeft;                     // Ctrl+]
+    case '\x1C': return keyRight;                    // Ctrl+backslash
+    case '\x0B': return keyHome;                     // Ctrl+K
+    case '\x0E': return keyEnd;                      // Ctrl+N
+    case '\x02': return scanKey(scan::ctrlLeft);     // Ctrl+B
+    case '\x06': return scanKey(scan::ctrlRight);    // Ctrl+F
+    case '\x05': return scanKey(scan::ctrlEnd);      // Ctrl+E
+    case '\x12': return keyInsert;                   // Ctrl+R
+    case '\x15': return keyEsc;                      // Ctrl+U
+    case '\x03': return keyCtrlBreak;                // Ctrl+C
+    default: return key;
+    }
+}
+
 KeyEffect handleCharacter(LineEditor& editor, unsigned char code) {
     if (isTypedCharacter(code)) {
         editor.type(static_cast<char>(code));
@@ -143,18 +163,8 @@ KeyEffect handleCharacter(LineEditor& editor, unsigned char code) {
     }
     switch (code) {
     case 8: editor.backspace(); return KeyEffect::edited;
-    case 29: editor.position -= editor.position > 0 ? 1 : 0; return KeyEffect::moved;
-    case 28: editor.right(); return KeyEffect::moved;
-    case 11: editor.position = 0; return KeyEffect::moved;
-    case 14: editor.position = editor.line.size(); return KeyEffect::moved;
-    case 2: editor.previousWord(); return KeyEffect::moved;
-    case 6: editor.nextWord(); return KeyEffect::moved;
-    case 27:
-    case 21: editor.line.clear(); editor.position = 0; return KeyEffect::cleared;
-    case 5: editor.line.erase(editor.position); return KeyEffect::cleared;
+    case 27: editor.line.clear(); editor.position = 0; return KeyEffect::cleared;
     case 9: editor.tab(); return KeyEffect::edited;
-    case 18: editor.insertMode = !editor.insertMode; return KeyEffect::edited;
-    case 3: return KeyEffect::breakStop;
     case 13: return KeyEffect::enter;
     case 10: return KeyEffect::cleared;  // Ctrl+J does nothing but end insert mode
     case 20: return KeyEffect::nothing;  // Ctrl+T: the function-key line is not provided
@@ -196,7 +206,7 @@ std::string inputLine(std::string_view prompt) {
     editor.startColumn = cursorColumn();
     for (;;) {
         editor.show();
-        const KeyText key = waitForKey();
+        const KeyText key = withoutAlias(waitForKey());
         if (key.empty()) {
             continue;
         }

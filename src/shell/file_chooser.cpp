@@ -40,9 +40,7 @@ struct ChooserTable {
 ChooserTable buildTable() {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
-    closeAllFiles();
-    listTestFiles();
-    openForReading(listingFileName, 3);
+    openTestFileListing(3);
     int listed = 0;
     while (!atEnd(3)) {
         const std::string name = readLine(3);

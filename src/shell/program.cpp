@@ -8,28 +8,36 @@
 
 namespace wordlark {
 
+namespace {
+
+// A run starts on a fresh console. Whatever ends it, even an exception that is no end of the
+// program, a rewrite still pending is abandoned (only an abnormal end leaves files open) and the
+// backend is let go.
+struct RunScope {
+    explicit RunScope(ConsoleBackend& backend) {
+        setConsoleBackend(&backend);
+        resetScreen();
+        resetKeyboard();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+    ~RunScope() {
+        abandonAllFiles();
+        setConsoleBackend(nullptr);
+    }
+};
+
+}  // namespace
+
 RunOutcome runProgram(ConsoleBackend& backend) {
-    setConsoleBackend(&backend);
-    resetScreen();
-    resetKeyboard();
-    RunOutcome outcome;
+    const RunScope scope(backend);
     try {
         runMainLoop();
     } catch (const ProgramEnd& end) {
-        outcome.exitStatus = end.exitStatus;
-        outcome.failureLine = end.failureLine;
+        return {end.exitStatus, end.failureLine, 0};
     } catch (const ProgramTerminated& terminated) {
-        outcome.exitStatus = 128 + terminated.signalNumber;
-        outcome.signalNumber = terminated.signalNumber;
-    } catch (...) {
-        abandonAllFiles();
-        setConsoleBackend(nullptr);
-        throw;
+        return {128 + terminated.signalNumber, {}, terminated.signalNumber};
     }
-    // Only an abnormal end can leave files open: a rewrite still pending is abandoned.
-    abandonAllFiles();
-    setConsoleBackend(nullptr);
-    return outcome;
 }
 
 }  // namespace wordlark

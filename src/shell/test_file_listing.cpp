@@ -16,6 +16,7 @@
 #include "testfile/byte_writer.hpp"
 #include "testfile/file_failures.hpp"
 #include "testfile/local_file.hpp"
+#include "testfile/sequential_file.hpp"
 
 namespace wordlark {
 
@@ -96,6 +97,12 @@ void listTestFiles() {
     }
     const std::optional<Failure> closing = closeDescriptor(listing.descriptor);
     stopOnFailure(failure ? failure : closing);
+}
+
+void openTestFileListing(int fileNumber) {
+    closeAllFiles();
+    listTestFiles();
+    openForReading(listingFileName, fileNumber);
 }
 
 }  // namespace wordlark

@@ -23,9 +23,7 @@ constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
 int listExistingTestFiles() {
-    closeAllFiles();
-    listTestFiles();
-    openForReading(listingFileName, 3);
+    openTestFileListing(3);
     int count = 0;
     while (!atEnd(3)) {
         const std::string name = readLine(3);

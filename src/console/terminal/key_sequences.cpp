@@ -18,22 +18,22 @@ struct PcKey {
     unsigned char alt;
 };
 
-constexpr PcKey up{0x48, 0x48, 0x8D, 0x98};
-constexpr PcKey down{0x50, 0x50, 0x91, 0xA0};
-constexpr PcKey left{0x4B, 0x4B, 0x73, 0x9B};
-constexpr PcKey right{0x4D, 0x4D, 0x74, 0x9D};
-constexpr PcKey home{0x47, 0x47, 0x77, 0x97};
-constexpr PcKey end{0x4F, 0x4F, 0x75, 0x9F};
-constexpr PcKey pageUp{0x49, 0x49, 0x84, 0x99};
-constexpr PcKey pageDown{0x51, 0x51, 0x76, 0xA1};
-constexpr PcKey insert{0x52, 0x52, 0x92, 0xA2};
-constexpr PcKey del{0x53, 0x53, 0x93, 0xA3};
-constexpr PcKey f11{0x85, 0x87, 0x89, 0x8B};
-constexpr PcKey f12{0x86, 0x88, 0x8A, 0x8C};
+constexpr PcKey up{scan::up, scan::up, 0x8D, 0x98};
+constexpr PcKey down{scan::down, scan::down, 0x91, 0xA0};
+constexpr PcKey left{scan::left, scan::left, scan::ctrlLeft, 0x9B};
+constexpr PcKey right{scan::right, scan::right, scan::ctrlRight, 0x9D};
+constexpr PcKey home{scan::home, scan::home, scan::ctrlHome, 0x97};
+constexpr PcKey end{scan::end, scan::end, scan::ctrlEnd, 0x9F};
+constexpr PcKey pageUp{scan::pageUp, scan::pageUp, scan::ctrlPageUp, 0x99};
+constexpr PcKey pageDown{scan::pageDown, scan::pageDown, scan::ctrlPageDown, 0xA1};
+constexpr PcKey insert{scan::insert, scan::insert, 0x92, 0xA2};
+constexpr PcKey del{scan::del, scan::del, 0x93, 0xA3};
+constexpr PcKey f11{scan::f11, 0x87, 0x89, 0x8B};
+constexpr PcKey f12{scan::f12, 0x88, 0x8A, 0x8C};
 
 constexpr PcKey functionKey(int number) {  // F1-F10
     const auto offset = static_cast<unsigned char>(number - 1);
-    return {static_cast<unsigned char>(0x3B + offset), static_cast<unsigned char>(0x54 + offset),
+    return {static_cast<unsigned char>(scan::f1 + offset), static_cast<unsigned char>(0x54 + offset),
             static_cast<unsigned char>(0x5E + offset), static_cast<unsigned char>(0x68 + offset)};
 }
 
