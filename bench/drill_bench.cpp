@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/key.hpp"
 #include "console/memory_console.hpp"
-#include "drill/drill_state.hpp"
-#include "drill/entry_draw.hpp"
-#include "shell/program.hpp"
+#include "commands/run_test/drill_state.hpp"
+#include "commands/run_test/entry_draw.hpp"
+#include "app/program.hpp"
 #include "support/test_files.hpp"
-#include "testfile/sequential_file.hpp"
+#include "storage/text_file.hpp"
 #include "support/working_directory.hpp"
 
 namespace {

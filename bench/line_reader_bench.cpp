@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "testfile/sequential_file.hpp"
-#include "testfile/test_file_codec.hpp"
+#include "storage/text_file.hpp"
+#include "storage/tst_format.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {

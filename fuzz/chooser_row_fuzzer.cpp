@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/chooser_row.hpp"
+#include "ui/chooser_row.hpp"
 
 namespace {
 

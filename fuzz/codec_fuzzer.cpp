@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "testfile/test_file_codec.hpp"
+#include "storage/tst_format.hpp"
 
 namespace {
 

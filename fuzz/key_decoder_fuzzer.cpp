@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
-#include "console/terminal/key_decoder.hpp"
+#include "console/key.hpp"
+#include "terminal/key_decoder.hpp"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.hpp"
-#include "console/keys.hpp"
+#include "console/console.hpp"
+#include "console/key.hpp"
 #include "console/memory_console.hpp"
-#include "console/program_end.hpp"
+#include "app/program.hpp"
 #include "console/screen.hpp"
-#include "testfile/line_reader.hpp"
-#include "testfile/sequential_file.hpp"
+#include "storage/line_reader.hpp"
+#include "storage/text_file.hpp"
 
 namespace {
 

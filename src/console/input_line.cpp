@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "console/failure.hpp"
-#include "console/keyboard.hpp"
-#include "console/keys.hpp"
-#include "console/screen.hpp"
+#include "console/key.hpp"
 
 namespace wordlark {
 
@@ -16,6 +13,7 @@ namespace {
 // into the next rows; when it would run below the text area, the text area scrolls and the
 // line's start moves up with it.
 struct LineEditor {
+    Console& console;
     std::string line;
     std::size_t position = 0;  // the cursor, 0 to line.size()
     bool insertMode = false;
@@ -23,46 +21,52 @@ struct LineEditor {
     int startColumn = 1;
     std::size_t shownLength = 0;  // cells drawn last time, so that a shorter line blanks the rest
 
-    // The screen place of character `index`, scrolling the text area to bring it into view.
-    // Returns row 0 for a place that cannot be shown (a line started on row 25 that runs on).
-    std::pair<int, int> placeOf(std::size_t index) {
-        const auto offset = static_cast<int>(index) + startColumn - 1;
-        int row = startRow + offset / screenColumns;
-        const int column = offset % screenColumns + 1;
-        if (startRow <= textAreaRows) {
-            while (row > textAreaRows) {
-                scrollTextArea();
-                --startRow;
-                --row;
-            }
-        } else if (row > screenRows) {
-            row = 0;
+    // Scrolls the text area until character `index` lies in it. A line started on row 25 never
+    // scrolls: the part of it below the screen is simply not shown.
+    void scrollToShow(std::size_t index) {
+        if (startRow > textAreaRows) {
+            return;
         }
-        return {row, column};
+        while (rowOf(index) > textAreaRows) {
+            console.scrollTextArea();
+            --startRow;
+        }
+    }
+
+    int rowOf(std::size_t index) const {
+        return startRow + (static_cast<int>(index) + startColumn - 1) / screenColumns;
+    }
+
+    // The screen place of character `index`; row 0 for a place below the screen.
+    std::pair<int, int> placeOf(std::size_t index) const {
+        const int row = rowOf(index);
+        const int column = (static_cast<int>(index) + startColumn - 1) % screenColumns + 1;
+        return {row > screenRows ? 0 : row, column};
     }
 
     void show() {
         const auto cells = std::max(line.size(), shownLength);
+        scrollToShow(std::max(cells == 0 ? 0 : cells - 1, position));
         for (std::size_t index = 0; index < cells; ++index) {
             const auto [row, column] = placeOf(index);
             if (row != 0) {
-                putCharacterAt(row, column,
-                               index < line.size() ? static_cast<std::uint8_t>(line[index]) : ' ');
+                console.putCharacterAt(
+                    row, column, index < line.size() ? static_cast<std::uint8_t>(line[index]) : ' ');
             }
         }
         shownLength = line.size();
         const auto [row, column] = placeOf(position);
         if (row != 0) {
-            placeCursorRaw(row, column);
+            console.placeCursorRaw(row, column);
         }
-        setCursorShape(insertMode ? CursorShape::halfBlock : CursorShape::underline);
+        console.setCursorShape(insertMode ? CursorShape::halfBlock : CursorShape::underline);
     }
 
     // False when the line is full and the character was refused.
     bool type(char character) {
         if (insertMode || position == line.size()) {
             if (line.size() >= inputLineLimit) {
-                beep();
+                console.ringBell();
                 return false;
             }
             line.insert(position, 1, character);
@@ -94,7 +98,7 @@ struct LineEditor {
             line.push_back(' ');
             ++position;
         } else {
-            beep();
+            console.ringBell();
         }
     }
 
@@ -137,11 +141,8 @@ bool isTypedCharacter(unsigned char code) {
 }
 
 // The Ctrl letters and codes that do what a key without a character does, as that key.
-KeyText withoutAlias(const KeyText& key) {
-    if (key.size() != 1) {
-        return key;
-    }
-    switch (key[0]) {
+Key withoutAlias(Key key) {
+    switch (key.character) {
     case '\x1D': return keyLeft;                     // Ctrl+]
     case '\x1C': return keyRight;                    // Ctrl+backslash
     case '\x0B': return keyHome;                     // Ctrl+K
@@ -196,39 +197,33 @@ KeyEffect handleScanKey(LineEditor& editor, unsigned char scanCode) {
 
 }  // namespace
 
-std::string inputLine(std::string_view prompt) {
-    writeGlyphs(prompt);
-    if (cursorPastRowEnd()) {
-        writeLineEnd();
+std::string inputLine(Console& console, std::string_view prompt) {
+    console.writeGlyphs(prompt);
+    if (console.cursorPastRowEnd()) {
+        console.writeLineEnd();
     }
-    LineEditor editor;
-    editor.startRow = cursorRow();
-    editor.startColumn = cursorColumn();
+    LineEditor editor{console};
+    editor.startRow = console.cursorRow();
+    editor.startColumn = console.cursorColumn();
     for (;;) {
         editor.show();
-        const KeyText key = withoutAlias(waitForKey());
-        if (key.empty()) {
-            continue;
-        }
-        const auto first = static_cast<unsigned char>(key[0]);
-        const KeyEffect effect =
-            first == 0 && key.size() == 2
-                ? handleScanKey(editor, static_cast<unsigned char>(key[1]))
-                : handleCharacter(editor, first);
+        const Key key = withoutAlias(console.waitForKey());
+        const KeyEffect effect = key.hasCharacter() ? handleCharacter(editor, key.character)
+                                                    : handleScanKey(editor, key.scanCode);
         switch (effect) {
         case KeyEffect::moved:
         case KeyEffect::cleared: editor.insertMode = false; break;
-        case KeyEffect::refused: beep(); break;
+        case KeyEffect::refused: console.ringBell(); break;
         case KeyEffect::breakStop:
             editor.position = editor.line.size();
             editor.show();
-            setCursorShape(CursorShape::hidden);
-            stopOnBreak();
+            console.setCursorShape(CursorShape::hidden);
+            throw BreakRequested{};
         case KeyEffect::enter: {
-            setCursorShape(CursorShape::hidden);
+            console.setCursorShape(CursorShape::hidden);
             const auto [row, column] = editor.placeOf(editor.position);
-            placeCursorRaw(row == 0 ? screenRows : row, column);
-            writeLineEnd();
+            console.placeCursorRaw(row == 0 ? screenRows : row, column);
+            console.writeLineEnd();
             return editor.line;
         }
         case KeyEffect::edited:

@@ -4,12 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
+
 namespace wordlark {
 
 inline constexpr std::size_t inputLineLimit = 255;
 
+// Ctrl+C or Ctrl+Break in the line input: the program is to stop as a break does.
+struct BreakRequested {};
+
 // Writes the prompt, lets the user edit one line of at most 255 characters and returns it after
-// Enter, without a line end. Ctrl+C or Ctrl+Break stops the program.
-std::string inputLine(std::string_view prompt);
+// Enter, without a line end. Ctrl+C or Ctrl+Break throws BreakRequested, the line shown whole
+// and the cursor at its end.
+std::string inputLine(Console& console, std::string_view prompt);
 
 }  // namespace wordlark

@@ -12,12 +12,12 @@ constexpr double secondsPerDay = 86400.0;
 
 }  // namespace
 
-MemoryConsole& MemoryConsole::type(KeyText key) {
-    script_.push_back(Step{{std::move(key)}, {}});
+MemoryConsole& MemoryConsole::type(Key key) {
+    script_.push_back(Step{{key}, {}});
     return *this;
 }
 
-MemoryConsole& MemoryConsole::typeAhead(std::vector<KeyText> keys) {
+MemoryConsole& MemoryConsole::typeAhead(std::vector<Key> keys) {
     if (!keys.empty()) {
         script_.push_back(Step{std::move(keys), {}});
     }
@@ -26,14 +26,14 @@ MemoryConsole& MemoryConsole::typeAhead(std::vector<KeyText> keys) {
 
 MemoryConsole& MemoryConsole::typeText(std::string_view text) {
     for (const char c : text) {
-        type(KeyText(1, c));
+        type(characterKey(c));
     }
     return *this;
 }
 
 MemoryConsole& MemoryConsole::typeLine(std::string_view text) {
     typeText(text);
-    return type(KeyText(1, '\r'));
+    return type(keyEnter);
 }
 
 MemoryConsole& MemoryConsole::snapshot() {
@@ -46,14 +46,15 @@ MemoryConsole& MemoryConsole::perform(std::function<void()> action) {
     return *this;
 }
 
-void MemoryConsole::present(const Page& page, CursorView cursor) {
+void MemoryConsole::present(const Page& page, CursorView cursor, int bells) {
+    beeps_ += bells;
     presented_ = ScreenShot{page, cursor, beeps_};
     presentedSinceSleep_ = true;
 }
 
-void MemoryConsole::collectKeys(std::deque<KeyText>&) {}
+void MemoryConsole::collectKeys(std::deque<Key>&) {}
 
-void MemoryConsole::waitForKeys(std::deque<KeyText>& keys) {
+void MemoryConsole::waitForKeys(std::deque<Key>& keys) {
     ++waits_;
     while (!script_.empty() && script_.front().keys.empty()) {
         if (script_.front().action) {
@@ -66,9 +67,7 @@ void MemoryConsole::waitForKeys(std::deque<KeyText>& keys) {
     if (script_.empty()) {
         throw ScriptExhausted{};
     }
-    for (auto& key : script_.front().keys) {
-        keys.push_back(std::move(key));
-    }
+    keys.insert(keys.end(), script_.front().keys.begin(), script_.front().keys.end());
     script_.pop_front();
     advanceClock(secondsPerKey);
 }

@@ -28,8 +28,8 @@ class MemoryConsole final : public ConsoleBackend {
 public:
     // Each call is one wait of the program: the keys are typed when the program next waits for
     // a key, all at once (so that the later ones are typed ahead).
-    MemoryConsole& type(KeyText key);
-    MemoryConsole& typeAhead(std::vector<KeyText> keys);
+    MemoryConsole& type(Key key);
+    MemoryConsole& typeAhead(std::vector<Key> keys);
     // Each character of `text` typed at a wait of its own.
     MemoryConsole& typeText(std::string_view text);
     // `text` then Enter, each a wait of its own.
@@ -51,17 +51,16 @@ public:
     void setTimeOfDay(double seconds) { timeOfDay_ = seconds; }
     double sleptSeconds() const { return slept_; }
 
-    void present(const Page& page, CursorView cursor) override;
-    void collectKeys(std::deque<KeyText>& keys) override;
-    void waitForKeys(std::deque<KeyText>& keys) override;
+    void present(const Page& page, CursorView cursor, int bells) override;
+    void collectKeys(std::deque<Key>& keys) override;
+    void waitForKeys(std::deque<Key>& keys) override;
     void sleepFor(double seconds) override;
     double timeOfDay() override { return timeOfDay_; }
-    void beep() override { ++beeps_; }
 
 private:
     // Keys to type, or else a snapshot or an action to take.
     struct Step {
-        std::vector<KeyText> keys;
+        std::vector<Key> keys;
         std::function<void()> action;
     };
 

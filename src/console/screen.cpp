@@ -3,176 +3,144 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/failure.hpp"
-#include "console/keyboard.hpp"
-
 namespace wordlark {
 
-namespace {
-
-// Column 81 is the place past the row's end where the cursor stands after a character has
-// landed in column 80.
-constexpr int pastRowEnd = screenColumns + 1;
-
-struct ScreenState {
-    std::array<Page, 2> pages{};
-    std::uint8_t attribute = colorAttribute(7, 0);
-    int row = 1;
-    int column = 1;
-    CursorShape shape = CursorShape::hidden;
-};
-
-ScreenState screen;
-
-Page& page0() { return screen.pages[0]; }
-
-void blankRow(int row) {
+void Screen::blankRow(int row) {
     for (int column = 1; column <= screenColumns; ++column) {
-        cellAt(page0(), row, column) = Cell{' ', screen.attribute};
+        cellAt(page0(), row, column) = Cell{' ', attribute_};
     }
 }
 
-void putGlyph(unsigned char character) {
-    if (screen.column == pastRowEnd) {
+void Screen::putGlyph(std::uint8_t character) {
+    if (column_ == pastRowEnd) {
         writeLineEnd();
     }
-    cellAt(page0(), screen.row, screen.column) = Cell{character, screen.attribute};
-    ++screen.column;
+    cellAt(page0(), row_, column_) = Cell{character, attribute_};
+    ++column_;
 }
 
-void tabToNextStop() {
+void Screen::tabToNextStop() {
     do {
         putGlyph(' ');
-    } while ((screen.column - 1) % 8 != 0);
+    } while ((column_ - 1) % 8 != 0);
 }
 
-}  // namespace
-
-void scrollTextArea() {
+void Screen::scrollTextArea() {
     auto& page = page0();
     std::copy(page.begin() + screenColumns, page.begin() + textAreaRows * screenColumns,
               page.begin());
     blankRow(textAreaRows);
 }
 
-bool cursorPastRowEnd() { return screen.column == pastRowEnd; }
-
-void putCharacterAt(int row, int column, std::uint8_t character) {
-    cellAt(page0(), row, column) = Cell{character, screen.attribute};
+void Screen::putCharacterAt(int row, int column, std::uint8_t character) {
+    cellAt(page0(), row, column) = Cell{character, attribute_};
 }
 
-void writeLineEnd() {
-    screen.column = 1;
-    if (screen.row >= textAreaRows) {
+void Screen::writeLineEnd() {
+    column_ = 1;
+    if (row_ >= textAreaRows) {
         scrollTextArea();
-        screen.row = textAreaRows;
+        row_ = textAreaRows;
     } else {
-        ++screen.row;
+        ++row_;
     }
 }
 
-void writeGlyphs(std::string_view text) {
+void Screen::writeGlyphs(std::string_view text) {
     for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
+        const auto code = static_cast<std::uint8_t>(byte);
         switch (code) {
-        case 7: beep(); break;
+        case 7: ringBell(); break;
         case 9: tabToNextStop(); break;
         case 10:
         case 13: writeLineEnd(); break;
-        case 11: screen.row = 1; screen.column = 1; break;
+        case 11: row_ = 1; column_ = 1; break;
         case 12: clearScreen(); break;
-        case 28: screen.column = std::min(screen.column + 1, screenColumns); break;
-        case 29: screen.column = std::max(screen.column - 1, 1); break;
-        case 30: screen.row = std::max(screen.row - 1, 1); break;
-        case 31: if (screen.row < textAreaRows) { ++screen.row; } break;
+        case 28: column_ = std::min(column_ + 1, screenColumns); break;
+        case 29: column_ = std::max(column_ - 1, 1); break;
+        case 30: row_ = std::max(row_ - 1, 1); break;
+        case 31: if (row_ < textAreaRows) { ++row_; } break;
         default: putGlyph(code); break;
         }
     }
 }
 
-void writeConsoleOutput(std::string_view text) {
+void Screen::writeConsoleOutput(std::string_view text) {
     for (const char byte : text) {
         if (byte == '\r' || byte == '\n') {
             writeLineEnd();
             continue;
         }
-        if (screen.column == pastRowEnd) {
+        if (column_ == pastRowEnd) {
             writeLineEnd();
         }
-        cellAt(page0(), screen.row, screen.column).character = static_cast<std::uint8_t>(byte);
-        ++screen.column;
+        cellAt(page0(), row_, column_).character = static_cast<std::uint8_t>(byte);
+        ++column_;
     }
 }
 
-void printText(std::string_view text) {
-    const int cellsLeft = pastRowEnd - screen.column;
-    if (screen.column != 1 && std::cmp_greater(text.size(), cellsLeft)) {
+void Screen::printText(std::string_view text) {
+    const int cellsLeft = pastRowEnd - column_;
+    if (column_ != 1 && std::cmp_greater(text.size(), cellsLeft)) {
         writeLineEnd();
     }
     writeGlyphs(text);
 }
 
-void printLine(std::string_view text) {
+void Screen::printLine(std::string_view text) {
     printText(text);
     writeLineEnd();
 }
 
-void setColor(int foreground) {
-    screen.attribute = static_cast<std::uint8_t>((screen.attribute & 0x70) | (foreground & 0x0F));
+void Screen::setColor(int foreground) {
+    attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | (foreground & 0x0F));
 }
 
-void setColor(int foreground, int background) {
-    screen.attribute = colorAttribute(foreground & 0x0F, background & 0x07);
+void Screen::setColor(int foreground, int background) {
+    attribute_ = colorAttribute(foreground & 0x0F, background & 0x07);
 }
 
-void moveCursor(int row, int column) {
+void Screen::moveCursor(int row, int column, std::source_location where) {
     if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
-        stopOnError(Failure::illegalFunctionCall);
+        throw IllegalScreenCall{where};
     }
-    screen.row = row;
-    screen.column = column;
+    row_ = row;
+    column_ = column;
 }
 
-void clearScreen() {
+void Screen::clearScreen() {
     for (int row = 1; row <= screenRows; ++row) {
         blankRow(row);
     }
-    screen.row = 1;
-    screen.column = 1;
+    row_ = 1;
+    column_ = 1;
 }
 
-void copyPage(int source, int destination) {
+void Screen::copyPage(int source, int destination, std::source_location where) {
     if (source < 0 || source > 1 || destination < 0 || destination > 1) {
-        stopOnError(Failure::illegalFunctionCall);
+        throw IllegalScreenCall{where};
     }
-    screen.pages[static_cast<std::size_t>(destination)] =
-        screen.pages[static_cast<std::size_t>(source)];
+    pages_[static_cast<std::size_t>(destination)] = pages_[static_cast<std::size_t>(source)];
 }
 
-int cursorRow() {
-    if (screen.column == pastRowEnd) {
-        return screen.row >= textAreaRows ? textAreaRows : screen.row + 1;
+int Screen::cursorRow() const {
+    if (column_ == pastRowEnd) {
+        return row_ >= textAreaRows ? textAreaRows : row_ + 1;
     }
-    return screen.row;
+    return row_;
 }
 
-int cursorColumn() { return screen.column == pastRowEnd ? 1 : screen.column; }
+int Screen::cursorColumn() const { return column_ == pastRowEnd ? 1 : column_; }
 
-const Page& displayPage(int page) { return screen.pages[page == 0 ? 0 : 1]; }
-
-CursorView cursorView() {
-    return CursorView{screen.row, std::min(screen.column, screenColumns), screen.shape};
+CursorView Screen::cursorView() const {
+    return CursorView{row_, std::min(column_, screenColumns), shape_};
 }
 
-void setCursorShape(CursorShape shape) { screen.shape = shape; }
-
-void placeCursorRaw(int row, int column) {
-    screen.row = std::clamp(row, 1, screenRows);
-    screen.column = std::clamp(column, 1, pastRowEnd);
+void Screen::placeCursorRaw(int row, int column) {
+    row_ = std::clamp(row, 1, screenRows);
+    column_ = std::clamp(column, 1, pastRowEnd);
 }
 
-int currentAttribute() { return screen.attribute; }
-
-void resetScreen() { screen = ScreenState{}; }
+int Screen::takePendingBells() { return std::exchange(pendingBells_, 0); }
 
 }  // namespace wordlark

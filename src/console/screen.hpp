@@ -1,10 +1,11 @@
 #pragma once
 // The PC colour text screen as a pure model: two display pages of 25 x 80 cells, the colour
-// state and the cursor. Everything the program shows is written here; a backend only displays
-// page 0 (see console_backend.hpp).
+// state, the cursor and the bells still to be rung. Everything the program shows is written
+// here; a backend only displays page 0 (see console_backend.hpp).
 
 #include <array>
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 namespace wordlark {
@@ -40,38 +41,69 @@ struct CursorView {
     int row = 1;
     int column = 1;
     CursorShape shape = CursorShape::hidden;
+
+    friend bool operator==(const CursorView&, const CursorView&) = default;
 };
 
-// Writing (the fit rule, controls, line ends and scrolling of rows 1-24).
-void setColor(int foreground);
-void setColor(int foreground, int background);
-void moveCursor(int row, int column);
-void printText(std::string_view text);
-void printLine(std::string_view text = {});
-void clearScreen();
-void copyPage(int source, int destination);
+// A call the screen cannot carry out (a place off the screen, a page that does not exist). It
+// is the program's own fault, reported to the caller with the place of the call.
+struct IllegalScreenCall {
+    std::source_location where;
+};
 
-// The cursor's place; past column 80 the next character's place instead.
-int cursorRow();
-int cursorColumn();
+class Screen {
+public:
+    // Writing (the fit rule, controls, line ends and scrolling of rows 1-24).
+    void setColor(int foreground);
+    void setColor(int foreground, int background);
+    // Throws IllegalScreenCall off the screen.
+    void moveCursor(int row, int column,
+                    std::source_location where = std::source_location::current());
+    void printText(std::string_view text);
+    void printLine(std::string_view text = {});
+    void clearScreen();
+    void copyPage(int source, int destination,
+                  std::source_location where = std::source_location::current());
 
-// Lower-level access for the line editor, the failure stop and the backends.
-void writeGlyphs(std::string_view text);  // writing step 2, without the fit rule
-void writeLineEnd();
-// The operating system's console output: text at the cursor that takes the colours already in
-// the cells it lands on; CR and LF end the line.
-void writeConsoleOutput(std::string_view text);
-bool cursorPastRowEnd();
-void putCharacterAt(int row, int column, std::uint8_t character);  // in the current colours
-void scrollTextArea();
-const Page& displayPage(int page);
-CursorView cursorView();
-void setCursorShape(CursorShape shape);
-void placeCursorRaw(int row, int column);  // any place of the screen, column 81 included
-int currentAttribute();
+    // The cursor's place; past column 80 the next character's place instead.
+    int cursorRow() const;
+    int cursorColumn() const;
 
-// Puts the model back to its start: colour 7 on 0, cursor hidden at row 1, column 1, both
-// pages blank.
-void resetScreen();
+    // Lower-level access for the line editor, the failure stop and the backends.
+    void writeGlyphs(std::string_view text);  // writing step 2, without the fit rule
+    void writeLineEnd();
+    // The operating system's console output: text at the cursor that takes the colours already
+    // in the cells it lands on; CR and LF end the line.
+    void writeConsoleOutput(std::string_view text);
+    bool cursorPastRowEnd() const { return column_ == pastRowEnd; }
+    void putCharacterAt(int row, int column, std::uint8_t character);  // in the current colours
+    void scrollTextArea();
+    const Page& displayPage(int page) const { return pages_[page == 0 ? 0 : 1]; }
+    CursorView cursorView() const;
+    void setCursorShape(CursorShape shape) { shape_ = shape; }
+    void placeCursorRaw(int row, int column);  // any place of the screen, column 81 included
+    int currentAttribute() const { return attribute_; }
+
+    // A bell is an event for the backend to play when the screen is next shown.
+    void ringBell() { ++pendingBells_; }
+    int takePendingBells();
+
+private:
+    // Column 81 is the place past the row's end where the cursor stands after a character has
+    // landed in column 80.
+    static constexpr int pastRowEnd = screenColumns + 1;
+
+    Page& page0() { return pages_[0]; }
+    void blankRow(int row);
+    void putGlyph(std::uint8_t character);
+    void tabToNextStop();
+
+    std::array<Page, 2> pages_{};
+    std::uint8_t attribute_ = colorAttribute(7, 0);
+    int row_ = 1;
+    int column_ = 1;
+    CursorShape shape_ = CursorShape::hidden;
+    int pendingBells_ = 0;
+};
 
 }  // namespace wordlark

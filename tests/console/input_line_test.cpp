@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "console/input_line.hpp"
-#include "console/keys.hpp"
-#include "console/program_end.hpp"
+#include "console/key.hpp"
+#include "app/failure_stop.hpp"
 #include "support/console_fixture.hpp"
 
 namespace wordlark {
@@ -14,20 +14,20 @@ using InputLineTest = testing::ConsoleTest;
 
 struct EditCase {
     const char* name;
-    std::vector<KeyText> keys;  // Enter is added
+    std::vector<Key> keys;  // Enter is added
     std::string expected;
     int beeps;
 };
 
-std::vector<KeyText> typed(std::string_view text) {
-    std::vector<KeyText> keys;
+std::vector<Key> typed(std::string_view text) {
+    std::vector<Key> keys;
     for (const char c : text) {
         keys.push_back(characterKey(c));
     }
     return keys;
 }
 
-std::vector<KeyText> operator+(std::vector<KeyText> a, const std::vector<KeyText>& b) {
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -37,16 +37,16 @@ class InputLineEditTest : public testing::ConsoleTest,
 
 TEST_P(InputLineEditTest, KeysEditTheLine) {
     const EditCase& c = GetParam();
-    for (const KeyText& key : c.keys) {
+    for (const Key& key : c.keys) {
         console.type(key);
     }
     console.type(keyEnter);
-    EXPECT_EQ(inputLine("? "), c.expected);
+    EXPECT_EQ(inputLine(program, "? "), c.expected);
     EXPECT_EQ(console.beeps(), c.beeps);
 }
 
-const KeyText ctrlLeft = scanKey(scan::ctrlLeft);
-const KeyText ctrlRight = scanKey(scan::ctrlRight);
+const Key ctrlLeft = scanKey(scan::ctrlLeft);
+const Key ctrlRight = scanKey(scan::ctrlRight);
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, InputLineEditTest,
@@ -118,14 +118,14 @@ TEST_F(InputLineTest, TheLineHoldsAtMost255Characters) {
     console.type(keyHome).type(keyInsert).type(characterKey('y'));  // insert beeps too
     console.type(keyEnd).type(keyRight);                            // so does a blank at the end
     console.type(keyEnter);
-    EXPECT_EQ(inputLine(""), std::string(255, 'x'));
+    EXPECT_EQ(inputLine(program, ""), std::string(255, 'x'));
     EXPECT_EQ(console.beeps(), 3);
 }
 
 TEST_F(InputLineTest, ThePromptIgnoresTheFitRuleAndTheLineRunsOnAndScrolls) {
-    moveCursor(24, 70);
+    program.moveCursor(24, 70);
     console.snapshot().typeText(std::string(90, 'a')).snapshot().type(keyEnter);
-    EXPECT_EQ(inputLine("Answer.....: "), std::string(90, 'a'));
+    EXPECT_EQ(inputLine(program, "Answer.....: "), std::string(90, 'a'));
     const auto& shots = console.snapshots();
     // The prompt starts where the cursor stood and runs on, scrolling the text area.
     EXPECT_EQ(rowText(shots[0].page, 23, 70, 80), "Answer.....");
@@ -138,20 +138,20 @@ TEST_F(InputLineTest, ThePromptIgnoresTheFitRuleAndTheLineRunsOnAndScrolls) {
     EXPECT_EQ(rowText(shots[1].page, 25), std::string(80, ' ')) << "row 25 is never written";
     EXPECT_EQ(shots[1].cursor.row, 24);
     EXPECT_EQ(shots[1].cursor.column, 13);
-    EXPECT_EQ(cursorRow(), 24) << "Enter on row 24 scrolls once more";
-    EXPECT_EQ(cursorColumn(), 1);
-    EXPECT_EQ(cursorView().shape, CursorShape::hidden);
+    EXPECT_EQ(program.cursorRow(), 24) << "Enter on row 24 scrolls once more";
+    EXPECT_EQ(program.cursorColumn(), 1);
+    EXPECT_EQ(program.cursorView().shape, CursorShape::hidden);
 }
 
 TEST_F(InputLineTest, InsertModeShowsTheHalfBlockCursor) {
     console.type(keyInsert).snapshot().type(keyEnter);
-    inputLine("");
+    inputLine(program, "");
     EXPECT_EQ(console.snapshots()[0].cursor.shape, CursorShape::halfBlock);
 }
 
 TEST_F(InputLineTest, ShorterLineBlanksWhatItLeftBehind) {
     console.typeText("abcdef").type(keyEsc).snapshot().type(keyEnter);
-    inputLine("> ");
+    inputLine(program, "> ");
     EXPECT_EQ(rowText(console.snapshots()[0].page, 1, 1, 8), ">       ");
 }
 
@@ -159,20 +159,19 @@ TEST_F(InputLineTest, CtrlCStopsWithBreakAndStatusZero) {
     console.typeText("ab").type(keyHome).typeAhead({keyCtrlC, characterKey('z')});
     console.type(characterKey('k'));  // the key "Hit any key" waits for
     try {
-        inputLine("? ");
+        inputLine(program, "? ");
         FAIL() << "inputLine returned";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitStatus, 0);
-        EXPECT_TRUE(end.failureLine.empty());
+    } catch (const BreakRequested&) {
+        showBreak(program);
     }
-    EXPECT_EQ(rowText(displayPage(0), 1, 1, 11), "? ab*Break*");
-    EXPECT_EQ(rowText(displayPage(0), 2, 1, 31), "Hit any key to return to system");
+    EXPECT_EQ(rowText(program.displayPage(0), 1, 1, 11), "? ab*Break*");
+    EXPECT_EQ(rowText(program.displayPage(0), 2, 1, 31), "Hit any key to return to system");
     EXPECT_TRUE(console.scriptDone()) << "the typed-ahead z was discarded, k ended the wait";
 }
 
 TEST_F(InputLineTest, CtrlBreakStopsToo) {
     console.type(keyCtrlBreak).type(characterKey('k'));
-    EXPECT_THROW(inputLine(""), ProgramEnd);
+    EXPECT_THROW(inputLine(program, ""), BreakRequested);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/program_end.hpp"
+#include "app/failure_stop.hpp"
 #include "support/console_fixture.hpp"
 
 namespace wordlark {
@@ -9,18 +9,18 @@ namespace {
 using ScreenTest = testing::ConsoleTest;
 
 TEST_F(ScreenTest, WriteEndingInColumn80OfRow25ScrollsNothingUntilTheLineEnd) {
-    moveCursor(1, 1);
-    printText("top");
-    moveCursor(25, 77);
-    printText("\xB0\xB0\xB0\xB0");
+    program.moveCursor(1, 1);
+    program.printText("top");
+    program.moveCursor(25, 77);
+    program.printText("\xB0\xB0\xB0\xB0");
     EXPECT_EQ(row(1, 1, 3), "top");
     EXPECT_EQ(row(25, 77, 80), "\xB0\xB0\xB0\xB0");
 
-    printLine();
+    program.printLine();
     EXPECT_EQ(row(1, 1, 3), "   ") << "rows 1-24 scrolled up by one";
     EXPECT_EQ(row(25, 77, 80), "\xB0\xB0\xB0\xB0") << "row 25 never moves";
-    EXPECT_EQ(cursorRow(), 24);
-    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(program.cursorRow(), 24);
+    EXPECT_EQ(program.cursorColumn(), 1);
 }
 
 struct FitCase {
@@ -34,8 +34,8 @@ class FitRuleTest : public testing::ConsoleTest, public ::testing::WithParamInte
 
 TEST_P(FitRuleTest, TextThatDoesNotFitStartsOnTheNextRow) {
     const FitCase c = GetParam();
-    moveCursor(5, c.column);
-    printText(std::string(c.length, 'x'));
+    program.moveCursor(5, c.column);
+    program.printText(std::string(c.length, 'x'));
     // The text's first character tells where the write started.
     const Page& page = screen();
     EXPECT_EQ(cellAt(page, c.expectedRow, c.expectedColumn).character, 'x');
@@ -52,85 +52,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitRuleTest,
                                            FitCase{80, 1, 5, 80}));  // last cell fits one
 
 TEST_F(ScreenTest, HundredCharactersFromColumnOneRunOnIntoTheNextRow) {
-    moveCursor(3, 1);
-    printText(std::string(100, 'a'));
+    program.moveCursor(3, 1);
+    program.printText(std::string(100, 'a'));
     EXPECT_EQ(row(3), std::string(80, 'a'));
     EXPECT_EQ(row(4, 1, 21), std::string(20, 'a') + " ");
 }
 
 TEST_F(ScreenTest, CursorPastColumn80ReportsTheNextCharactersPlace) {
-    moveCursor(10, 71);
-    printText("0123456789");
-    EXPECT_EQ(cursorRow(), 11);
-    EXPECT_EQ(cursorColumn(), 1);
-    moveCursor(24, 80);
-    printText("x");
-    EXPECT_EQ(cursorRow(), 24) << "row 24 stays 24: the next character scrolls";
-    moveCursor(25, 80);
-    printText("x");
-    EXPECT_EQ(cursorRow(), 24);
+    program.moveCursor(10, 71);
+    program.printText("0123456789");
+    EXPECT_EQ(program.cursorRow(), 11);
+    EXPECT_EQ(program.cursorColumn(), 1);
+    program.moveCursor(24, 80);
+    program.printText("x");
+    EXPECT_EQ(program.cursorRow(), 24) << "row 24 stays 24: the next character scrolls";
+    program.moveCursor(25, 80);
+    program.printText("x");
+    EXPECT_EQ(program.cursorRow(), 24);
 }
 
 TEST_F(ScreenTest, ControlCodesMoveInsteadOfShowing) {
-    moveCursor(2, 3);
-    printText("a\tb");
+    program.moveCursor(2, 3);
+    program.printText("a\tb");
     EXPECT_EQ(cellAt(screen(), 2, 9).character, 'b') << "tab stops at 9, 17, ...";
-    moveCursor(2, 9);
-    printText("\t");
-    EXPECT_EQ(cursorColumn(), 17) << "a tab writes at least one blank";
-    moveCursor(5, 5);
-    printText("\x1C\x1C\x1D\x1E\x1F\x1F");  // right right left up down down
-    EXPECT_EQ(cursorRow(), 6);
-    EXPECT_EQ(cursorColumn(), 6);
-    printText("\x0B");
-    EXPECT_EQ(cursorRow(), 1);
-    EXPECT_EQ(cursorColumn(), 1);
-    printText("\x07");
+    program.moveCursor(2, 9);
+    program.printText("\t");
+    EXPECT_EQ(program.cursorColumn(), 17) << "a tab writes at least one blank";
+    program.moveCursor(5, 5);
+    program.printText("\x1C\x1C\x1D\x1E\x1F\x1F");  // right right left up down down
+    EXPECT_EQ(program.cursorRow(), 6);
+    EXPECT_EQ(program.cursorColumn(), 6);
+    program.printText("\x0B");
+    EXPECT_EQ(program.cursorRow(), 1);
+    EXPECT_EQ(program.cursorColumn(), 1);
+    program.printText("\x07");
+    EXPECT_EQ(console.beeps(), 0) << "the bell rings when the screen is next shown";
+    program.present();
     EXPECT_EQ(console.beeps(), 1);
-    moveCursor(7, 7);
-    printText("x\ry");
+    program.moveCursor(7, 7);
+    program.printText("x\ry");
     EXPECT_EQ(cellAt(screen(), 8, 1).character, 'y');
-    printText("\x01\x7F\xFF");
+    program.printText("\x01\x7F\xFF");
     EXPECT_EQ(row(8, 2, 4), "\x01\x7F\xFF") << "other codes show as glyphs";
 }
 
 TEST_F(ScreenTest, ColourStateHoldsAndTheBackgroundIsOptional) {
-    setColor(15, 1);
-    printText("a");
-    setColor(4);
-    printText("b");
+    program.setColor(15, 1);
+    program.printText("a");
+    program.setColor(4);
+    program.printText("b");
     EXPECT_EQ(attributeAt(screen(), 1, 1), 0x1F);
     EXPECT_EQ(attributeAt(screen(), 1, 2), 0x14);
-    setColor(2, 0);
-    clearScreen();
+    program.setColor(2, 0);
+    program.clearScreen();
     EXPECT_EQ(attributeAt(screen(), 25, 80), 0x02) << "clearing blanks row 25 too";
-    EXPECT_EQ(cursorRow(), 1);
-    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(program.cursorRow(), 1);
+    EXPECT_EQ(program.cursorColumn(), 1);
 }
 
 TEST_F(ScreenTest, PagesAreCopiedWholeAndLeaveCursorAndColours) {
-    setColor(14, 1);
-    moveCursor(3, 4);
-    printText("saved");
-    copyPage(0, 1);
-    clearScreen();
-    moveCursor(9, 9);
-    setColor(7, 0);
-    copyPage(1, 0);
+    program.setColor(14, 1);
+    program.moveCursor(3, 4);
+    program.printText("saved");
+    program.copyPage(0, 1);
+    program.clearScreen();
+    program.moveCursor(9, 9);
+    program.setColor(7, 0);
+    program.copyPage(1, 0);
     EXPECT_EQ(row(3, 4, 8), "saved");
     EXPECT_EQ(attributeAt(screen(), 3, 4), 0x1E);
-    EXPECT_EQ(cursorRow(), 9);
-    EXPECT_EQ(currentAttribute(), 0x07);
+    EXPECT_EQ(program.cursorRow(), 9);
+    EXPECT_EQ(program.currentAttribute(), 0x07);
 }
 
 TEST_F(ScreenTest, CursorOffTheScreenStopsWithIllegalFunctionCall) {
-    console.type("x");  // "Hit any key to return to system"
+    console.type(characterKey('x'));  // "Hit any key to return to system"
     try {
-        moveCursor(26, 1);
+        program.moveCursor(26, 1);
         FAIL() << "moveCursor returned";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitStatus, 255);
-        EXPECT_TRUE(end.failureLine.starts_with("Illegal function call in module WORDLARK at address "));
+    } catch (const IllegalScreenCall& call) {
+        const std::string line = showFailureStop(program, Failure::illegalFunctionCall, call.where);
+        EXPECT_TRUE(line.starts_with("Illegal function call in module WORDLARK at address "));
     }
 }
 

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_end.hpp"
+#include "app/failure_stop.hpp"
+#include "app/program.hpp"
 #include "robustness/robustness_support.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
-#include "testfile/file_test_fixture.hpp"
-#include "testfile/sequential_file.hpp"
+#include "storage/file_test_fixture.hpp"
+#include "storage/text_file.hpp"
 
 namespace wordlark {
 namespace {
@@ -183,19 +184,23 @@ TEST_F(RewriteCutTest, CutAtAnyLengthTheFileIsOldOrNew) {
         if (!fits) {
             console.type(characterKey('x'));  // for the failure stop
         }
-        std::optional<ProgramEnd> end;
+        struct Stop {
+            std::string failureLine;
+        };
+        std::optional<Stop> end;
         try {
-            openForRewriting("ANIMALS.TST", 2);
+            Rewrite rewrite("ANIMALS.TST");
             cap.capAt(capBytes);
             for (int i = 0; i < lineCount; ++i) {
-                writeLine(2, line);
+                rewrite.writeLine(line);
             }
-            closeFile(2);
-        } catch (const ProgramEnd& stop) {
-            end = stop;
+            rewrite.commit();
+        } catch (const StorageError& stop) {
+            // The unwinding has dropped the rewrite, as at the end of a run.
+            cap.lift();
+            end = Stop{showFailureStop(program, stop.failure(), stop.where())};
         }
         cap.lift();
-        abandonAllFiles();  // what the end of a run does after a failure stop
         if (fits) {
             EXPECT_FALSE(end.has_value()) << "cap " << capBytes;
         } else {

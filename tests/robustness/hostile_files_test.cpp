@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "drill/drill_program_fixture.hpp"
+#include "commands/run_test/drill_program_fixture.hpp"
 #include "robustness/robustness_support.hpp"
 #include "support/test_files.hpp"
-#include "testfile/sequential_file.hpp"
+#include "storage/text_file.hpp"
 
 namespace wordlark {
 namespace {
@@ -218,13 +218,11 @@ private:
 
 // The lines of the file as the program reads them.
 std::vector<std::string> linesReadFrom(const std::string& name) {
-    constexpr int fileNumber = 4;
-    openForReading(name, fileNumber);
+    TextReader file(name);
     std::vector<std::string> lines;
-    while (!atEnd(fileNumber)) {
-        lines.push_back(readLine(fileNumber));
+    while (!file.atEnd()) {
+        lines.push_back(file.readLine());
     }
-    closeFile(fileNumber);
     return lines;
 }
 
@@ -409,13 +407,13 @@ protected:
 };
 
 TEST_F(UnreadableFileTest, OpeningItStopsTheProgramAndChangesNothing) {
-    const std::vector<std::vector<KeyText>> commands = {
+    const std::vector<std::vector<Key>> commands = {
         {keyEnter, keyEnter},                    // Run Test
         {keyDown, keyDown, keyEnter, keyEnter},  // Edit test file
     };
     for (const auto& keys : commands) {
         console = MemoryConsole{};
-        for (const KeyText& key : keys) {
+        for (const Key& key : keys) {
             console.type(key);
         }
         console.snapshot().type(characterKey('x'));

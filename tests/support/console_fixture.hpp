@@ -1,29 +1,23 @@
 #pragma once
-// A fresh console model on an in-memory backend, for tests of single operations.
+// A fresh console on an in-memory backend, for tests of single operations: `console` scripts the
+// keys and records what was shown, `program` is the console the operations run on.
 
 #include <gtest/gtest.h>
 
-#include "console/keyboard.hpp"
+#include "console/console.hpp"
 #include "console/memory_console.hpp"
-#include "console/screen.hpp"
 
 namespace wordlark::testing {
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setConsoleBackend(&console);
-        resetScreen();
-        resetKeyboard();
-    }
-    void TearDown() override { setConsoleBackend(nullptr); }
-
-    static const Page& screen() { return displayPage(0); }
-    static std::string row(int r, int first = 1, int last = 80) {
+    const Page& screen() const { return program.displayPage(0); }
+    std::string row(int r, int first = 1, int last = 80) const {
         return rowText(screen(), r, first, last);
     }
 
     MemoryConsole console;
+    Console program{console};
 };
 
 }  // namespace wordlark::testing

@@ -7,33 +7,19 @@
 #include <string>
 #include <string_view>
 
-#include "console/keyboard.hpp"
-#include "console/keys.hpp"
+#include "app/program.hpp"
+#include "console/console.hpp"
+#include "console/key.hpp"
 #include "console/memory_console.hpp"
-#include "console/screen.hpp"
-#include "shell/backdrop.hpp"
-#include "shell/program.hpp"
 #include "support/working_directory.hpp"
+#include "ui/backdrop.hpp"
 
 namespace wordlark::testing {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Single operations can be called directly too; runProgram starts afresh anyway.
-        setConsoleBackend(&console);
-        resetScreen();
-        resetKeyboard();
-        forgetBackground();
-    }
-
-    void TearDown() override {
-        setConsoleBackend(nullptr);
-    }
-
     RunOutcome run() {
         const RunOutcome outcome = runProgram(console);
-        setConsoleBackend(&console);
         EXPECT_TRUE(console.scriptDone()) << "keys left over in the script";
         return outcome;
     }
@@ -57,6 +43,9 @@ protected:
     const ScreenShot& shot(std::size_t index) const { return console.snapshots().at(index); }
 
     MemoryConsole console;
+    // For the tests of single operations: the console and backdrop they run on.
+    Console program{console};
+    Backdrop backdrop;
 
 private:
     TemporaryWorkingDirectory directory_;

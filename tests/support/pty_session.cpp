@@ -269,9 +269,16 @@ bool PtySession::programWaits() const {
         status[nameEnd + 2] != 'S') {
         return false;
     }
-    long call = -1;
-    std::ifstream(process + "/syscall") >> call;  // "running" reads as no number
-    return isWaitingCall(call);
+    // Without this file the harness cannot tell a waiting program from a busy one, and every
+    // settled wait would run into its timeout: say so at once instead.
+    std::ifstream syscallFile(process + "/syscall");
+    std::string call;
+    if (!(syscallFile >> call)) {
+        throw std::runtime_error("cannot read " + process +
+                                 "/syscall, which tells when the program waits; the whole-program "
+                                 "tests need a kernel that provides it and the right to read it");
+    }
+    return call != "running" && isWaitingCall(std::stol(call));
 }
 
 bool PtySession::waitUntilSettled(const std::function<bool()>& done,

@@ -1,4 +1,4 @@
-#include "console/terminal/glyph_fallback.hpp"
+#include "terminal/glyph_fallback.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/key.hpp"
 
 namespace wordlark {
 namespace {
 
-using Keys = std::vector<KeyText>;
+using Keys = std::vector<Key>;
+
+// A key with one character of the code page.
+Key key(std::string_view character) { return characterKey(character.at(0)); }
 
 Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding::utf8) {
     KeyDecoder decoder(encoding);
-    std::deque<KeyText> keys;
+    std::deque<Key> keys;
     decoder.feed(bytes, keys);
     decoder.flush(keys);
     return {keys.begin(), keys.end()};
@@ -24,7 +27,7 @@ Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding:
 
 Keys decodeByteByByte(std::string_view bytes) {
     KeyDecoder decoder(InputEncoding::utf8);
-    std::deque<KeyText> keys;
+    std::deque<Key> keys;
     for (const char byte : bytes) {
         decoder.feed(std::string_view(&byte, 1), keys);
     }
@@ -36,11 +39,7 @@ Keys decodeByteByByte(std::string_view bytes) {
 std::string shown(const Keys& keys) {
     std::string text;
     for (const auto& key : keys) {
-        text += '[';
-        for (const char c : key) {
-            text += std::to_string(static_cast<unsigned char>(c)) + ' ';
-        }
-        text += ']';
+        text += '[' + std::to_string(key.character) + ' ' + std::to_string(key.scanCode) + ']';
     }
     return text;
 }
@@ -57,9 +56,9 @@ const std::string ss3 = "\x1bO";
 
 const std::vector<DecodeCase> decodeCases = {
     // Character keys and controls.
-    {"printable ASCII", "aZ 9~", {"a", "Z", " ", "9", "~"}},
+    {"printable ASCII", "aZ 9~", {key("a"), key("Z"), key(" "), key("9"), key("~")}},
     {"CR is Enter", "\r", {keyEnter}},
-    {"LF stays Ctrl+J", "\n", {"\n"}},
+    {"LF stays Ctrl+J", "\n", {key("\n")}},
     {"DEL is Backspace", "\x7f", {keyBackspace}},
     {"Ctrl+H is Backspace", "\b", {keyBackspace}},
     {"Tab", "\t", {keyTab}},
@@ -71,7 +70,7 @@ const std::vector<DecodeCase> decodeCases = {
     {"Esc twice", esc + esc, {keyEsc, keyEsc}},
     {"Alt+letter", esc + "a", {altKey('a')}},
     {"Alt+Shift+letter", esc + "Q", {altKey('q')}},
-    {"Esc then a digit", esc + "1", {keyEsc, "1"}},
+    {"Esc then a digit", esc + "1", {keyEsc, key("1")}},
     {"Esc then Enter", esc + "\r", {keyEsc, keyEnter}},
     // Cursor keys, both keypad modes.
     {"CSI arrows", csi + "A" + csi + "B" + csi + "C" + csi + "D",
@@ -110,38 +109,38 @@ const std::vector<DecodeCase> decodeCases = {
      {scanKey(0x5E), scanKey(0x5E), scanKey(0x62), scanKey(0x88)}},
     // The keypad in application mode.
     {"keypad Enter", ss3 + "M", {keyEnter}},
-    {"keypad digits and operators", ss3 + "p" + ss3 + "y" + ss3 + "k", {"0", "9", "+"}},
+    {"keypad digits and operators", ss3 + "p" + ss3 + "y" + ss3 + "k", {key("0"), key("9"), key("+")}},
     // Sequences that name no key are swallowed whole; the byte after them is a key again.
-    {"bracketed paste marks", csi + "200~" + "x" + csi + "201~", {"x"}},
-    {"unknown tilde number", csi + "99~x", {"x"}},
-    {"device attributes report", csi + "?1;2cx", {"x"}},
-    {"too many parameters", csi + "1;5;7Ax", {"x"}},
-    {"modifier after a key number other than 1", csi + "2;5Ax", {"x"}},
-    {"intermediate byte", csi + "1 qx", {"x"}},
-    {"mode report with '$'", csi + "2;1$yx", {"x"}},
-    {"overlong parameters", csi + std::string(200, '1') + "~x", {"x"}},
-    {"focus report", csi + "Ix", {"x"}},
-    {"SGR mouse report", csi + "<0;10;5Mx", {"x"}},
-    {"X10 mouse report with raw bytes", csi + "M\xe0!\x7fx", {"x"}},
-    {"unknown SS3", ss3 + "zx", {"x"}},
-    {"unknown Linux console key", csi + "[Zx", {"x"}},
-    {"OSC ended by BEL", esc + "]11;rgb:0000/0000/0000\ax", {"x"}},
-    {"OSC ended by ST", esc + "]11;rgb:ffff/ffff/ffff" + esc + "\\x", {"x"}},
-    {"DCS reply", esc + "P1$r0m" + esc + "\\x", {"x"}},
+    {"bracketed paste marks", csi + "200~" + "x" + csi + "201~", {key("x")}},
+    {"unknown tilde number", csi + "99~x", {key("x")}},
+    {"device attributes report", csi + "?1;2cx", {key("x")}},
+    {"too many parameters", csi + "1;5;7Ax", {key("x")}},
+    {"modifier after a key number other than 1", csi + "2;5Ax", {key("x")}},
+    {"intermediate byte", csi + "1 qx", {key("x")}},
+    {"mode report with '$'", csi + "2;1$yx", {key("x")}},
+    {"overlong parameters", csi + std::string(200, '1') + "~x", {key("x")}},
+    {"focus report", csi + "Ix", {key("x")}},
+    {"SGR mouse report", csi + "<0;10;5Mx", {key("x")}},
+    {"X10 mouse report with raw bytes", csi + "M\xe0!\x7fx", {key("x")}},
+    {"unknown SS3", ss3 + "zx", {key("x")}},
+    {"unknown Linux console key", csi + "[Zx", {key("x")}},
+    {"OSC ended by BEL", esc + "]11;rgb:0000/0000/0000\ax", {key("x")}},
+    {"OSC ended by ST", esc + "]11;rgb:ffff/ffff/ffff" + esc + "\\x", {key("x")}},
+    {"DCS reply", esc + "P1$r0m" + esc + "\\x", {key("x")}},
     {"a control breaks a sequence off", csi + "1\x03", {keyCtrlC}},
     {"ESC restarts a sequence", csi + "1" + csi + "A", {keyUp}},
     // UTF-8 into code page 437.
-    {"accented letters", "\xc3\xa9\xc3\xb1\xc3\x84", {"\x82", "\xa4", "\x8e"}},
-    {"shade and box drawing", "\xe2\x96\x91\xe2\x94\x8c", {"\xb0", "\xda"}},
-    {"no-break space", "\xc2\xa0", {"\xff"}},
+    {"accented letters", "\xc3\xa9\xc3\xb1\xc3\x84", {key("\x82"), key("\xa4"), key("\x8e")}},
+    {"shade and box drawing", "\xe2\x96\x91\xe2\x94\x8c", {key("\xb0"), key("\xda")}},
+    {"no-break space", "\xc2\xa0", {key("\xff")}},
     {"characters the code page lacks are dropped", "a\xe2\x82\xac\xf0\x9f\x98\x80" "b",
-     {"a", "b"}},
+     {key("a"), key("b")}},
     {"the picture of code 1 is not code 1", "\xe2\x98\xba", {}},
-    {"truncated character", "\xc3x", {"x"}},
-    {"stray continuation and invalid bytes", "\x80\xff\xfex", {"x"}},
-    {"overlong encoding", "\xc0\xaf\xe0\x80\xafx", {"x"}},
-    {"surrogate", "\xed\xa0\x80x", {"x"}},
-    {"past U+10FFFF", "\xf4\x90\x80\x80x", {"x"}},
+    {"truncated character", "\xc3x", {key("x")}},
+    {"stray continuation and invalid bytes", "\x80\xff\xfex", {key("x")}},
+    {"overlong encoding", "\xc0\xaf\xe0\x80\xafx", {key("x")}},
+    {"surrogate", "\xed\xa0\x80x", {key("x")}},
+    {"past U+10FFFF", "\xf4\x90\x80\x80x", {key("x")}},
     {"Esc inside a character", "\xe2\x96" + esc + "[A", {keyUp}},
 };
 
@@ -169,9 +168,9 @@ TEST(KeyDecoder, CompleteSequencesLeaveNothingPending) {
                                      std::string("\xc3\xa9"), csi + "?1;2c",
                                      esc + "]0;t\a"}) {
         KeyDecoder decoder(InputEncoding::utf8);
-        std::deque<KeyText> keys;
+        std::deque<Key> keys;
         decoder.feed(bytes, keys);
-        EXPECT_FALSE(decoder.pending()) << shown({bytes});
+        EXPECT_FALSE(decoder.pending()) << ::testing::PrintToString(bytes);
     }
 }
 
@@ -188,7 +187,7 @@ class KeyDecoderTimeout : public ::testing::TestWithParam<FlushCase> {};
 TEST_P(KeyDecoderTimeout, ResolvesWhatIsUnfinished) {
     const auto& c = GetParam();
     KeyDecoder decoder(InputEncoding::utf8);
-    std::deque<KeyText> keys;
+    std::deque<Key> keys;
     decoder.feed(c.bytes, keys);
     EXPECT_TRUE(keys.empty()) << c.what;
     EXPECT_TRUE(decoder.pending()) << c.what;
@@ -199,7 +198,7 @@ TEST_P(KeyDecoderTimeout, ResolvesWhatIsUnfinished) {
 
     keys.clear();
     decoder.feed("A", keys);
-    EXPECT_EQ(Keys(keys.begin(), keys.end()), Keys{"A"}) << c.what << ": back to plain keys";
+    EXPECT_EQ(Keys(keys.begin(), keys.end()), Keys{key("A")}) << c.what << ": back to plain keys";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlushCase{"lone Esc", esc, {keyEsc}},
                       FlushCase{"Alt+Shift+O, also the SS3 introducer", ss3, {altKey('o')}},
                       FlushCase{"Alt+Shift+P, also the DCS introducer", esc + "P", {altKey('p')}},
-                      FlushCase{"Esc then [", csi, {keyEsc, "["}},
-                      FlushCase{"Esc then ]", esc + "]", {keyEsc, "]"}},
+                      FlushCase{"Esc then [", csi, {keyEsc, key("[")}},
+                      FlushCase{"Esc then ]", esc + "]", {keyEsc, key("]")}},
                       FlushCase{"unfinished CSI", csi + "1;", {}},
                       FlushCase{"unfinished OSC", esc + "]0;title", {}},
                       FlushCase{"unfinished character", "\xe2\x96", {}}));
@@ -219,14 +218,14 @@ TEST(KeyDecoder, LargePasteInRandomPiecesLosesNothing) {
     for (int i = 0; i < 20000; ++i) {
         paste += "w\xc3\xa9rd\r";
         paste += csi + "B";
-        expected.insert(expected.end(), {"w", "\x82", "r", "d", keyEnter, keyDown});
+        expected.insert(expected.end(), {key("w"), key("\x82"), key("r"), key("d"), keyEnter, keyDown});
     }
     ASSERT_GT(paste.size(), 100'000u);
 
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pieceLength(1, 4096);
     KeyDecoder decoder(InputEncoding::utf8);
-    std::deque<KeyText> keys;
+    std::deque<Key> keys;
     for (std::size_t at = 0; at < paste.size();) {
         const std::size_t length = std::min(pieceLength(random), paste.size() - at);
         decoder.feed(std::string_view(paste).substr(at, length), keys);
@@ -249,7 +248,7 @@ private:
 TEST_F(LocaleTest, AsciiLocaleDropsBytesBeyondAsciiAndKeepsSequences) {
     ASSERT_TRUE(use("C"));
     EXPECT_EQ(decodeWhole("a\xe9" "b" + csi + "A", InputEncoding::locale),
-              (Keys{"a", "b", keyUp}));
+              (Keys{key("a"), key("b"), keyUp}));
 }
 
 TEST_F(LocaleTest, LocaleMultibyteCharactersMapIntoTheCodePage) {
@@ -257,7 +256,7 @@ TEST_F(LocaleTest, LocaleMultibyteCharactersMapIntoTheCodePage) {
         GTEST_SKIP() << "no C.UTF-8 locale";
     }
     EXPECT_EQ(decodeWhole("\xc3\xa9\xe2\x96\x91\xc3x", InputEncoding::locale),
-              (Keys{"\x82", "\xb0", "x"}));
+              (Keys{key("\x82"), key("\xb0"), key("x")}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/terminal/size_notice.hpp"
+#include "terminal/size_notice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,63 @@
+#include "app/main_loop.hpp"
+
+#include <array>
+#include <string>
+
+#include "commands/create_test_file/create_test_file.hpp"
+#include "commands/delete_test_file.hpp"
+#include "commands/edit_test_file/edit_test_file.hpp"
+#include "commands/quit_program.hpp"
+#include "commands/run_test/run_test.hpp"
+#include "ui/box_drawing.hpp"
+#include "ui/vertical_menu.hpp"
+
+namespace wordlark {
+
+namespace {
+
+using Command = void (*)(Session&);
+
+// The labels are 18 columns wide.
+const std::array<std::string, 5> menuLabels = {
+    " Run Test         ", " Create test file ", " Edit test file   ",
+    " Delete test file ", " Quit             ",
+};
+const std::array<Command, 5> menuCommands = {
+    runTest, createTestFile, editTestFile, deleteTestFile, quitProgram,
+};
+
+constexpr int menuTopRow = 9;
+constexpr int menuBoxColumn = 30;
+constexpr int menuLabelColumn = 32;
+
+void drawMenuBox(Screen& screen) {
+    screen.setColor(7, 0);
+    screen.moveCursor(menuTopRow, menuBoxColumn);
+    screen.printLine(boxTop(20));
+    for (int row = menuTopRow + 1; row <= menuTopRow + 5; ++row) {
+        screen.moveCursor(row, menuBoxColumn);
+        screen.printLine(boxSide(20));
+    }
+    screen.moveCursor(menuTopRow + 6, menuBoxColumn);
+    screen.printLine(boxBottom(20));
+}
+
+}  // namespace
+
+void runMainLoop(Console& console) {
+    Backdrop backdrop;
+    Session session{console, backdrop};
+    for (;;) {
+        backdrop.show(console);
+        drawMenuBox(console);
+        const int chosen = chooseFromMenu(console, menuLabels, static_cast<int>(menuLabels.size()),
+                                          {.firstRow = menuTopRow + 1,
+                                           .column = menuLabelColumn,
+                                           .wraps = true,
+                                           .escChoosesLastItem = true,
+                                           .rowsEndLine = true});
+        menuCommands[static_cast<std::size_t>(chosen - 1)](session);
+    }
+}
+
+}  // namespace wordlark

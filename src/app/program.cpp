@@ -1,0 +1,41 @@
+#include "app/program.hpp"
+
+#include "app/failure_stop.hpp"
+#include "app/main_loop.hpp"
+#include "commands/quit_program.hpp"
+#include "console/input_line.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// The run as far as its end; the ends that show a screen of their own are shown here, after the
+// files of the command that ended have been closed or, for a rewrite, abandoned.
+RunOutcome runToEnd(Console& console) {
+    try {
+        runMainLoop(console);
+    } catch (const QuitRequested&) {
+        console.present();
+        return {};
+    } catch (const BreakRequested&) {
+        showBreak(console);
+        return {};
+    } catch (const StorageError& error) {
+        return {255, showFailureStop(console, error.failure(), error.where()), error.fileName(), 0};
+    } catch (const IllegalScreenCall& call) {
+        return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0};
+    }
+}
+
+}  // namespace
+
+RunOutcome runProgram(ConsoleBackend& backend) {
+    Console console(backend);
+    try {
+        return runToEnd(console);
+    } catch (const ProgramTerminated& terminated) {
+        return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber};
+    }
+}
+
+}  // namespace wordlark

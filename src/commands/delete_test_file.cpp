@@ -1,0 +1,26 @@
+#include "commands/delete_test_file.hpp"
+
+#include <string>
+
+#include "storage/text_file.hpp"
+#include "storage/text_rules.hpp"
+#include "ui/file_chooser.hpp"
+#include "ui/notice.hpp"
+
+namespace wordlark {
+
+void deleteTestFile(Session& session) {
+    session.backdrop.show(session.console);
+    const std::string name = chooseTestFile(session.console, session.backdrop);
+    if (name.empty()) {
+        return;
+    }
+    // A file that is gone or may not be removed is reported; the program goes on.
+    if (const auto failure = tryDeleteFile(name)) {
+        showNotice(session.console, std::string(withoutTrailingBlanks(name)) +
+                                        " was not deleted: " + std::string(failureText(*failure)) +
+                                        ".");
+    }
+}
+
+}  // namespace wordlark

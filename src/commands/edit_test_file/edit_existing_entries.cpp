@@ -1,0 +1,92 @@
+#include <optional>
+#include <string>
+
+#include "commands/edit_test_file/edit_branches.hpp"
+#include "storage/tst_format.hpp"
+#include "ui/input_field.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// The title step: shows the title and lets the user replace it.
+std::string editTitle(Console& console, const std::string& title) {
+    console.clearScreen();
+    console.printText("Title: ");
+    console.printLine(title);
+    console.printLine();
+    console.printText("Edit (Y/N)? ");
+    if (!readYes(console)) {
+        return title;
+    }
+    console.printText("Type the new title: ");
+    return readField(console, titleFieldLength);
+}
+
+// One entry: kept as it was read, deleted, or replaced by a new question and answer under
+// the same number. Writes what stays to the staging copy.
+void editEntry(Console& console, LineWriter& staging, const std::string& line) {
+    const TestEntry entry = parseEntry(line);
+    console.clearScreen();
+    console.printText("Qstn: ");
+    console.printLine(entry.question);
+    console.printText("Answ: ");
+    console.printLine(entry.answer);
+    console.printLine();
+    console.printText("Edit (Y/N)? ");
+    if (!readYes(console)) {
+        staging.writeLine(line);
+        return;
+    }
+    console.printLine();
+    console.printText("Delete (Y/N)? ");
+    if (readYes(console)) {
+        return;
+    }
+    console.printLine();
+    console.printLine();
+    console.printText("New qstn: ");
+    const std::string question = readField(console, entryFieldLength);
+    console.printText("New answ: ");
+    const std::string answer = readField(console, entryFieldLength);
+    staging.writeLine(entry.prefix + question + entrySeparator + answer);
+}
+
+// Copies the staging copy back over the test file in one piece.
+void rewriteFromStagingCopy(const std::string& testFileName) {
+    TextReader staged(stagingFileName);
+    Rewrite rewrite(testFileName);
+    while (!staged.atEnd()) {
+        rewrite.writeLine(staged.readLine());
+    }
+    rewrite.commit();
+}
+
+}  // namespace
+
+void editExistingEntries(Console& console, TextReader testFile, TextWriter staging) {
+    // A file without a header line is edited as one with an empty title: its first line is an
+    // entry like the others (a test asks it), and taking it for the header would lose it.
+    std::string header(headerPrefix);
+    std::optional<std::string> firstEntry;
+    if (!testFile.atEnd()) {
+        std::string first = testFile.readLine();
+        if (isHeaderLine(first)) {
+            header = std::move(first);
+        } else {
+            firstEntry = std::move(first);
+        }
+    }
+    staging.writeLine(std::string(headerPrefix) + editTitle(console, titleOf(header)));
+    console.clearScreen();
+    if (firstEntry) {
+        editEntry(console, staging, *firstEntry);
+    }
+    while (!testFile.atEnd()) {
+        editEntry(console, staging, testFile.readLine());
+    }
+    staging.close();
+    rewriteFromStagingCopy(testFile.name());
+}
+
+}  // namespace wordlark

@@ -1,0 +1,63 @@
+#include "commands/edit_test_file/edit_test_file.hpp"
+
+#include <array>
+#include <string>
+
+#include "commands/edit_test_file/edit_branches.hpp"
+#include "ui/box_drawing.hpp"
+#include "ui/file_chooser.hpp"
+#include "ui/vertical_menu.hpp"
+
+namespace wordlark {
+
+namespace {
+
+const std::array<std::string, 2> submenuLabels = {"    Add new entries    ",
+                                                  " Edit existing entries "};
+constexpr int submenuTopRow = 11;
+constexpr int submenuFrameColumn = 28;
+constexpr int submenuLabelColumn = 29;
+
+void drawSubmenuFrame(Screen& screen) {
+    // No colour is set: the frame takes the colours the chooser left.
+    screen.moveCursor(submenuTopRow, submenuFrameColumn);
+    screen.printText(boxTop(23));
+    for (int row = submenuTopRow + 1; row <= submenuTopRow + 2; ++row) {
+        screen.moveCursor(row, submenuFrameColumn);
+        screen.printText(boxSide(23));
+    }
+    screen.moveCursor(submenuTopRow + 3, submenuFrameColumn);
+    screen.printText(boxBottom(23));
+}
+
+}  // namespace
+
+void editTestFile(Session& session) {
+    Console& console = session.console;
+    const std::string name = chooseTestFile(console, session.backdrop);
+    if (name.empty()) {
+        return;
+    }
+    session.backdrop.show(console);
+    TextReader testFile(name);
+    TextWriter staging(stagingFileName, TextWriter::Start::empty);
+    drawSubmenuFrame(console);
+    const int chosen = chooseFromMenu(console, submenuLabels, 2,
+                                      {.firstRow = submenuTopRow + 1,
+                                       .column = submenuLabelColumn,
+                                       .wraps = true,
+                                       .escChoosesLastItem = false,
+                                       .rowsEndLine = false});
+    if (chosen == 0) {
+        staging.close();
+        return;
+    }
+    console.setColor(7, 0);
+    if (chosen == 1) {
+        addNewEntries(console, std::move(testFile), std::move(staging));
+    } else {
+        editExistingEntries(console, std::move(testFile), std::move(staging));
+    }
+}
+
+}  // namespace wordlark

@@ -1,0 +1,49 @@
+#pragma once
+// The console the program runs on: the screen model, the keys typed ahead, the PC clock, and
+// the backend that shows the screen and supplies keys and time. One object for a whole run,
+// passed by reference to whatever reads keys or writes the screen.
+
+#include <deque>
+#include <optional>
+
+#include "console/console_backend.hpp"
+#include "console/key.hpp"
+#include "console/screen.hpp"
+
+namespace wordlark {
+
+// 1193180 / 65536 ticks a second, about 18.2.
+inline constexpr double clockTicksPerSecond = 1193180.0 / 65536.0;
+
+class Console : public Screen {
+public:
+    explicit Console(ConsoleBackend& backend) : backend_(backend) {}
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Shows page 0 as it stands now, with the bells rung since the last showing.
+    void present();
+
+    // The oldest waiting key, which is taken; none when no key waits. Never waits.
+    std::optional<Key> pollKey();
+    // Shows the screen, then takes the oldest waiting key, waiting in the kernel for one when
+    // none waits.
+    Key waitForKey();
+    // Shows the screen and waits for the next key to go down, even when keys already wait;
+    // takes no key.
+    void waitKeyPress();
+    // Drops every key typed ahead.
+    void discardTypedKeys();
+
+    // Seconds since midnight, single precision, moving on once per clock tick.
+    float clockSeconds();
+    // Shows the screen and waits until the clock has moved on `ticks` times, sleeping between
+    // readings. Ends after about that many ticks whatever the clock does, midnight included.
+    void pauseTicks(int ticks);
+
+private:
+    ConsoleBackend& backend_;
+    std::deque<Key> typedKeys_;
+};
+
+}  // namespace wordlark

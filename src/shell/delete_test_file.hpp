@@ -1,8 +1,0 @@
-#pragma once
-// The Delete test file command.
-
-namespace wordlark {
-
-void deleteTestFile();
-
-}  // namespace wordlark

@@ -1,0 +1,116 @@
+#include "storage/line_reader.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "storage/failure.hpp"
+#include "storage/file_failures.hpp"
+#include "storage/retry_interrupted.hpp"
+
+namespace wordlark {
+
+namespace {
+
+constexpr char nul = '\0';
+constexpr char lineFeed = '\n';
+constexpr char carriageReturn = '\r';
+constexpr char endOfData = '\x1A';
+
+// The bytes that are not simply taken into the line.
+constexpr std::array<bool, 256> ruledBytes = [] {
+    std::array<bool, 256> ruled{};
+    for (const char byte : {nul, lineFeed, carriageReturn, endOfData}) {
+        ruled[static_cast<unsigned char>(byte)] = true;
+    }
+    return ruled;
+}();
+
+// Loads the next piece of the file; false when the data have ended.
+bool refill(LineReader& reader, const std::source_location& where) {
+    if (reader.dataEnded) {
+        return false;
+    }
+    const ssize_t count = retryInterrupted(
+        [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
+    if (count < 0) {
+        throw StorageError(failureOfError(errno), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = static_cast<std::size_t>(count);
+    reader.dataEnded = count == 0;
+    return !reader.dataEnded;
+}
+
+bool hasByte(LineReader& reader, const std::source_location& where) {
+    return reader.position < reader.filled || refill(reader, where);
+}
+
+// A line longer than the limit keeps its first 32767 characters; the rest is still read up to
+// the line end but dropped, so that no line can make the program hold more than that.
+void appendCapped(std::string& line, const char* bytes, std::size_t count) {
+    const std::size_t room = maxLineLength - std::min(line.size(), maxLineLength);
+    line.append(bytes, std::min(count, room));
+}
+
+}  // namespace
+
+void startReading(LineReader& reader, int descriptor, std::string fileName) {
+    reader.descriptor = descriptor;
+    reader.fileName = std::move(fileName);
+    reader.buffer.resize(fileBufferSize);
+    reader.position = 0;
+    reader.filled = 0;
+    reader.dataEnded = false;
+}
+
+bool atEndOfData(LineReader& reader, const std::source_location& where) {
+    if (!hasByte(reader, where)) {
+        return true;
+    }
+    if (reader.buffer[reader.position] == endOfData) {
+        reader.dataEnded = true;
+    }
+    return reader.dataEnded;
+}
+
+// "Directly after" is meant byte for byte: a NUL between an LF and a CR, or between a CR and an
+// LF, separates them although the NUL itself is dropped.
+std::string readNextLine(LineReader& reader, const std::source_location& where) {
+    std::string line;
+    bool afterLineFeedInLine = false;
+    while (!reader.dataEnded && hasByte(reader, where)) {
+        const char* const start = reader.buffer.data() + reader.position;
+        const char* const stop = reader.buffer.data() + reader.filled;
+        const char* const ruled = std::find_if(
+            start, stop, [](char byte) { return ruledBytes[static_cast<unsigned char>(byte)]; });
+        if (ruled != start) {
+            appendCapped(line, start, static_cast<std::size_t>(ruled - start));
+            reader.position += static_cast<std::size_t>(ruled - start);
+            afterLineFeedInLine = false;
+            continue;
+        }
+        const char byte = *ruled;
+        if (byte == endOfData) {
+            // Left unread: whatever follows it is never read.
+            reader.dataEnded = true;
+            break;
+        }
+        ++reader.position;
+        if (byte == carriageReturn && !afterLineFeedInLine) {
+            if (hasByte(reader, where) && reader.buffer[reader.position] == lineFeed) {
+                ++reader.position;
+            }
+            break;
+        }
+        if (byte != nul) {
+            appendCapped(line, &byte, 1);
+        }
+        afterLineFeedInLine = byte == lineFeed;
+    }
+    return line;
+}
+
+}  // namespace wordlark

@@ -1,0 +1,34 @@
+#pragma once
+// Reading a file line by line through a buffer of its own, with the line rules of the PC:
+// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data.
+
+#include <cstddef>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "storage/file_buffer_size.hpp"
+
+namespace wordlark {
+
+inline constexpr std::size_t maxLineLength = 32767;
+
+struct LineReader {
+    int descriptor = -1;
+    std::string fileName;  // for the failures
+    std::vector<char> buffer;
+    std::size_t position = 0;  // the next byte to look at
+    std::size_t filled = 0;
+    bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
+};
+
+void startReading(LineReader& reader, int descriptor, std::string fileName);
+
+// True when no byte is left or the next byte is 26. A read error throws StorageError with the
+// place `where`.
+bool atEndOfData(LineReader& reader, const std::source_location& where);
+
+// The next line; the caller has made sure that the data have not ended.
+std::string readNextLine(LineReader& reader, const std::source_location& where);
+
+}  // namespace wordlark

@@ -1,0 +1,222 @@
+#include "storage/text_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "storage/file_failures.hpp"
+#include "storage/file_names.hpp"
+#include "storage/local_file.hpp"
+
+namespace wordlark {
+
+namespace {
+
+int openOrThrow(std::string_view name, int flags, const Where& where) {
+    const OpenedFile opened = openLocalFile(name, flags);
+    if (opened.failure) {
+        throw StorageError(*opened.failure, std::string(name), where);
+    }
+    return opened.descriptor;
+}
+
+// Appending continues after the data. A byte 26 among the last 128 bytes ends the data, so
+// writing starts at the first such byte: the file is cut there, because nothing after a byte
+// 26 is ever read, and keeping those bytes could bring stale data back into view later.
+std::optional<Failure> moveToEndOfData(int descriptor) {
+    constexpr off_t tailLength = 128;
+    const off_t size = lseek(descriptor, 0, SEEK_END);
+    if (size < 0) {
+        return failureOfError(errno);
+    }
+    const off_t tailStart = std::max<off_t>(0, size - tailLength);
+    std::array<char, tailLength> tail{};
+    const ssize_t count = pread(descriptor, tail.data(), static_cast<std::size_t>(size - tailStart),
+                                tailStart);
+    if (count < 0) {
+        return failureOfError(errno);
+    }
+    const auto tailEnd = tail.begin() + count;
+    const auto marker = std::find(tail.begin(), tailEnd, '\x1A');
+    if (marker == tailEnd) {
+        return std::nullopt;
+    }
+    const off_t dataEnd = tailStart + (marker - tail.begin());
+    if (ftruncate(descriptor, dataEnd) != 0 || lseek(descriptor, dataEnd, SEEK_SET) < 0) {
+        return failureOfError(errno);
+    }
+    return std::nullopt;
+}
+
+int openForWriting(std::string_view name, TextWriter::Start start, const Where& where) {
+    if (start == TextWriter::Start::empty) {
+        return openOrThrow(name, O_WRONLY | O_CREAT | O_TRUNC, where);
+    }
+    const int descriptor = openOrThrow(name, O_RDWR | O_CREAT, where);
+    if (const auto failure = moveToEndOfData(descriptor)) {
+        close(descriptor);
+        throw StorageError(*failure, std::string(name), where);
+    }
+    return descriptor;
+}
+
+Replacement startOrThrow(std::string_view name, const Where& where) {
+    ReplacementStart started = startReplacement(name);
+    if (started.failure) {
+        throw StorageError(*started.failure, std::string(name), where);
+    }
+    return started.replacement;
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string_view name, Where where) : name_(name) {
+    startReading(reader_, openOrThrow(name, O_RDONLY, where), name_);
+}
+
+TextReader::~TextReader() {
+    if (reader_.descriptor >= 0) {
+        close(reader_.descriptor);
+    }
+}
+
+TextReader::TextReader(TextReader&& other) noexcept
+    : name_(std::move(other.name_)), reader_(std::move(other.reader_)) {
+    other.reader_.descriptor = -1;
+}
+
+bool TextReader::atEnd(Where where) { return atEndOfData(reader_, where); }
+
+std::string TextReader::readLine(Where where) {
+    if (atEndOfData(reader_, where)) {
+        throw StorageError(Failure::inputPastEndOfFile, name_, where);
+    }
+    return readNextLine(reader_, where);
+}
+
+LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {
+    startWriting(writer_, descriptor);
+}
+
+void LineWriter::fail(Failure failure, Where where) const {
+    throw StorageError(failure, name_, where);
+}
+
+void LineWriter::noteText(std::string_view text) {
+    if (!text.empty()) {
+        textEndsInLineFeed_ = text.back() == '\n';
+    }
+}
+
+std::string_view LineWriter::takeLineEnd() {
+    using namespace std::string_view_literals;
+    return std::exchange(textEndsInLineFeed_, false) ? "\0\r\n"sv : "\r\n"sv;
+}
+
+void LineWriter::writeText(std::string_view text, Where where) {
+    noteText(text);
+    if (const auto failure = writeBytes(writer_, text)) {
+        fail(*failure, where);
+    }
+}
+
+void LineWriter::writeLine(std::string_view text, Where where) {
+    writeText(text, where);
+    endLine(where);
+}
+
+void LineWriter::endLine(Where where) {
+    if (const auto failure = writeBytes(writer_, takeLineEnd())) {
+        fail(*failure, where);
+    }
+}
+
+void LineWriter::writeRecord(std::string_view text, Where where) {
+    noteText(text);
+    writeWhole({}, text, where);
+}
+
+void LineWriter::writeRecordOnNewLine(std::string_view text, Where where) {
+    const std::string_view lineEnd = takeLineEnd();
+    noteText(text);
+    writeWhole(lineEnd, text, where);
+}
+
+// Writes the two parts and hands them to the operating system; on a failure the file is cut
+// back to its length before them (which frees room, so it works on a full disk too).
+void LineWriter::writeWhole(std::string_view first, std::string_view second, Where where) {
+    if (const auto failure = flushBytes(writer_)) {
+        fail(*failure, where);
+    }
+    const off_t before = lseek(writer_.descriptor, 0, SEEK_CUR);
+    std::optional<Failure> failure = writeBytes(writer_, first);
+    if (!failure) {
+        failure = writeBytes(writer_, second);
+    }
+    if (!failure) {
+        failure = flushBytes(writer_);
+    }
+    if (failure) {
+        if (before >= 0 && ftruncate(writer_.descriptor, before) == 0) {
+            lseek(writer_.descriptor, before, SEEK_SET);
+        }
+        fail(*failure, where);
+    }
+}
+
+TextWriter::TextWriter(std::string_view name, Start start, Where where)
+    : LineWriter(std::string(name), openForWriting(name, start, where)) {}
+
+TextWriter::~TextWriter() {
+    if (open_) {
+        flush();
+        ::close(descriptor());
+    }
+}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : LineWriter(std::move(other)), open_(std::exchange(other.open_, false)) {}
+
+void TextWriter::close(Where where) {
+    open_ = false;
+    std::optional<Failure> failure = flush();
+    const std::optional<Failure> closing = closeDescriptor(descriptor());
+    if (failure || closing) {
+        fail(failure ? *failure : *closing, where);
+    }
+}
+
+Rewrite::Rewrite(std::string_view name, Where where) : Rewrite(startOrThrow(name, where)) {}
+
+Rewrite::Rewrite(Replacement replacement)
+    : LineWriter(replacement.targetName, replacement.descriptor),
+      replacement_(std::move(replacement)) {}
+
+Rewrite::~Rewrite() {
+    if (pending_) {
+        discardReplacement(replacement_);
+    }
+}
+
+Rewrite::Rewrite(Rewrite&& other) noexcept
+    : LineWriter(std::move(other)),
+      replacement_(std::move(other.replacement_)),
+      pending_(std::exchange(other.pending_, false)) {}
+
+void Rewrite::commit(Where where) {
+    pending_ = false;
+    if (const auto failure = flush()) {
+        discardReplacement(replacement_);
+        fail(*failure, where);
+    }
+    if (const auto failure = commitReplacement(replacement_)) {
+        fail(*failure, where);
+    }
+}
+
+}  // namespace wordlark

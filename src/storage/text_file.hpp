@@ -1,0 +1,128 @@
+#pragma once
+// Sequential text files read and written line by line, byte for byte, as handles owned by
+// whoever opened them. Failures throw StorageError with the place of the calling statement.
+//
+// A name denotes the file of that name in the current directory; trailing blanks are not part
+// of it and letter case is not significant: an existing file of the name in any letter case is
+// used, a new file gets the name as given. A name that could reach outside the current
+// directory is refused with "Bad file name"; a directory with "Path/File access error".
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "storage/byte_writer.hpp"
+#include "storage/failure.hpp"
+#include "storage/line_reader.hpp"
+#include "storage/replacement_file.hpp"
+
+namespace wordlark {
+
+using Where = std::source_location;
+
+class TextReader {
+public:
+    explicit TextReader(std::string_view name, Where where = Where::current());
+    ~TextReader();
+    TextReader(TextReader&& other) noexcept;
+    TextReader& operator=(TextReader&&) = delete;
+
+    // True when no byte is left or the next byte is 26.
+    bool atEnd(Where where = Where::current());
+    // The next line: CR LF or a lone CR ends it, NUL is dropped, byte 26 ends the data for good;
+    // "Input past end of file" when no data are left.
+    std::string readLine(Where where = Where::current());
+
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    LineReader reader_;
+};
+
+// Writing lines to a descriptor that someone else owns: the part shared by the files written
+// from the start, appended to, and rewritten.
+class LineWriter {
+public:
+    void writeText(std::string_view text, Where where = Where::current());
+    void writeLine(std::string_view text = {}, Where where = Where::current());
+    // Writes the line end CR LF. After a line that ends in LF, which only files from elsewhere
+    // hold, a NUL comes first: read back, a CR right after such an LF would count as text and
+    // run the two lines together, while the NUL is dropped on reading and keeps them apart.
+    void endLine(Where where = Where::current());
+    // Writes `text` as one piece: when it cannot all be written (a full disk), the file is cut
+    // back to where it stood, so that it never holds a part of it.
+    void writeRecord(std::string_view text, Where where = Where::current());
+    // The same for a line end followed by `text`.
+    void writeRecordOnNewLine(std::string_view text, Where where = Where::current());
+
+    const std::string& name() const { return name_; }
+
+protected:
+    LineWriter(std::string name, int descriptor);
+    ~LineWriter() = default;
+    LineWriter(LineWriter&&) noexcept = default;
+
+    // Hands what waits in the buffer to the system.
+    std::optional<Failure> flush() { return flushBytes(writer_); }
+    int descriptor() const { return writer_.descriptor; }
+    [[noreturn]] void fail(Failure failure, Where where) const;
+
+private:
+    void noteText(std::string_view text);
+    std::string_view takeLineEnd();
+    void writeWhole(std::string_view first, std::string_view second, Where where);
+
+    std::string name_;
+    ByteWriter writer_;
+    bool textEndsInLineFeed_ = false;  // the text since the last line end ends in LF
+};
+
+// A file written from its start (created, or emptied at once) or appended to.
+class TextWriter : public LineWriter {
+public:
+    enum class Start {
+        empty,
+        // Creates the file if it is missing; writing continues after the data, which end at the
+        // first byte 26 among the last 128 bytes of the file, if there is one.
+        afterData,
+    };
+
+    TextWriter(std::string_view name, Start start, Where where = Where::current());
+    // Unwinding closes without a word: the program is ending, and what cannot be written now is
+    // lost. The normal end of a command calls close().
+    ~TextWriter();
+    TextWriter(TextWriter&& other) noexcept;
+    TextWriter& operator=(TextWriter&&) = delete;
+
+    // Writes out what is pending and closes.
+    void close(Where where = Where::current());
+
+private:
+    bool open_ = true;
+};
+
+// A whole new content for an existing (or new) file. The data go to a temporary file in the
+// same directory, which replaces the file in one rename on commit, keeping the file's
+// permissions. Dropped before that, or when the replacing fails, the temporary file is removed
+// and the old file stays as it was.
+class Rewrite : public LineWriter {
+public:
+    explicit Rewrite(std::string_view name, Where where = Where::current());
+    ~Rewrite();
+    Rewrite(Rewrite&& other) noexcept;
+    Rewrite& operator=(Rewrite&&) = delete;
+
+    void commit(Where where = Where::current());
+
+private:
+    explicit Rewrite(Replacement replacement);
+
+    Replacement replacement_;
+    bool pending_ = true;
+};
+
+// Refuses a directory with "Path/File access error"; a missing file is "File not found".
+std::optional<Failure> tryDeleteFile(std::string_view name);
+
+}  // namespace wordlark

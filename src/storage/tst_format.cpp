@@ -1,0 +1,97 @@
+#include "storage/tst_format.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace wordlark {
+
+namespace {
+
+constexpr std::size_t titleStart = headerPrefix.size();
+constexpr std::size_t numberLength = 3;
+constexpr std::size_t prefixLength = 4;
+constexpr std::size_t listedNameWidth = 12;
+
+// "000" in front of the digits, the last three characters kept.
+std::string lastThreeOf(const std::string& digits) {
+    const std::string padded = "000" + digits;
+    return padded.substr(padded.size() - numberLength);
+}
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string entryNumberText(int ordinal) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(ordinal));
+    return lastThreeOf(digits);
+}
+
+std::string promptNumberText(int ordinal) { return lastThreeOf(std::to_string(ordinal)); }
+
+std::string formatEntry(int ordinal, std::string_view question, std::string_view answer) {
+    std::string line = entryNumberText(ordinal);
+    line += ' ';
+    line += question;
+    line += entrySeparator;
+    line += answer;
+    return line;
+}
+
+// Lines the program never writes are split without complaint: a line shorter than four
+// characters gives what it has as prefix and number and an empty question and answer; a line
+// without a separator is all question with an empty answer. The question starts at the fifth
+// character whatever the first four hold, so prefix + question + separator + answer rebuilds
+// every line that has a separator from its fifth character on.
+TestEntry parseEntry(std::string_view line) {
+    TestEntry entry;
+    entry.prefix = line.substr(0, prefixLength);
+    entry.number = line.substr(0, numberLength);
+    if (line.size() <= prefixLength) {
+        return entry;
+    }
+    const std::string_view rest = line.substr(prefixLength);
+    const std::size_t separator = rest.find(entrySeparator);
+    entry.question = rest.substr(0, separator);
+    if (separator != std::string_view::npos) {
+        entry.answer = rest.substr(separator + 1);
+    }
+    return entry;
+}
+
+std::optional<int> entryOrdinalOf(std::string_view line) {
+    if (line.size() < numberLength) {
+        return std::nullopt;
+    }
+    int ordinal = 0;
+    for (const char c : line.substr(0, numberLength)) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        ordinal = ordinal * 16 + digit;
+    }
+    return ordinal;
+}
+
+std::string titleOf(std::string_view headerLine) {
+    return headerLine.size() <= titleStart ? std::string() : std::string(headerLine.substr(titleStart));
+}
+
+std::string listingRow(std::string_view fileName, std::string_view headerLine) {
+    std::string row(fileName);
+    row.append(8, ' ');
+    row.resize(std::min(row.size(), listedNameWidth));
+    return row + " - " + titleOf(headerLine);
+}
+
+}  // namespace wordlark

@@ -1,8 +1,0 @@
-#pragma once
-// The Create test file command.
-
-namespace wordlark {
-
-void createTestFile();
-
-}  // namespace wordlark

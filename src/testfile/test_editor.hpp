@@ -1,8 +1,0 @@
-#pragma once
-// The Edit test file command.
-
-namespace wordlark {
-
-void editTestFile();
-
-}  // namespace wordlark

@@ -1,0 +1,98 @@
+#include "ui/file_chooser.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "storage/header_line.hpp"
+#include "storage/tst_listing.hpp"
+#include "ui/box_drawing.hpp"
+#include "ui/chooser_row.hpp"
+#include "ui/vertical_menu.hpp"
+
+namespace wordlark {
+
+namespace {
+
+constexpr int tableRows = 20;
+constexpr std::size_t rowLength = chooserRowLength;
+constexpr int firstScreenRow = 4;
+constexpr int boxColumn = 3;
+constexpr int rowColumn = 4;
+constexpr std::size_t shownNameLength = 12;
+
+constexpr std::size_t boxInner = 74;
+
+constexpr std::string_view nothingToChoose =
+    "No test files here yet: choose \"Create test file\" in the menu.";
+
+// One row per listed file: what the row shows, and the file's whole name, which is what the
+// chooser hands out (a name longer than 12 characters is shown cut, but never opened cut).
+struct ChooserTable {
+    std::array<std::string, tableRows> rows;
+    std::array<std::string, tableRows> names;
+    int selectable = 0;
+};
+
+ChooserTable buildTable() {
+    ChooserTable table;
+    table.rows.fill(std::string(rowLength, '\0'));
+    TextReader listing = openTestFileListing();
+    int listed = 0;
+    while (!listing.atEnd()) {
+        const std::string name = listing.readLine();
+        ++listed;
+        // Files past the 20th are counted but never shown, so their headers are not read.
+        if (listed <= tableRows) {
+            const auto index = static_cast<std::size_t>(listed - 1);
+            table.rows[index] = chooserRowText(name, headerLineOf(name));
+            table.names[index] = name;
+            if (table.names[index].size() < shownNameLength) {
+                table.names[index].resize(shownNameLength, ' ');
+            }
+        }
+    }
+    table.selectable = std::min(listed, tableRows);
+    if (table.selectable == 0) {
+        std::string hint(nothingToChoose);
+        hint.resize(rowLength, ' ');
+        table.rows[0] = hint;
+    }
+    return table;
+}
+
+void drawBox(Screen& screen) {
+    screen.setColor(7, 0);
+    screen.moveCursor(3, boxColumn);
+    screen.printText(boxBorder(boxTopLeft, 29, "[ Choose a file ]", 28, boxTopRight));
+    const std::string side = boxSide(boxInner);
+    for (int row = firstScreenRow; row < firstScreenRow + tableRows; ++row) {
+        screen.moveCursor(row, boxColumn);
+        screen.printText(side);
+    }
+    screen.moveCursor(firstScreenRow + tableRows, boxColumn);
+    screen.printText(boxBorder(boxBottomLeft, 59, "[ESC to abort]", 1, boxBottomRight));
+}
+
+}  // namespace
+
+std::string chooseTestFile(Console& console, Backdrop& backdrop) {
+    backdrop.show(console);
+    const ChooserTable table = buildTable();
+    drawBox(console);
+    // Each row is framed by a blank on either side, in the row's colours.
+    std::array<std::string, tableRows> framed;
+    std::transform(table.rows.begin(), table.rows.end(), framed.begin(),
+                   [](const std::string& row) { return " " + row + " "; });
+    const int chosen = chooseFromMenu(console, framed, table.selectable,
+                                      {.firstRow = firstScreenRow,
+                                       .column = rowColumn,
+                                       .wraps = false,
+                                       .escChoosesLastItem = false,
+                                       .rowsEndLine = false});
+    if (chosen == 0 || table.selectable == 0) {
+        return {};
+    }
+    return table.names[static_cast<std::size_t>(chosen - 1)];
+}
+
+}  // namespace wordlark

@@ -1,0 +1,24 @@
+#pragma once
+// The bounded input field: a fixed-width field of underscores right after a prompt, for every
+// text the user types except the answer in a test.
+
+#include <string>
+
+#include "console/console.hpp"
+
+namespace wordlark {
+
+// Field lengths of the program's texts.
+inline constexpr int fileNameFieldLength = 12;
+inline constexpr int titleFieldLength = 57;
+inline constexpr int entryFieldLength = 69;
+inline constexpr int yesNoFieldLength = 1;
+
+// Reads up to `maxLength` characters (codes 28-255) at the cursor until Enter; the text is
+// returned unchanged. The field never grows: a key that does not fit beeps.
+std::string readField(Console& console, int maxLength);
+
+// True for "y" or "Y" followed by Enter in a one-character field.
+bool readYes(Console& console);
+
+}  // namespace wordlark

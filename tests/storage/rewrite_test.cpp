@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "storage/file_test_fixture.hpp"
+#include "storage/text_file.hpp"
+
+namespace wordlark {
+namespace {
+
+using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::string oldContent = "VOL Animals\r\n001 cat\x01kot\r\n002 dog\x01pies";
+
+// Files may not grow past a size while it lives; a write beyond it fails with EFBIG, as on a
+// disk that is full.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+class RewriteTest : public testing::FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        writeFile("animals.tst", oldContent);
+        fs::permissions("animals.tst", fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read);
+    }
+
+    static fs::perms permissionsOf(const std::string& name) {
+        return fs::status(name).permissions();
+    }
+};
+
+TEST_F(RewriteTest, TheOldFileStaysUntilCloseThenIsReplacedWhole) {
+    Rewrite rewrite("ANIMALS.TST  ");
+    rewrite.writeRecord("VOL Animals");
+    rewrite.writeRecordOnNewLine("001 cat\x01kot");
+    rewrite.endLine();
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames().size(), 2u) << "the new content waits beside the old file";
+
+    rewrite.commit();
+    EXPECT_EQ(readFile("animals.tst"), "VOL Animals\r\n001 cat\x01kot\r\n");
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"}) << "the real name is kept";
+    EXPECT_EQ(permissionsOf("animals.tst"),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RewriteTest, ACommittedRewriteStaysWhenItsHandleGoes) {
+    {
+        Rewrite rewrite("animals.tst");
+        rewrite.writeText("VOL Birds");
+        rewrite.commit();
+    }
+    EXPECT_EQ(readFile("animals.tst"), "VOL Birds");
+}
+
+TEST_F(RewriteTest, ANewFileGetsTheNameAsGivenAndOrdinaryPermissions) {
+    const mode_t mask = umask(022);
+    Rewrite rewrite("Birds.TST");
+    rewrite.writeText("VOL Birds");
+    rewrite.commit();
+    umask(mask);
+    EXPECT_EQ(readFile("Birds.TST"), "VOL Birds");
+    EXPECT_EQ(permissionsOf("Birds.TST"), fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(RewriteTest, AbandoningLeavesTheOldFileAndNoTemporaryFile) {
+    {
+        Rewrite rewrite("animals.tst");
+        rewrite.writeRecord("VOL Half written");
+    }
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+}
+
+TEST_F(RewriteTest, AFullDiskWhileWritingLeavesTheOldFileWhole) {
+    {
+        Rewrite rewrite("animals.tst");
+        const FileSizeLimit limit(1000);
+        expectFailureStop(Failure::diskFull,
+                          [&] { rewrite.writeText(std::string(200000, 'x')); });
+    }  // the unwinding after the failure drops the rewrite
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+}
+
+TEST_F(RewriteTest, AFullDiskAtCloseLeavesTheOldFileWholeAndNoTemporaryFile) {
+    Rewrite rewrite("animals.tst");
+    rewrite.writeText(std::string(3000, 'x'));
+    {
+        const FileSizeLimit limit(1000);
+        expectFailureStop(Failure::diskFull, [&] { rewrite.commit(); });
+    }
+    EXPECT_EQ(readFile("animals.tst"), oldContent);
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"}) << "removed before the end of the run";
+}
+
+TEST_F(RewriteTest, ARenameThatFailsRemovesTheTemporaryFile) {
+    Rewrite rewrite("animals.tst");
+    rewrite.writeText("VOL Birds");
+    // Behind the program's back the test file has become a directory, which a rename cannot
+    // replace.
+    fs::remove("animals.tst");
+    fs::create_directory("animals.tst");
+    expectFailureStop(Failure::pathFileAccessError, [&] { rewrite.commit(); });
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"});
+    EXPECT_TRUE(fs::is_directory("animals.tst"));
+}
+
+}  // namespace
+}  // namespace wordlark

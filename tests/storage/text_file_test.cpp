@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "storage/file_test_fixture.hpp"
+#include "storage/text_file.hpp"
+
+namespace wordlark {
+namespace {
+
+using SequentialFileTest = testing::FileTest;
+using namespace std::string_literals;
+
+TEST_F(SequentialFileTest, WritesTheAnimalsFileByteForByte) {
+    TextWriter animals("ANIMALS.TST", TextWriter::Start::empty);
+    animals.writeText("VOL Animals");
+    animals.writeText("\r\n001 cat\x01kot");
+    animals.writeLine("");
+    animals.writeText("002 dog\x01pies");
+    animals.close();
+    EXPECT_EQ(readFile("ANIMALS.TST"), "VOL Animals\r\n001 cat\x01kot\r\n002 dog\x01pies");
+
+    TextWriter empty("EMPTY.TST", TextWriter::Start::empty);
+    empty.writeLine();
+    empty.close();
+    EXPECT_EQ(readFile("EMPTY.TST"), "\r\n");
+}
+
+TEST_F(SequentialFileTest, OpeningForWritingEmptiesTheFileAtOnce) {
+    writeFile("OLD.TST", "VOL old\r\n001 a\x01b");
+    TextWriter old("OLD.TST", TextWriter::Start::empty);
+    EXPECT_EQ(std::filesystem::file_size("OLD.TST"), 0u);
+    old.close();
+    EXPECT_EQ(readFile("OLD.TST"), "");
+}
+
+TEST_F(SequentialFileTest, ARecordIsInTheFileBeforeItIsClosed) {
+    TextWriter file("NEW.TST", TextWriter::Start::empty);
+    file.writeRecord("VOL New");
+    EXPECT_EQ(readFile("NEW.TST"), "VOL New");
+    file.writeRecordOnNewLine("001 q\x01" "a");
+    EXPECT_EQ(readFile("NEW.TST"), "VOL New\r\n001 q\x01" "a");
+}
+
+TEST_F(SequentialFileTest, ALineEndingInLfReadsBackAsTheSameLine) {
+    // Such lines come only from files written elsewhere; CR LF right after the LF would be
+    // read as text and join the lines.
+    TextWriter staging("NAUKA.TMP", TextWriter::Start::empty);
+    staging.writeLine("VOL T\n001 a");
+    staging.writeLine("002 b\n");
+    staging.writeLine();
+    staging.writeText("004 d\n");
+    staging.writeRecordOnNewLine("005 e");
+    staging.close();
+    EXPECT_EQ(readFile("NAUKA.TMP"), "VOL T\n001 a\r\n002 b\n\0\r\n\r\n004 d\n\0\r\n005 e"s)
+        << "other line ends are CR LF alone";
+    TextReader staged("NAUKA.TMP");
+    EXPECT_EQ(staged.readLine(), "VOL T\n001 a");
+    EXPECT_EQ(staged.readLine(), "002 b\n");
+    EXPECT_EQ(staged.readLine(), "");
+    EXPECT_EQ(staged.readLine(), "004 d\n");
+    EXPECT_EQ(staged.readLine(), "005 e");
+    EXPECT_TRUE(staged.atEnd());
+}
+
+TEST_F(SequentialFileTest, ManyLinesComeBackAsWritten) {
+    // Far more than one buffer either way, with lines of every length up to 300.
+    TextWriter many("MANY.TST", TextWriter::Start::empty);
+    for (int i = 0; i < 20000; ++i) {
+        many.writeLine(std::string(static_cast<std::size_t>(i % 301), static_cast<char>('A' + i % 26)));
+    }
+    many.writeText(std::string(100000, 'z'));
+    many.close();
+    TextReader back("MANY.TST");
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(back.readLine(), std::string(static_cast<std::size_t>(i % 301),
+                                               static_cast<char>('A' + i % 26)))
+            << "line " << i;
+    }
+    EXPECT_EQ(back.readLine(), std::string(32767, 'z'));
+    EXPECT_TRUE(back.atEnd());
+}
+
+TEST_F(SequentialFileTest, AppendingContinuesAfterTheData) {
+    const std::string beforeWindow = "x\x1A" + std::string(128, 'y');
+    const std::string atWindowStart = "x\x1A" + std::string(127, 'y');
+    struct Case {
+        const char* what;
+        std::string existing;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"after the last byte", "abc", "abcdef"},
+        {"over a byte 26 at the end", "abc\x1A", "abcdef"},
+        {"from the first byte 26, dropping what follows it", "abc\x1Aold\x1Astale", "abcdef"},
+        {"a byte 26 just inside the last 128 bytes counts", atWindowStart, "xdef"},
+        {"a byte 26 before the last 128 bytes does not", beforeWindow, beforeWindow + "def"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("ADD.TST", c.existing);
+        TextWriter appended("ADD.TST", TextWriter::Start::afterData);
+        appended.writeText("def");
+        appended.close();
+        EXPECT_EQ(readFile("ADD.TST"), c.after);
+    }
+}
+
+TEST_F(SequentialFileTest, AppendingCreatesAMissingFile) {
+    TextWriter askedList("NAUKA.TMP", TextWriter::Start::afterData);
+    askedList.writeLine("00A");
+    askedList.close();
+    EXPECT_EQ(readFile("NAUKA.TMP"), "00A\r\n");
+}
+
+TEST_F(SequentialFileTest, HandlesOpenAtOnceAreIndependentFiles) {
+    TextWriter first("1.TST", TextWriter::Start::empty);
+    TextWriter second("2.TST", TextWriter::Start::empty);
+    second.writeLine("file 2");
+    first.writeLine("file 1");
+    second.close();
+    first.close();
+    EXPECT_EQ(readFile("1.TST"), "file 1\r\n");
+    EXPECT_EQ(readFile("2.TST"), "file 2\r\n");
+}
+
+TEST_F(SequentialFileTest, UnwindingWritesOutOrdinaryFiles) {
+    try {
+        TextWriter askedList("NAUKA.TMP", TextWriter::Start::empty);
+        askedList.writeLine("VOL");
+        throw std::runtime_error("the command ends abnormally");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(readFile("NAUKA.TMP"), "VOL\r\n");
+}
+
+TEST_F(SequentialFileTest, ReadingPastTheEndFails) {
+    writeFile("A.TST", "a");
+    TextReader file("A.TST");
+    EXPECT_EQ(file.readLine(), "a");
+    expectFailureStop(Failure::inputPastEndOfFile, [&] { static_cast<void>(file.readLine()); });
+}
+
+}  // namespace
+}  // namespace wordlark

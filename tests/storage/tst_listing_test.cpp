@@ -1,0 +1,59 @@
+#include "storage/tst_listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "storage/file_test_fixture.hpp"
+#include "storage/text_file.hpp"
+
+namespace wordlark {
+namespace {
+
+using TestFileListingTest = testing::FileTest;
+namespace fs = std::filesystem;
+
+TEST_F(TestFileListingTest, ListsTestFilesByNameThenExtensionIgnoringCase) {
+    for (const char* name : {"c.TsT", "b.TST", "AB.C.TST", "ab.tst", "A-B.TST", "a.tst", "A.TST",
+                             "notes.txt", "x.tst.bak", "tst", "LST_FILE.TMP"}) {
+        writeFile(name, "VOL x");
+    }
+    fs::create_directory("DIR.TST");
+    fs::create_symlink("b.TST", "LINK.TST");
+    fs::create_symlink("missing", "DEAD.TST");
+    for (const char* unlistable : {"CR\r.TST", "LF\n.TST", "EOF\x1A.TST"}) {
+        writeFile(unlistable, "VOL x");
+    }
+
+    listTestFiles();
+
+    // Whole names in byte order would put A-B.TST first and AB.C.TST before ab.tst.
+    EXPECT_EQ(readFile("LST_FILE.TMP"),
+              "A.TST\r\na.tst\r\nA-B.TST\r\nab.tst\r\nAB.C.TST\r\nb.TST\r\nc.TsT\r\nLINK.TST\r\n");
+}
+
+TEST_F(TestFileListingTest, AnEmptyDirectoryGivesAnEmptyListing) {
+    writeFile("LST_FILE.TMP", "OLD.TST\r\n");
+    listTestFiles();
+    EXPECT_EQ(readFile("LST_FILE.TMP"), "");
+}
+
+TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
+    writeFile("A.TST", "VOL a");
+    TextWriter staging("NAUKA.TMP", TextWriter::Start::empty);
+    staging.writeText("before ");
+    listTestFiles();
+    staging.writeText("after");
+    staging.close();
+    EXPECT_EQ(readFile("NAUKA.TMP"), "before after");
+    EXPECT_EQ(readFile("LST_FILE.TMP"), "A.TST\r\n");
+}
+
+TEST_F(TestFileListingTest, AListingThatCannotBeWrittenStops) {
+    fs::create_directory("LST_FILE.TMP");
+    expectFailureStop(Failure::pathFileAccessError, [] { listTestFiles(); });
+}
+
+}  // namespace
+}  // namespace wordlark

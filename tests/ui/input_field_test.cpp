@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "console/key.hpp"
+#include "ui/input_field.hpp"
+#include "support/console_fixture.hpp"
+
+namespace wordlark {
+namespace {
+
+using InputFieldTest = testing::ConsoleTest;
+
+TEST_F(InputFieldTest, EnterAtOnceGivesTheEmptyTextAndLeavesTheUnderscores) {
+    program.moveCursor(3, 10);
+    console.type(keyEnter);
+    EXPECT_EQ(readField(program, 12), "");
+    EXPECT_EQ(row(3, 10, 22), std::string(12, '_') + " ");
+    EXPECT_EQ(program.cursorColumn(), 22) << "right after the field";
+}
+
+TEST_F(InputFieldTest, AFullFieldRefusesEveryKeyButBackspaceAndEnter) {
+    console.typeText("abcdefghijkl").type(characterKey('m'));
+    console.type(keyEsc).type(keyTab).type(keyUp).type(scanKey(scan::f1));
+    console.type(keyBackspace).typeText("Z").type(keyEnter);
+    EXPECT_EQ(readField(program, 12), "abcdefghijkZ");
+    EXPECT_EQ(console.beeps(), 5);
+}
+
+TEST_F(InputFieldTest, KeysWithoutACharacterDoNothingWhileThereIsRoom) {
+    console.typeText("a").type(keyEsc).type(keyTab).type(keyLeft).type(keyDelete);
+    console.type(scanKey(scan::f12)).type(ctrlKey('C')).type(characterKey('\n'));
+    console.typeText("b").type(keyEnter);
+    EXPECT_EQ(readField(program, 5), "ab");
+    EXPECT_EQ(console.beeps(), 0);
+}
+
+TEST_F(InputFieldTest, BackspaceRemovesOneCharacterAndBeepsOnEmpty) {
+    console.type(keyBackspace).typeText("xy").type(keyBackspace).type(keyEnter);
+    EXPECT_EQ(readField(program, 5), "x");
+    EXPECT_EQ(console.beeps(), 1);
+    EXPECT_EQ(row(1, 1, 5), "x____");
+}
+
+TEST_F(InputFieldTest, BlanksAndHighCodesAreKeptUnchanged) {
+    console.typeText(" a \x7F\xE9 ").type(keyEnter);
+    EXPECT_EQ(readField(program, 69), " a \x7F\xE9 ");
+}
+
+TEST_F(InputFieldTest, CodesTwentyEightToThirtyOneAreTakenAndMoveTheCursorWhenDrawn) {
+    program.moveCursor(5, 5);
+    console.typeText("\x1C" "a").type(keyEnter);
+    EXPECT_EQ(readField(program, 4), "\x1C" "a");
+    // The right-move skips a cell, so the field shows shifted by one over its first drawing.
+    EXPECT_EQ(row(5, 5, 9), "_a__ ");
+}
+
+TEST_F(InputFieldTest, AFieldThatDoesNotFitIsDrawnFromTheNextRow) {
+    program.moveCursor(3, 34);
+    console.typeText("T").snapshot().type(keyEnter);
+    EXPECT_EQ(readField(program, 57), "T");
+    const Page& page = console.snapshots()[0].page;
+    EXPECT_EQ(rowText(page, 3, 34, 40), "       ");
+    EXPECT_EQ(rowText(page, 4, 1, 58), "T" + std::string(56, '_') + " ");
+}
+
+TEST_F(InputFieldTest, OneCharacterFieldNeedsEnterAndKeepsTheCase) {
+    console.typeText("Y").snapshot().type(keyEnter);
+    EXPECT_EQ(readField(program, 1), "Y");
+    EXPECT_EQ(console.snapshots().size(), 1u) << "Y alone did not return";
+    console.typeText("y").type(keyEnter).typeText("n").type(keyEnter).type(keyEnter);
+    EXPECT_TRUE(readYes(program));
+    EXPECT_FALSE(readYes(program));
+    EXPECT_FALSE(readYes(program));
+}
+
+TEST_F(InputFieldTest, TheFieldIsDrawnInTheColoursOfTheCall) {
+    program.setColor(14, 4);
+    console.typeText("a").type(keyEnter);
+    readField(program, 3);
+    EXPECT_EQ(attributeAt(screen(), 1, 1), 0x4E);
+    EXPECT_EQ(attributeAt(screen(), 1, 3), 0x4E);
+}
+
+}  // namespace
+}  // namespace wordlark
