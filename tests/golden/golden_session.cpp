@@ -113,6 +113,7 @@ void GoldenSessionTest::replay(const std::string& name) {
 
     const std::filesystem::path path = transcriptPath(name);
     if (recording()) {
+        ASSERT_FALSE(HasFailure()) << name << " is not recorded: its run failed";
         std::ofstream(path, std::ios::binary) << transcript;
         return;
     }

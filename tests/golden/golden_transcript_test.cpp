@@ -26,7 +26,7 @@ protected:
     void openEdit() { type(key::down).type(key::down).type(key::enter); }
     void openDelete() { type(key::down).type(key::down).type(key::down).type(key::enter); }
     void leave() { type(key::esc); }
-    void fixtureFiles(int count) {
+    void numberedFixtureFiles(int count) {
         for (int i = 1; i <= count; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "F%02d.TST", i);
@@ -105,7 +105,7 @@ TEST_F(GoldenTranscriptTest, CreateEndedByAnEmptyField) {
 }
 
 TEST_F(GoldenTranscriptTest, CreateWithTwentyFilesIsTooMany) {
-    fixtureFiles(20);
+    numberedFixtureFiles(20);
     openCreate();
     type(anyKey);
     leave();
@@ -205,7 +205,7 @@ TEST_F(FullDiskGoldenTest, FullDiskAtTheEditCommit) {
 }
 
 TEST_F(GoldenTranscriptTest, ChooserWithMoreThanTwentyFiles) {
-    fixtureFiles(23);
+    numberedFixtureFiles(23);
     type(key::enter);
     for (int i = 0; i < 20; ++i) {
         type(key::down);

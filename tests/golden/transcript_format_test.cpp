@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct QuotingCase {
     std::string bytes;
     std::string quoted;
 };
+void PrintTo(const QuotingCase& c, std::ostream* out) { *out << c.quoted; }
 
 class QuotedBytesTest : public ::testing::TestWithParam<QuotingCase> {};
 
@@ -34,6 +36,7 @@ struct RunsCase {
     std::vector<int> colours;
     std::string runs;
 };
+void PrintTo(const RunsCase& c, std::ostream* out) { *out << '"' << c.runs << '"'; }
 
 class ColourRunsTest : public ::testing::TestWithParam<RunsCase> {};
 
