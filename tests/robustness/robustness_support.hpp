@@ -1,15 +1,13 @@
 #pragma once
 // What the robustness tests look at after a run: the menu on screen, the files of the
-// directory byte for byte, and a file size cap that makes writes fail as on a full disk.
+// directory byte for byte, and the file size cap that makes writes fail as on a full disk.
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "console/memory_console.hpp"
+#include "support/file_size_cap.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark::testing {
@@ -44,34 +42,6 @@ inline bool holdsTemporaryFile() {
     }
     return false;
 }
-
-// While capped, no file may grow past the cap: a write beyond it fails with EFBIG instead of
-// raising SIGXFSZ, which the program reports as "Disk full". The cap goes with the object, so
-// a failing test cannot leave it on for the tests after it.
-class FileSizeCap {
-public:
-    FileSizeCap() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeCap() {
-        lift();
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-    void capAt(std::size_t bytes) {
-        rlimit capped = saved_;
-        capped.rlim_cur = static_cast<rlim_t>(bytes);
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 inline const std::string diskFullStop = "Disk full in module WORDLARK at address ";
 
