@@ -14,7 +14,8 @@ class Image:
 
     def __post_init__(self):
         if len(self.rgb) != self.width * self.height * 3:
-            raise ValueError(f"{len(self.rgb)} bytes cannot be a {self.width}x{self.height} RGB image")
+            raise ValueError(f"{len(self.rgb)} bytes cannot be a "
+                             f"{self.width}x{self.height} RGB image")
 
     def pixel(self, x: int, y: int) -> Colour:
         start = (y * self.width + x) * 3
@@ -22,10 +23,10 @@ class Image:
 
     def crop(self, left: int, top: int, width: int, height: int) -> "Image":
         if left < 0 or top < 0 or left + width > self.width or top + height > self.height:
-            raise ValueError(f"{width}x{height}+{left}+{top} lies outside {self.width}x{self.height}")
-        rows = (self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left + width) * 3]
-                for y in range(height))
-        return Image(width, height, b"".join(rows))
+            raise ValueError(f"{width}x{height}+{left}+{top} lies outside "
+                             f"{self.width}x{self.height}")
+        starts = (((top + y) * self.width + left) * 3 for y in range(height))
+        return Image(width, height, b"".join(self.rgb[start:start + width * 3] for start in starts))
 
     def colours(self) -> Counter:
         """How many pixels have each colour."""

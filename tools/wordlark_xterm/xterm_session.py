@@ -187,6 +187,19 @@ class XtermSession:
         except TimeoutError as error:
             raise ScreenTimeout(str(error), last) from None
 
+    def wait_until_still(self, timeout: float = SCREEN_TIMEOUT) -> CellGrid:
+        """A screenshot equal to the one before it: the terminal has drawn everything it got."""
+        previous = self.screenshot()
+
+        def attempt():
+            nonlocal previous
+            current = self.screenshot()
+            still = current.image == previous.image
+            previous = current
+            return current if still else None
+
+        return _wait("a still screen", attempt, timeout)
+
     def wait_for_exit(self, timeout: float = SCREEN_TIMEOUT) -> RunRecord:
         try:
             self._terminal.wait(timeout=timeout)
