@@ -47,7 +47,8 @@ def _nothing(session):
     pass
 
 
-START = [Step(_nothing, "main menu, Run Test highlighted", lambda grid: screens.shows_menu(grid, 0))]
+START = [Step(_nothing, "main menu, Run Test highlighted",
+              lambda grid: screens.shows_menu(grid, 0))]
 
 
 def choose_run_test(files: int) -> list[Step]:
