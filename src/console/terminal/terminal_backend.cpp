@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/code_page.hpp"
 #include "console/program_end.hpp"
 #include "console/terminal/crash_restore.hpp"
 #include "console/terminal/curses_modes.hpp"
@@ -83,7 +83,7 @@ cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
     if (unicode) {
-        text[0] = static_cast<wchar_t>(cp437Glyphs[cell.character]);
+        text[0] = static_cast<wchar_t>(glyphOf(codePage437(), cell.character));
     } else {
         const FallbackGlyph glyph = fallbackGlyph(cell.character);
         if (glyph.lineDrawing != 0) {
