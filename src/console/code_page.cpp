@@ -8,7 +8,7 @@ namespace wordlark {
 
 namespace {
 
-constexpr std::size_t firstPageSpecificByte = 0x80;
+constexpr std::size_t firstHighByte = 0x80;
 
 }  // namespace
 
@@ -33,13 +33,13 @@ char32_t glyphOf(const CodePage& page, std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> byteOf(const CodePage& page, char32_t typed) {
-    if (typed < firstPageSpecificByte) {
+    if (typed < firstHighByte) {
         // ASCII and the controls a keyboard sends are their own bytes on every page.
         return static_cast<std::uint8_t>(typed);
     }
     // Typing is one character at a time, so a plain search of 128 glyphs is cheap enough. An
     // unmapped byte's 0 never matches, since 0 was answered above.
-    const auto high = page.glyphs.begin() + firstPageSpecificByte;
+    const auto high = page.glyphs.begin() + firstHighByte;
     const auto found = std::find(high, page.glyphs.end(), typed);
     if (found == page.glyphs.end()) {
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,39 +96,62 @@ TEST_F(CompiledLocale, Koi8rShowsCyrillicAndItsOwnFrames) {
     enter("ru_RU", "KOI8-R");
     ASSERT_STREQ(nl_langinfo(CODESET), "KOI8-R");
     expectGlyphs(glyphsOfPage(866), {
-                                        {0x86, 0, "\xf6"},  // Ж
-                                        {0xA0, 0, "\xc1"},  // а
-                                        {0xF1, 0, "\xa3"},  // ё
-                                        {0xDA, 0, "\x82"},  // ┌, which KOI8-R has
-                                        {0xB0, 0, "\x90"},  // ░
-                                        {'A', 0, "A"},
-                                    });
+        {0x86, 0, "\xf6"},  // Ж
+        {0xA0, 0, "\xc1"},  // а
+        {0xF1, 0, "\xa3"},  // ё
+        {0xDA, 0, "\x82"},  // ┌, which KOI8-R has
+        {0xB0, 0, "\x90"},  // ░
+        {'A', 0, "A"},
+    });
     expectGlyphs(glyphsOfPage(852), {
-                                        {0xBE, 0, "z"},  // ż, which KOI8-R lacks
-                                        {0xA4, 0, "A"},  // Ą
-                                    });
+        {0xBE, 0, "z"},  // ż, which KOI8-R lacks
+        {0xA4, 0, "A"},  // Ą
+    });
 }
 
 TEST_F(CompiledLocale, Iso88592ShowsPolishLettersAndDrawsFramesWithTheLineSet) {
     enter("pl_PL", "ISO-8859-2");
     ASSERT_STREQ(nl_langinfo(CODESET), "ISO-8859-2");
     expectGlyphs(glyphsOfPage(852), {
-                                        {0xBE, 0, "\xbf"},  // ż
-                                        {0x88, 0, "\xb3"},  // ł
-                                        {0xA4, 0, "\xa1"},  // Ą
-                                        {0xDA, 'l', ""},    // ┌
-                                        {0xC4, 'q', ""},    // ─
-                                        {0xB0, 'a', ""},    // ░
-                                        {0x00, 0, " "},     // an empty cell
-                                    });
+        {0xBE, 0, "\xbf"},  // ż
+        {0x88, 0, "\xb3"},  // ł
+        {0xA4, 0, "\xa1"},  // Ą
+        {0xDA, 'l', ""},    // ┌
+        {0xC4, 'q', ""},    // ─
+        {0xB0, 'a', ""},    // ░
+        {0x00, 0, " "},     // an empty cell
+    });
     expectGlyphs(glyphsOfPage(437), {
-                                        {0x82, 0, "\xe9"},  // é, which ISO-8859-2 has
-                                        {0x85, 0, "a"},     // à, which it lacks
-                                        {0x01, 0, "?"},     // ☺
-                                        {0x1F, '.', ""},    // ▼
-                                    });
+        {0x82, 0, "\xe9"},  // é, which ISO-8859-2 has
+        {0x85, 0, "a"},     // à, which it lacks
+        {0x01, 0, "?"},     // ☺
+        {0x1F, '.', ""},    // ▼
+    });
     expectGlyphs(glyphsOfPage(866), {{0x86, 0, "?"}});  // Ж: no look-alike in ASCII
     expectGlyphs(glyphsOfPage(869), {{0x80, 0, "?"}});  // unmapped
+}
+
+// The C locale's character set is ASCII: as before code pages, the line set and look-alikes.
+TEST(LocaleGlyphs, InAsciiAreTheLineSetAndLookAlikes) {
+    expectGlyphs(localeGlyphs(codePage437(), "ANSI_X3.4-1968"), {
+        {'A', 0, "A"},
+        {0x82, 0, "e"},    // é
+        {0xDA, 'l', ""},   // ┌
+        {0xFF, 0, " "},    // NBSP
+        {0x7F, 0, "?"},    // ⌂
+    });
+    expectGlyphs(localeGlyphs(*findCodePage(852), "ANSI_X3.4-1968"), {
+        {0xBE, 0, "z"},  // ż
+        {0xB3, 'x', ""},  // │
+    });
+}
+
+TEST(LocaleGlyphs, InACharacterSetIconvDoesNotKnowAreLookAlikes) {
+    expectGlyphs(localeGlyphs(codePage437(), "NO-SUCH-CHARSET"), {
+        {'A', 0, "A"},
+        {0x82, 0, "e"},
+        {0xC4, 'q', ""},
+    });
 }
 
 }  // namespace
