@@ -1,6 +1,6 @@
 #include "terminal/key_decoder.hpp"
 
-#include "console/cp437.hpp"
+#include "console/code_page.hpp"
 #include "console/key.hpp"
 #include "terminal/key_sequences.hpp"
 
@@ -30,7 +30,7 @@ void escapeThen(char character, std::deque<Key>& keys) {
 
 void pushUnicode(char32_t character, std::deque<Key>& keys) {
     // Characters the code page lacks cannot be typed on the PC: they are dropped.
-    if (const auto code = cp437FromUnicode(character)) {
+    if (const auto code = byteOf(codePage437(), character)) {
         keys.push_back(characterKey(static_cast<char>(*code)));
     }
 }

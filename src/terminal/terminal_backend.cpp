@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/code_page.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
 #include "terminal/glyph_fallback.hpp"
@@ -82,7 +82,7 @@ cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
     if (unicode) {
-        text[0] = static_cast<wchar_t>(cp437Glyphs[cell.character]);
+        text[0] = static_cast<wchar_t>(glyphOf(codePage437(), cell.character));
     } else {
         const FallbackGlyph glyph = fallbackGlyph(cell.character);
         if (glyph.lineDrawing != 0) {

@@ -1,6 +1,6 @@
 #include "golden/golden_adapter.hpp"
 
-#include "console/cp437.hpp"
+#include "console/code_page.hpp"
 #include "console/memory_console.hpp"
 #include "console/screen.hpp"
 #include "app/program.hpp"
@@ -26,7 +26,7 @@ PresentedScreen presented(const ScreenShot& shot, int beeps) {
         std::vector<int> colours;
         for (int column = 1; column <= columnCount; ++column) {
             const Cell& cell = cellAt(shot.page, row, column);
-            testing::appendUtf8(text, cp437Glyphs[cell.character]);
+            testing::appendUtf8(text, glyphOf(codePage437(), cell.character));
             colours.push_back(cell.attribute);
         }
         screen.rows.push_back(std::move(text));

@@ -1,0 +1,42 @@
+#pragma once
+// The DOS code pages a test file's bytes can be read in: what each byte shows as, and which byte
+// a typed character is. Bytes 0-127 show the PC glyphs of code page 437 on every page.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace wordlark {
+
+struct CodePage {
+    int number = 0;               // 437, 850, ...
+    const char* iconvName = "";   // the name glibc's iconv knows the page by
+    // The glyph each byte shows as; byte 0 is a blank, and 0 marks a byte the page leaves
+    // unmapped.
+    std::array<char32_t, 256> glyphs{};
+};
+
+// What an unmapped byte shows as. The replacement character is Unicode's own mark for "a byte
+// with no character": no code page has it, so it never looks like a real letter, and it can
+// never be typed back into a byte.
+inline constexpr char32_t unmappedGlyph = U'\uFFFD';
+
+// Nullptr for a number that is not a supported code page.
+const CodePage* findCodePage(int number);
+
+// Code page 437, the PC's own, which the program shows when told of no other.
+const CodePage& codePage437();
+
+// The supported numbers in ascending order, for a usage message.
+std::vector<int> supportedCodePageNumbers();
+
+char32_t glyphOf(const CodePage& page, std::uint8_t byte);
+
+// The byte of a character typed on a Unicode keyboard; none when the page has no such glyph.
+// Controls below 32 and 127 map to themselves, since those are the codes a keyboard sends; the
+// pictures that bytes 1-31 and 127 show as are never typed (byte 1 separates the parts of an
+// entry line, so typing its picture must not produce it).
+std::optional<std::uint8_t> byteOf(const CodePage& page, char32_t typed);
+
+}  // namespace wordlark
