@@ -39,13 +39,15 @@ std::string lowerAscii(std::string_view text) {
     return lower;
 }
 
-std::string_view trimmedBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
+
+std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, " \t"); }
 
 struct HeaderLine {
     std::string key;  // lower case
@@ -66,8 +68,9 @@ std::optional<HeaderLine> splitHeaderLine(std::string_view text, std::size_t sta
                       start + colon + 1, end, line};
 }
 
+// Only spaces are trimmed here, since a tab may be the separator itself.
 char separatorOf(const HeaderLine& header) {
-    const std::string_view value = trimmedBlanks(header.value);
+    const std::string_view value = trimmed(header.value, " ");
     if (value.empty() && !header.value.empty()) {
         return ' ';  // "#separator: " names the blank itself
     }
