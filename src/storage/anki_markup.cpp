@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace wordlark {
 namespace {
@@ -23,39 +24,33 @@ std::optional<std::size_t> clozeBodyStart(std::string_view text, std::size_t off
     return digits + 2;
 }
 
-struct ClozeText {
-    std::string text;
-    std::size_t end = 0;  // just after the closing "}}"
+struct ClozeMarks {
+    std::vector<bool> closedOpening;  // by offset: a "{{cN::" that a "}}" closes
+    std::vector<bool> closing;        // by offset: the "}}" that closes one
 };
 
-std::optional<ClozeText> clozeAt(std::string_view text, std::size_t bodyStart) {
-    ClozeText cloze;
-    bool inHint = false;
-    std::size_t offset = bodyStart;
+// Each "}}" closes the innermost cloze still open, as brackets pair; an opening left without
+// one is text. Found in a pass of its own, so that nesting costs no recursion.
+ClozeMarks clozeMarksOf(std::string_view text) {
+    ClozeMarks marks{std::vector<bool>(text.size()), std::vector<bool>(text.size())};
+    std::vector<std::size_t> open;
+    std::size_t offset = 0;
     while (offset < text.size()) {
-        if (const std::optional<std::size_t> nestedStart = clozeBodyStart(text, offset)) {
-            const std::optional<ClozeText> nested = clozeAt(text, *nestedStart);
-            if (!nested) {
-                return std::nullopt;
-            }
-            if (!inHint) {
-                cloze.text += nested->text;
-            }
-            offset = nested->end;
+        if (const std::optional<std::size_t> bodyStart = clozeBodyStart(text, offset)) {
+            open.push_back(offset);
+            offset = *bodyStart;
         } else if (text.substr(offset).starts_with("}}")) {
-            cloze.end = offset + 2;
-            return cloze;
-        } else if (!inHint && text.substr(offset).starts_with("::")) {
-            inHint = true;
+            if (!open.empty()) {
+                marks.closedOpening[open.back()] = true;
+                marks.closing[offset] = true;
+                open.pop_back();
+            }
             offset += 2;
         } else {
-            if (!inHint) {
-                cloze.text += text[offset];
-            }
             ++offset;
         }
     }
-    return std::nullopt;
+    return marks;
 }
 
 }  // namespace
@@ -79,18 +74,38 @@ std::string withoutSounds(std::string_view text, char gap) {
 }
 
 std::string withClozeText(std::string_view text) {
+    const ClozeMarks marks = clozeMarksOf(text);
+    std::vector<bool> inHint;  // one for each cloze open here, the innermost last
+    std::size_t hints = 0;     // how many of them are in their hint, which is not shown
     std::string result;
     std::size_t offset = 0;
     while (offset < text.size()) {
         const std::optional<std::size_t> bodyStart = clozeBodyStart(text, offset);
-        const std::optional<ClozeText> cloze =
-            bodyStart ? clozeAt(text, *bodyStart) : std::nullopt;
-        if (cloze) {
-            result += cloze->text;
-            offset = cloze->end;
-        } else {
-            result += text[offset++];
+        std::size_t next = offset + 1;
+        if (bodyStart && marks.closedOpening[offset]) {
+            inHint.push_back(false);
+            offset = *bodyStart;
+            continue;
         }
+        if (bodyStart) {
+            next = *bodyStart;
+        } else if (marks.closing[offset]) {
+            hints -= inHint.back() ? 1 : 0;
+            inHint.pop_back();
+            offset += 2;
+            continue;
+        } else if (!inHint.empty() && !inHint.back() && text.substr(offset).starts_with("::")) {
+            inHint.back() = true;
+            ++hints;
+            offset += 2;
+            continue;
+        } else if (text.substr(offset).starts_with("}}")) {
+            next = offset + 2;
+        }
+        if (hints == 0) {
+            result += text.substr(offset, next - offset);
+        }
+        offset = next;
     }
     return result;
 }

@@ -23,7 +23,8 @@ DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName
 struct DeckReadOptions {
     std::optional<DeckFormat> format;  // detected when absent
     std::optional<char> separator;     // for CSV only; detected when absent
-    bool headerRow = false;            // the first row names the columns and is no entry
+    // The first row names the columns (in place of Anki's "#columns:") and is no entry.
+    bool headerRow = false;
 };
 
 // A leading byte order mark is skipped; lines end at LF or CR LF. Rows whose fields are all

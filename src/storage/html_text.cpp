@@ -128,22 +128,27 @@ std::string withoutTags(std::string_view html, char gap) {
         const bool opensTag =
             rest.size() > 1 && rest[0] == '<' && (isAsciiLetter(rest[1]) || rest[1] == '/' ||
                                                   rest[1] == '!');
+        if (!opensTag) {
+            text += html[offset++];
+            continue;
+        }
+        // What follows a tag or comment that never ends cannot be told apart from it, so it is
+        // all kept as text, which also keeps hostile input from being scanned again and again.
+        std::optional<std::size_t> end;
         if (rest.starts_with("<!--")) {
             const std::size_t close = html.find("-->", offset + 4);
-            if (close != std::string_view::npos) {
-                offset = close + 3;
-                continue;
-            }
-        } else if (opensTag) {
-            if (const std::optional<std::size_t> end = tagEnd(html, offset)) {
-                if (isBlockTag(html.substr(offset, *end - offset))) {
-                    text += gap;
-                }
-                offset = *end;
-                continue;
+            end = close == std::string_view::npos ? end : close + 3;
+        } else {
+            end = tagEnd(html, offset);
+            if (end && isBlockTag(html.substr(offset, *end - offset))) {
+                text += gap;
             }
         }
-        text += html[offset++];
+        if (!end) {
+            text += rest;
+            break;
+        }
+        offset = *end;
     }
     return text;
 }

@@ -39,6 +39,8 @@ TEST(FieldTextTest, HtmlTagsGoAndBlockTagsSeparateWords) {
             {"lone less-than is text", "1 < 2 and 3 <4", "1 < 2 and 3 <4"},
             {"unclosed tag is text", "a <b", "a <b"},
             {"unclosed comment is text", "a <!-- b", "a <!-- b"},
+            {"text after an unclosed tag stays text", "<i>a</i> <b \"x <br>y",
+             "a <b \"x <br>y"},
             {"blanks collapse as a browser shows them", "  a \n\t  b  ", "a b"},
             {"spans keep inner blanks", "a <i> b </i> c", "a b c"},
             {"decoded markup stays text", "&lt;b&gt;bold&lt;/b&gt;", "<b>bold</b>"},
@@ -93,6 +95,19 @@ TEST(FieldTextTest, AnkiSoundsAndClozesInEitherKindOfField) {
             },
             html);
     }
+}
+
+TEST(FieldTextTest, DeepAndUnclosedMarkupIsReadWhole) {
+    const std::size_t depth = 100000;
+    std::string nested;
+    for (std::size_t i = 0; i < depth; ++i) {
+        nested += "{{c1::";
+    }
+    EXPECT_EQ(cleanField(nested + "x" + std::string(2 * depth, '}'), false), "x");
+    EXPECT_EQ(cleanField(nested + "x", false), nested + "x");
+    EXPECT_EQ(cleanField("{{c1::a {{c2::b}} c", false), "{{c1::a b c")
+        << "each closing pairs with the innermost opening";
+    EXPECT_EQ(cleanField("{{c1::a}}}} {{c2::b}}", false), "a}} b");
 }
 
 TEST(FieldTextTest, ClozeMarkupIsReadBeforeTags) {
