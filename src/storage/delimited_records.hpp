@@ -1,0 +1,46 @@
+#pragma once
+// Splitting delimited text into records of fields, with the quoting of RFC 4180 or without.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordlark {
+
+enum class Quoting {
+    // A field that begins with a double quote runs to the next lone double quote, across
+    // separators and line ends; a doubled quote inside stands for one. Text after the closing
+    // quote is kept as it is, as spreadsheets do, rather than refused.
+    rfc4180,
+    // Separators and line ends always split. A field that is wholly one quoted string ("..."
+    // with every inner quote doubled) is unquoted; any other quote is just a character. This
+    // is what lets a tab-separated first field begin with '#' and still read back.
+    wholeFieldOnly,
+};
+
+struct RecordDialect {
+    char separator = ',';
+    Quoting quoting = Quoting::rfc4180;
+    // Anki skips every record whose first character is an unquoted '#'.
+    bool hashLinesAreComments = false;
+};
+
+struct Record {
+    std::vector<std::string> fields;
+    int line = 0;  // where the record starts, from 1
+};
+
+// Reads the records of text from the offset start, which is at the beginning of a line. LF or
+// CR LF ends a line; a CR LF inside a quoted field becomes an LF. Throws a DeckError naming the
+// line and column of a quote that is never closed.
+std::vector<Record> splitRecords(std::string_view text, std::size_t start,
+                                 const RecordDialect& dialect);
+
+// The fields of the one record at start, for a value inside a header line such as Anki's
+// "#columns:"; text ends where that line ends, so that positions in errors stay those of the
+// input.
+std::vector<std::string> splitFields(std::string_view text, std::size_t start,
+                                     const RecordDialect& dialect);
+
+}  // namespace wordlark

@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 checks and normalisation shared by the deck reader and the field cleaning.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/deck_error.hpp"
+
+namespace wordlark {
+
+std::string_view withoutByteOrderMark(std::string_view text);
+
+// Lines end at LF (a CR before it is just the last character of its line); the column counts
+// the characters before the offset on its line.
+TextPosition positionOf(std::string_view text, std::size_t offset);
+
+// Overlong forms, surrogates and code points past U+10FFFF are invalid, as is a sequence cut
+// short. Throws a DeckError at the first invalid byte.
+void requireValidUtf8(std::string_view text);
+
+// Canonical composition, so that "e" + U+0301 and U+00E9 become the same text. Throws a
+// DeckError for invalid UTF-8.
+std::string composedNfc(std::string_view text);
+
+}  // namespace wordlark

@@ -1,0 +1,241 @@
+#include "storage/deck_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/deck_error_capture.hpp"
+
+namespace wordlark {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+std::vector<Fields> fieldsOf(const Deck& deck) {
+    std::vector<Fields> fields;
+    for (const DeckRow& row : deck.rows) {
+        fields.push_back(row.fields);
+    }
+    return fields;
+}
+
+TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
+    struct Case {
+        const char* fileName;
+        std::string text;
+        DeckFormat format;
+        char separator;
+    };
+    const Case cases[] = {
+        {"deck.txt", "#separator:tab\n#html:false\na\tb\n", DeckFormat::anki, '\t'},
+        {"deck.csv", "#separator:Semicolon\na;b\n", DeckFormat::anki, ';'},
+        {"deck", "#html:true\na\tb\n", DeckFormat::anki, '\t'},
+        {"deck.tsv", "\xEF\xBB\xBF#deck:Words\na\tb\n", DeckFormat::anki, '\t'},
+        {"deck.txt", "#Separator:Pipe\na|b\n", DeckFormat::anki, '|'},
+        {"deck.csv", "#exit,leave\n", DeckFormat::csv, ','},
+        {"deck.txt", "# a comment\na\tb\n", DeckFormat::tsv, '\t'},
+        {"deck.csv", "a,b\n", DeckFormat::csv, ','},
+        {"DECK.CSV", "a,b\n", DeckFormat::csv, ','},
+        {"dir.csv/deck.csv", "a;b;c,d\n", DeckFormat::csv, ';'},
+        {"deck.csv", "a;b,c\n", DeckFormat::csv, ','},
+        {"deck.csv", "a;b\nc,d,e,f\n", DeckFormat::csv, ';'},  // the first line alone counts
+        {"deck.csv", "\"a;b;c\",d\n", DeckFormat::csv, ','},   // quoted ones do not count
+        {"deck.csv", "a\"\";\"\";b,c\n", DeckFormat::csv, ';'},
+        {"deck.csv", "", DeckFormat::csv, ','},
+        {"deck.tsv", "a,b\n", DeckFormat::tsv, '\t'},
+        {"deck.txt", "a;b\n", DeckFormat::tsv, '\t'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileName) + ": " + c.text);
+        const DetectedFormat detected = detectDeckFormat(c.text, c.fileName);
+        EXPECT_EQ(detected.format, c.format);
+        EXPECT_EQ(detected.separator, c.separator);
+    }
+}
+
+TEST(DeckDetectionTest, AnUnknownExtensionAsksForTheFormat) {
+    for (const char* fileName : {"deck", "deck.xlsx", "csv", "deck.csv.bak", "deck.txt/"}) {
+        SCOPED_TRACE(fileName);
+        const auto error = testing::deckErrorOf([&] { detectDeckFormat("a,b\n", fileName); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->line().has_value());
+        EXPECT_NE(error->message().find(fileName), std::string::npos);
+    }
+}
+
+TEST(DeckReadingTest, AGivenFormatNeedsNoKnownExtension) {
+    const Deck deck = readDeck("a;b\n", "deck.dat", {DeckFormat::csv, ';', false});
+    EXPECT_EQ(fieldsOf(deck), (std::vector<Fields>{{"a", "b"}}));
+}
+
+TEST(DeckReadingTest, EachFormatGivesItsRows) {
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::string text;
+        DeckReadOptions options;
+        std::vector<Fields> rows;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"csv", "d.csv", "cat,kot\ndog,pies\n", {}, {{"cat", "kot"}, {"dog", "pies"}}, {1, 2}},
+        {"csv with crlf and bom", "d.csv", "\xEF\xBB\xBF" "cat,kot\r\ndog,pies\r\n", {},
+         {{"cat", "kot"}, {"dog", "pies"}}, {1, 2}},
+        {"csv semicolons found", "d.csv", "cat;kot, kotek;x\n", {}, {{"cat", "kot, kotek", "x"}},
+         {1}},
+        {"csv separator given", "d.csv", "a;b;c,d\n", {std::nullopt, ',', false},
+         {{"a;b;c", "d"}}, {1}},
+        {"csv multi-line row", "d.csv", "\"a\nb\",c\nd,e\n", {}, {{"a\nb", "c"}, {"d", "e"}},
+         {1, 3}},
+        {"csv hash is data", "d.csv", "#1,one\n", {}, {{"#1", "one"}}, {1}},
+        {"empty rows skipped", "d.csv", "\n,\na,b\n \t, \n\"\",\"\"\nc,d\n", {},
+         {{"a", "b"}, {"c", "d"}}, {3, 6}},
+        {"tsv", "d.tsv", "a,b\tc\n\"q\"\tx\n", {}, {{"a,b", "c"}, {"q", "x"}}, {1, 2}},
+        {"tsv forced on csv name", "d.csv", "a,b\tc\n", {DeckFormat::tsv, std::nullopt, false},
+         {{"a,b", "c"}}, {1}},
+        {"anki", "d.txt", "#separator:tab\n#html:false\ncat\tkot\n# note\ndog\tpies\n", {},
+         {{"cat", "kot"}, {"dog", "pies"}}, {3, 5}},
+        {"anki later header-like line is a comment", "d.txt",
+         "#separator:tab\na\tb\n#separator:comma\nc\td\n", {}, {{"a", "b"}, {"c", "d"}}, {2, 4}},
+        {"anki quoted fields", "d.txt",
+         "#separator:tab\n\"#exit\"\t\"say \"\"hi\"\"\"\n\"two\nlines\"\tx\n", {},
+         {{"#exit", "say \"hi\""}, {"two\nlines", "x"}}, {2, 3}},
+        {"anki forced without header", "d.csv", "a\tb\n", {DeckFormat::anki, std::nullopt, false},
+         {{"a", "b"}}, {1}},
+        {"header row", "d.csv", "Front,Back\na,b\n", {std::nullopt, std::nullopt, true},
+         {{"a", "b"}}, {2}},
+        {"header row after empty lines", "d.csv", "\n\nFront,Back\na,b\n",
+         {std::nullopt, std::nullopt, true}, {{"a", "b"}}, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Deck deck = readDeck(c.text, c.fileName, c.options);
+        EXPECT_EQ(fieldsOf(deck), c.rows);
+        std::vector<int> lines;
+        for (const DeckRow& row : deck.rows) {
+            lines.push_back(row.line);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(DeckReadingTest, TheHeaderRowNamesTheColumns) {
+    const Deck deck =
+        readDeck("\nFront,Back,Notes\na,b\n", "d.csv", {std::nullopt, std::nullopt, true});
+    EXPECT_EQ(deck.columnNames, (Fields{"Front", "Back", "Notes"}));
+    EXPECT_EQ(deck.columnNamesLine, 2);
+    EXPECT_EQ(deck.columnRoles.size(), 3u) << "the names reach further than the rows";
+    EXPECT_FALSE(deck.html);
+}
+
+TEST(DeckReadingTest, AnkiSeparatorsByNameOrCharacter) {
+    struct Case {
+        std::string header;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"#separator:Tab", "a\tb"},        {"#separator:tab", "a\tb"},
+        {"#separator:TAB", "a\tb"},        {"#separator: Comma", "a,b"},
+        {"#separator:semicolon", "a;b"},   {"#separator:Space", "a b"},
+        {"#separator:Pipe", "a|b"},        {"#separator:Colon", "a:b"},
+        {"#separator: ", "a b"},           {"#separator:;", "a;b"},
+        {"#separator:/", "a/b"},           {"#separator:Pipe \r", "a|b"},
+        {"#separator:,", "a,b"},           {"#separator:\t", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const Deck deck = readDeck(c.header + "\n" + c.row + "\n", "d.txt");
+        EXPECT_EQ(fieldsOf(deck), (std::vector<Fields>{{"a", "b"}}));
+    }
+}
+
+TEST(DeckReadingTest, AnkiHeaderValuesDescribeTheDeck) {
+    const Deck deck = readDeck(
+        "#separator:tab\n"
+        "#html: true\n"
+        "#deck: Polish::Animals \n"
+        "#notetype:Basic (and reversed card)\n"
+        "#tags:animals polish\n"
+        "#guid column:1\n"
+        "#notetype column: 2\n"
+        "#deck column:3\n"
+        "#tags column:6\n"
+        "#columns:Guid\tNotetype\tDeck\t Front \tBack\tTags\n"
+        "#unknown:ignored\n"
+        "abc\tBasic\tAnimals\tcat\tkot\tpet\n",
+        "d.txt");
+    EXPECT_TRUE(deck.html);
+    EXPECT_EQ(deck.title, "Polish::Animals");
+    EXPECT_EQ(deck.noteType, "Basic (and reversed card)");
+    EXPECT_EQ(deck.tags, "animals polish");
+    EXPECT_EQ(deck.columnNames, (Fields{"Guid", "Notetype", "Deck", "Front", "Back", "Tags"}));
+    EXPECT_EQ(deck.columnNamesLine, 10);
+    EXPECT_EQ(deck.columnRoles,
+              (std::vector<ColumnRole>{ColumnRole::guid, ColumnRole::notetype, ColumnRole::deck,
+                                       ColumnRole::field, ColumnRole::field, ColumnRole::tags}));
+    ASSERT_EQ(deck.rows.size(), 1u);
+    EXPECT_EQ(deck.rows[0].line, 12);
+}
+
+TEST(DeckReadingTest, AnkiColumnsAreSplitAtASeparatorNamedAfterThem) {
+    const Deck deck = readDeck("#columns:Front;Back\n#separator:semicolon\na;b\n", "d.txt");
+    EXPECT_EQ(deck.columnNames, (Fields{"Front", "Back"}));
+}
+
+TEST(DeckReadingTest, WithoutAnkiHeaderValuesTheDeckIsPlain) {
+    const Deck deck = readDeck("#separator:tab\na\tb\tc\n", "d.txt");
+    EXPECT_FALSE(deck.html);
+    EXPECT_FALSE(deck.title.has_value());
+    EXPECT_FALSE(deck.noteType.has_value());
+    EXPECT_TRUE(deck.columnNames.empty());
+    EXPECT_EQ(deck.columnRoles, std::vector<ColumnRole>(3, ColumnRole::field));
+}
+
+TEST(DeckReadingTest, ARoleColumnPastTheRowsStillHasItsRole) {
+    const Deck deck = readDeck("#tags column:4\na\tb\n", "d.txt");
+    EXPECT_EQ(deck.columnRoles, (std::vector<ColumnRole>{ColumnRole::field, ColumnRole::field,
+                                                         ColumnRole::field, ColumnRole::tags}));
+}
+
+TEST(DeckReadingTest, ErrorsNameTheirLineAndColumn) {
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::string text;
+        std::optional<int> line;
+        std::optional<int> column;
+    };
+    const Case cases[] = {
+        {"unclosed quote", "d.csv", "a,b\nc,\"d\n\ne,f\n", 2, 3},
+        {"unclosed quote in anki", "d.txt", "#separator:tab\n#html:false\na\t\"b\n", 3, 3},
+        {"unclosed quote in anki columns", "d.txt", "#columns:a\t\"b\nx\ty\n", 1, 12},
+        {"invalid utf-8", "d.csv", "a,b\nc,d\xC3(\n", 2, 4},
+        {"invalid utf-8 after bom", "d.csv", "\xEF\xBB\xBF\xFF,b\n", 1, 1},
+        {"overlong", "d.tsv", "\xC0\xAF\n", 1, 1},
+        {"surrogate", "d.tsv", "ab\ncd\xED\xA0\x80\n", 2, 3},
+        {"cut short at the end", "d.tsv", "\xC3\xA9\xE2\x82", 1, 2},
+        {"unusable separator", "d.txt", "#deck:x\n#separator:Semi\n", 2, std::nullopt},
+        {"quote as separator", "d.txt", "#separator:\"\n", 1, std::nullopt},
+        {"html not boolean", "d.txt", "#separator:tab\n#html:yes\n", 2, std::nullopt},
+        {"column number zero", "d.txt", "#guid column:0\n", 1, std::nullopt},
+        {"column number not a number", "d.txt", "#tags column:three\n", 1, std::nullopt},
+        {"column number with junk", "d.txt", "#deck column:3x\n", 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = testing::deckErrorOf([&] { readDeck(c.text, c.fileName); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line(), c.line);
+        EXPECT_EQ(error->column(), c.column);
+    }
+}
+
+TEST(DeckReadingTest, TheErrorTextPlacesTheMessage) {
+    const auto error = testing::deckErrorOf([] { readDeck("a,\"b\n", "d.csv"); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(std::string(error->what()), "line 1, column 3: " + error->message());
+}
+
+}  // namespace
+}  // namespace wordlark

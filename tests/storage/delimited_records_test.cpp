@@ -1,0 +1,147 @@
+#include "storage/delimited_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/deck_error_capture.hpp"
+
+namespace wordlark {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<Fields> records;
+    std::vector<int> lines;
+};
+
+std::vector<Fields> fieldsOf(const std::vector<Record>& records) {
+    std::vector<Fields> fields;
+    for (const Record& record : records) {
+        fields.push_back(record.fields);
+    }
+    return fields;
+}
+
+std::vector<int> linesOf(const std::vector<Record>& records) {
+    std::vector<int> lines;
+    for (const Record& record : records) {
+        lines.push_back(record.line);
+    }
+    return lines;
+}
+
+void expectSplits(const std::vector<SplitCase>& cases, const RecordDialect& dialect) {
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Record> records = splitRecords(c.text, 0, dialect);
+        EXPECT_EQ(fieldsOf(records), c.records);
+        EXPECT_EQ(linesOf(records), c.lines);
+    }
+}
+
+TEST(DelimitedRecordsTest, CsvQuotingFollowsRfc4180) {
+    expectSplits(
+        {
+            {"plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+            {"no final line end", "a,b", {{"a", "b"}}, {1}},
+            {"crlf", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+            {"empty fields", ",,\n", {{"", "", ""}}, {1}},
+            {"blanks are kept", " a , b \n", {{" a ", " b "}}, {1}},
+            {"quoted separator", "\"a,b\",c\n", {{"a,b", "c"}}, {1}},
+            {"doubled quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}, {1}},
+            {"only a doubled quote", "\"\"\"\"\n", {{"\""}}, {1}},
+            {"empty quoted", "\"\",x\n", {{"", "x"}}, {1}},
+            {"line break in quotes", "\"a\nb\",c\nd,e\n", {{"a\nb", "c"}, {"d", "e"}}, {1, 3}},
+            {"crlf in quotes becomes lf", "\"a\r\nb\",c\r\n", {{"a\nb", "c"}}, {1}},
+            {"quote inside unquoted is text", "5\" disk,x\n", {{"5\" disk", "x"}}, {1}},
+            {"text after closing quote kept", "\"ab\"c,d\n", {{"abc", "d"}}, {1}},
+            {"lone cr is text", "a\rb,c\n", {{"a\rb", "c"}}, {1}},
+            {"hash is data", "#exit,x\n", {{"#exit", "x"}}, {1}},
+            {"empty line", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+            {"nothing", "", {}, {}},
+        },
+        {',', Quoting::rfc4180, false});
+}
+
+TEST(DelimitedRecordsTest, TheSeparatorIsAParameter) {
+    expectSplits(
+        {
+            {"semicolons", "a;b,c\n", {{"a", "b,c"}}, {1}},
+            {"quoted semicolon", "\"a;b\";c\n", {{"a;b", "c"}}, {1}},
+        },
+        {';', Quoting::rfc4180, false});
+}
+
+TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesOnlyWholeQuotedFields) {
+    expectSplits(
+        {
+            {"plain", "a\tb\nc\td\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+            {"commas are text", "a,b\tc\n", {{"a,b", "c"}}, {1}},
+            {"whole quoted", "\"#exit\"\tx\n", {{"#exit", "x"}}, {1}},
+            {"whole quoted with doubled", "\"a\"\"b\"\tx\n", {{"a\"b", "x"}}, {1}},
+            {"empty quoted", "\"\"\tx\n", {{"", "x"}}, {1}},
+            {"quote inside", "5\" disk\tx\n", {{"5\" disk", "x"}}, {1}},
+            {"lone quote of an unquoted", "\"a\"b\"\tx\n", {{"\"a\"b\"", "x"}}, {1}},
+            {"single quote character", "\"\tx\n", {{"\"", "x"}}, {1}},
+            {"open quote runs to no line", "\"a\nb\"\tx\n", {{"\"a"}, {"b\"", "x"}}, {1, 2}},
+            {"crlf", "a\tb\r\n", {{"a", "b"}}, {1}},
+        },
+        {'\t', Quoting::wholeFieldOnly, false});
+}
+
+TEST(DelimitedRecordsTest, AnkiCommentsAreLinesBeginningWithAnUnquotedHash) {
+    expectSplits(
+        {
+            {"comment skipped", "#note\na\tb\n", {{"a", "b"}}, {2}},
+            {"quoted hash kept", "\"#exit\"\tb\n", {{"#exit", "b"}}, {1}},
+            {"hash later in the line", "a\t#b\n", {{"a", "#b"}}, {1}},
+            {"hash after a quoted line break", "\"a\n#b\"\tc\n", {{"a\n#b", "c"}}, {1}},
+        },
+        {'\t', Quoting::rfc4180, true});
+}
+
+TEST(DelimitedRecordsTest, RecordsStartWhereAsked) {
+    const std::string text = "#header\nskipped?\na,b\n";
+    const std::vector<Record> records =
+        splitRecords(text, text.find("a,b"), {',', Quoting::rfc4180, false});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fields, (Fields{"a", "b"}));
+    EXPECT_EQ(records[0].line, 3);
+}
+
+TEST(DelimitedRecordsTest, AQuoteNeverClosedNamesItsLineAndColumn) {
+    struct Case {
+        std::string text;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"\"a,b\n", 1, 1},
+        {"a,b\nc,\"d\ne,f\n", 2, 3},
+        {"x,y\n\xC3\xA9t\xC3\xA9,\"open", 2, 5},  // columns count characters, not bytes
+        {"\"ab\"\"", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto error = testing::deckErrorOf(
+            [&] { splitRecords(c.text, 0, {',', Quoting::rfc4180, false}); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line(), c.line);
+        EXPECT_EQ(error->column(), c.column);
+    }
+}
+
+TEST(DelimitedRecordsTest, FieldsOfAValueSplitAtTheSeparator) {
+    const std::string text = "#columns:Front\t\"Ba\tck\"\tTags\nnext\tline\n";
+    EXPECT_EQ(splitFields(text.substr(0, text.find('\n')), text.find(':') + 1,
+                          {'\t', Quoting::rfc4180, false}),
+              (Fields{"Front", "Ba\tck", "Tags"}));
+}
+
+}  // namespace
+}  // namespace wordlark

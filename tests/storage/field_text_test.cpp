@@ -1,0 +1,174 @@
+#include "storage/field_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/deck_error_capture.hpp"
+
+namespace wordlark {
+namespace {
+
+struct CleaningCase {
+    const char* name;
+    std::string field;
+    std::string cleaned;
+};
+
+void expectCleaned(const std::vector<CleaningCase>& cases, bool html) {
+    for (const CleaningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cleanField(c.field, html), c.cleaned) << c.field;
+    }
+}
+
+TEST(FieldTextTest, HtmlTagsGoAndBlockTagsSeparateWords) {
+    expectCleaned(
+        {
+            {"inline tags joined", "<b>cat</b>s", "cats"},
+            {"br", "one<br>two", "one two"},
+            {"br self-closing", "one<br/>two<BR />three", "one two three"},
+            {"div", "<div>one</div><div>two</div>", "one two"},
+            {"paragraphs", "<p>one</p>\n<p>two</p>", "one two"},
+            {"list items", "<ul><li>a</li><li>b</li></ul>", "a b"},
+            {"table cells", "<table><tr><td>a</td><td>b</td></tr></table>", "a b"},
+            {"heading", "<h1>Title</h1>text", "Title text"},
+            {"attributes with >", "<span title=\"a>b\" class='x>y'>word</span>", "word"},
+            {"comment", "a<!-- <br> hidden -->b", "ab"},
+            {"image leaves nothing", "<img src=\"cat.jpg\">", ""},
+            {"lone less-than is text", "1 < 2 and 3 <4", "1 < 2 and 3 <4"},
+            {"unclosed tag is text", "a <b", "a <b"},
+            {"unclosed comment is text", "a <!-- b", "a <!-- b"},
+            {"text after an unclosed tag stays text", "<i>a</i> <b \"x <br>y",
+             "a <b \"x <br>y"},
+            {"blanks collapse as a browser shows them", "  a \n\t  b  ", "a b"},
+            {"spans keep inner blanks", "a <i> b </i> c", "a b c"},
+            {"decoded markup stays text", "&lt;b&gt;bold&lt;/b&gt;", "<b>bold</b>"},
+        },
+        true);
+}
+
+TEST(FieldTextTest, HtmlEntitiesAreDecoded) {
+    expectCleaned(
+        {
+            {"basic five", "&amp; &lt; &gt; &quot; &apos;", "& < > \" '"},
+            {"nbsp is a plain blank", "a&nbsp;b&nbsp;&nbsp;c", "a b c"},
+            {"literal no-break space", "a\xC2\xA0" "b", "a b"},
+            {"latin-1 letters", "caf&eacute; &Agrave; &szlig; &yuml; &THORN;",
+             "caf\xC3\xA9 \xC3\x80 \xC3\x9F \xC3\xBF \xC3\x9E"},
+            {"latin-1 signs", "&copy;&deg;&divide;&times;", "\xC2\xA9\xC2\xB0\xC3\xB7\xC3\x97"},
+            {"typographic", "&ldquo;a&rdquo; &ndash; &hellip; &euro;",
+             "\xE2\x80\x9C" "a\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\xA6 \xE2\x82\xAC"},
+            {"decimal", "&#65;&#233;&#8364;", "A\xC3\xA9\xE2\x82\xAC"},
+            {"hex", "&#x41;&#XE9;&#x1F600;", "A\xC3\xA9\xF0\x9F\x98\x80"},
+            {"amp decoded once", "&amp;lt;", "&lt;"},
+            {"unknown name kept", "&bogus; &Eacute", "&bogus; &Eacute"},
+            {"names are case-sensitive", "&AMP;", "&AMP;"},
+            {"no character kept", "&#0; &#xD800; &#x110000; &#; &#x; &#12a;",
+             "&#0; &#xD800; &#x110000; &#; &#x; &#12a;"},
+            {"too long kept", "&#00000000065;", "&#00000000065;"},
+            {"control from an entity is a blank", "a&#9;&#10;b", "a b"},
+            {"ampersand alone", "salt & pepper", "salt & pepper"},
+        },
+        true);
+}
+
+TEST(FieldTextTest, AnkiSoundsAndClozesInEitherKindOfField) {
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "html" : "plain");
+        expectCleaned(
+            {
+                {"sound removed", "cat[sound:cat.mp3]", "cat"},
+                {"sound between words", "a[sound:x.mp3]b", "a b"},
+                {"sound only", "[sound:x.mp3]", ""},
+                {"two sounds", "[sound:a.mp3] word [sound:b.ogg]", "word"},
+                {"unclosed sound kept", "a [sound:x.mp3", "a [sound:x.mp3"},
+                {"other brackets kept", "[see] note", "[see] note"},
+                {"cloze", "{{c1::Paris}} is big", "Paris is big"},
+                {"cloze with hint", "{{c1::Paris::city}} is big", "Paris is big"},
+                {"two clozes", "{{c1::a}} and {{c12::b::hint}}", "a and b"},
+                {"nested cloze", "{{c1::big {{c2::red}} dog::hint}}", "big red dog"},
+                {"cloze in the hint dropped", "{{c1::a::b {{c2::c}}}}", "a"},
+                {"unclosed cloze kept", "{{c1::open", "{{c1::open"},
+                {"not a cloze", "{{name}} {{c::x}} {{cx::y}}", "{{name}} {{c::x}} {{cx::y}}"},
+                {"colons in the answer", "{{c1::a:b}}", "a:b"},
+            },
+            html);
+    }
+}
+
+TEST(FieldTextTest, DeepAndUnclosedMarkupIsReadWhole) {
+    const std::size_t depth = 100000;
+    std::string nested;
+    for (std::size_t i = 0; i < depth; ++i) {
+        nested += "{{c1::";
+    }
+    EXPECT_EQ(cleanField(nested + "x" + std::string(2 * depth, '}'), false), "x");
+    EXPECT_EQ(cleanField(nested + "x", false), nested + "x");
+    EXPECT_EQ(cleanField("{{c1::a {{c2::b}} c", false), "{{c1::a b c")
+        << "each closing pairs with the innermost opening";
+    EXPECT_EQ(cleanField("{{c1::a}}}} {{c2::b}}", false), "a}} b");
+}
+
+TEST(FieldTextTest, ClozeMarkupIsReadBeforeTags) {
+    EXPECT_EQ(cleanField("{{c1::<b>gato</b>::<i>Spanish</i>}}", true), "gato");
+}
+
+TEST(FieldTextTest, PlainTextKeepsTheBlanksTheAuthorTyped) {
+    expectCleaned(
+        {
+            {"inner blanks kept", "a  b   c", "a  b   c"},
+            {"ends trimmed", "  cat  ", "cat"},
+            {"line break is a blank", "one\ntwo", "one two"},
+            {"crlf is a blank", "one\r\ntwo", "one two"},
+            {"line break beside typed blanks", "one \n  two", "one two"},
+            {"several line breaks", "one\n\n\ntwo", "one two"},
+            {"tab is a blank", "one\ttwo", "one two"},
+            {"controls are blanks", std::string("a\x01" "b\x7F" "c\xC2\x85" "d\0e", 10),
+             "a b c d e"},
+            {"tags are text", "<b>cat</b> &amp; dog", "<b>cat</b> &amp; dog"},
+            {"no-break space kept", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+            {"only blanks", " \n ", ""},
+            {"empty", "", ""},
+        },
+        false);
+}
+
+TEST(FieldTextTest, TextIsComposedToNfc) {
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "html" : "plain");
+        expectCleaned(
+            {
+                {"e and acute", "caf" "e\xCC\x81", "caf\xC3\xA9"},
+                {"decomposed from entities", "e&#x301;", html ? "\xC3\xA9" : "e&#x301;"},
+                {"hangul", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},
+                {"already composed", "\xC5\x82\xC3\xB3\xC5\xBC", "\xC5\x82\xC3\xB3\xC5\xBC"},
+            },
+            html);
+    }
+}
+
+TEST(FieldTextTest, InvalidUtf8NamesItsPlaceInTheField) {
+    struct Case {
+        std::string field;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"ab\xFF", 1, 3},
+        {"\xC3\xA9\xC3", 1, 2},
+        {"one\nt\xC3\xA9\x80", 2, 3},
+        {"\xE0\x80\xAF", 1, 1},
+        {"\xF4\x90\x80\x80", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto error = testing::deckErrorOf([&] { cleanField(c.field, false); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line(), c.line);
+        EXPECT_EQ(error->column(), c.column);
+    }
+}
+
+}  // namespace
+}  // namespace wordlark
