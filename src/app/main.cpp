@@ -1,52 +1,11 @@
-// Wordlark on a Unix terminal.
-
-#include <unistd.h>
+// Wordlark: the program on a Unix terminal, and the verbs of its command line.
 
 #include <clocale>
-#include <csignal>
-#include <cstdio>
-#include <exception>
-#include <memory>
 
-#include "app/program.hpp"
-#include "terminal/terminal.hpp"
+#include "app/command_line.hpp"
 
-namespace {
-
-// Ends the process the way the signal would have, so that the parent sees it.
-[[noreturn]] void endBySignal(int signalNumber) {
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-    std::_Exit(128 + signalNumber);
-}
-
-}  // namespace
-
-int main() {
-    // Keys and glyphs follow the user's locale: UTF-8, or the locale's own character set.
+int main(int argc, char** argv) {
+    // Keys, glyphs and file names follow the user's locale.
     std::setlocale(LC_ALL, "");
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
-        return 1;
-    }
-    wordlark::RunOutcome outcome;
-    try {
-        const std::unique_ptr<wordlark::Terminal> terminal = wordlark::openTerminal();
-        outcome = wordlark::runProgram(*terminal);
-        terminal->restore();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "wordlark: %s\n", failure.what());
-        return 1;
-    } catch (...) {
-        std::fputs("wordlark: unexpected failure\n", stderr);
-        return 1;
-    }
-    if (!outcome.failureLine.empty()) {
-        // The failure screen went with the terminal's restore; the line stays in the shell.
-        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
-    }
-    if (outcome.signalNumber != 0) {
-        endBySignal(outcome.signalNumber);
-    }
-    return outcome.exitStatus;
+    return wordlark::runCommandLine(argc, argv);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "storage/text_file.hpp"
+
 namespace wordlark {
 
 namespace {
@@ -92,6 +94,17 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
     row.append(8, ' ');
     row.resize(std::min(row.size(), listedNameWidth));
     return row + " - " + titleOf(headerLine);
+}
+
+int countEntryLines(TextReader& testFile) {
+    int entries = 0;
+    // An empty file simply holds no entries.
+    while (!testFile.atEnd()) {
+        if (!isHeaderLine(testFile.readLine())) {
+            ++entries;
+        }
+    }
+    return entries;
 }
 
 }  // namespace wordlark

@@ -8,6 +8,8 @@
 
 namespace wordlark {
 
+class TextReader;
+
 inline constexpr char entrySeparator = '\x01';
 inline constexpr int maxEntryOrdinal = 4095;
 inline constexpr std::string_view headerPrefix = "VOL ";
@@ -36,6 +38,10 @@ inline bool isHeaderLine(std::string_view line) { return line.starts_with("VOL")
 std::optional<int> entryOrdinalOf(std::string_view line);
 
 std::string titleOf(std::string_view headerLine);
+
+// Counts the lines that are not header lines from where the reader stands to the end: the
+// entries a test asks.
+int countEntryLines(TextReader& testFile);
 std::string listingRow(std::string_view fileName, std::string_view headerLine);
 
 }  // namespace wordlark

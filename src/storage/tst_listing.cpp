@@ -77,11 +77,19 @@ std::vector<ListedName> testFilesHere(const std::source_location& where) {
 // The program lists the directory itself instead of running a command interpreter: nothing of
 // the environment can change what is run, and the listing has exactly the form its readers
 // expect.
+std::vector<std::string> testFileNames(std::source_location where) {
+    std::vector<std::string> names;
+    for (ListedName& listed : testFilesHere(where)) {
+        names.push_back(std::move(listed.name));
+    }
+    return names;
+}
+
 void listTestFiles(std::source_location where) {
-    const std::vector<ListedName> names = testFilesHere(where);
+    const std::vector<std::string> names = testFileNames(where);
     TextWriter listing(listingFileName, TextWriter::Start::empty, where);
-    for (const ListedName& name : names) {
-        listing.writeLine(name.name, where);
+    for (const std::string& name : names) {
+        listing.writeLine(name, where);
     }
     listing.close(where);
 }

@@ -15,16 +15,7 @@ void recordAsked(const std::string& drawnLine) {
 
 }  // namespace
 
-float countEntries(TextReader& testFile) {
-    float entries = 0;
-    // An empty file simply holds no entries.
-    while (!testFile.atEnd()) {
-        if (!isHeaderLine(testFile.readLine())) {
-            entries += 1;
-        }
-    }
-    return entries;
-}
+float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
 
 EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed)
     : testFileName_(std::move(testFileName)), generator_(seed) {

@@ -1,0 +1,54 @@
+#include "app/interactive_program.hpp"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/program.hpp"
+#include "console/code_page.hpp"
+#include "terminal/terminal.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// Ends the process the way the signal would have, so that the parent sees it.
+[[noreturn]] void endBySignal(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
+}
+
+}  // namespace
+
+int runInteractiveProgram(const CodePage& /*codePage*/) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
+    RunOutcome outcome;
+    try {
+        const std::unique_ptr<Terminal> terminal = openTerminal();
+        outcome = runProgram(*terminal);
+        terminal->restore();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "wordlark: %s\n", failure.what());
+        return 1;
+    } catch (...) {
+        std::fputs("wordlark: unexpected failure\n", stderr);
+        return 1;
+    }
+    if (!outcome.failureLine.empty()) {
+        // The failure screen went with the terminal's restore; the line stays in the shell.
+        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
+    }
+    if (outcome.signalNumber != 0) {
+        endBySignal(outcome.signalNumber);
+    }
+    return outcome.exitStatus;
+}
+
+}  // namespace wordlark

@@ -1,0 +1,17 @@
+#pragma once
+// The verbs of the command line, each a subcommand that adds its own options. When its
+// subcommand is given, a verb leaves in `chosen` what is to run once the whole line is parsed.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+#include "commands/verbs/verb_context.hpp"
+
+namespace wordlark {
+
+using VerbRun = std::function<int(const VerbContext&)>;
+
+void addListCommand(CLI::App& app, VerbRun& chosen);
+
+}  // namespace wordlark

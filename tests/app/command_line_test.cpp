@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process_run.hpp"
+#include "support/test_files.hpp"
+#include "support/working_directory.hpp"
+
+namespace wordlark {
+namespace {
+
+using testing::ProcessResult;
+using testing::runWordlark;
+namespace fs = std::filesystem;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    ProcessResult wordlark(std::vector<std::string> arguments,
+                           std::map<std::string, std::string> environment = {}) const {
+        return runWordlark({std::move(arguments), {}, directory_.path(), std::move(environment)});
+    }
+    const fs::path& directory() const { return directory_.path(); }
+
+private:
+    testing::TemporaryWorkingDirectory directory_;
+};
+
+TEST_F(CommandLineTest, HelpAndVersionNeedNoTerminal) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"list", "--help"}}) {
+        const ProcessResult result = wordlark(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.front() << result.err;
+        EXPECT_FALSE(result.out.empty());
+    }
+    EXPECT_EQ(wordlark({"--version"}).out, "wordlark 1.3\n");
+}
+
+TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, {}, "frobnicate"},
+        {{"--codepage", "1252", "list"}, {}, "437, 737, 775, 850, 852, 855, 857, 860, 861, 862, "
+                                             "863, 865, 866, 869"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "abc"}}, "abc is not a code page"},
+        {{"list", "--no-such-option"}, {}, "--no-such-option"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = wordlark(c.arguments, c.environment);
+        EXPECT_EQ(result.status, 1) << c.arguments.front();
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CommandLineTest, TheProgramItselfStillNeedsATerminal) {
+    const ProcessResult result = wordlark({});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "wordlark: standard input and output must be a terminal\n");
+}
+
+TEST_F(CommandLineTest, ListShowsNameEntriesAndTitleInTheChoosersOrder) {
+    testing::writeFile((directory() / "b.tst").string(),
+                       testing::testFileBytes("Birds", {{"owl", "sowa"}, {"tit", "sikora"}}));
+    testing::writeFile((directory() / "A.TST").string(), "VOL Fran\x87" "ais\r\n001 oui\x01yes");
+    testing::writeFile((directory() / "NOHEAD.TST").string(), "001 a\x01" "b\r\n002 c\x01" "d");
+    testing::writeFile((directory() / "EMPTY.TST").string(), "");
+    const ProcessResult result = wordlark({"list"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "A.TST\t1\tFran\xC3\xA7" "ais\n"
+              "b.tst\t2\tBirds\n"
+              "EMPTY.TST\t0\t\n"
+              "NOHEAD.TST\t2\t\n");
+    EXPECT_FALSE(fs::exists(directory() / "LST_FILE.TMP")) << "list writes no scratch file";
+}
+
+TEST_F(CommandLineTest, DashCRunsAsIfStartedThereBeforeOrAfterTheVerb) {
+    fs::create_directory(directory() / "deck");
+    testing::writeFile((directory() / "deck" / "ONE.TST").string(), "VOL One\r\n001 a\x01" "b");
+    EXPECT_EQ(wordlark({"-C", "deck", "list"}).out, "ONE.TST\t1\tOne\n");
+    EXPECT_EQ(wordlark({"list", "-C", "deck"}).out, "ONE.TST\t1\tOne\n");
+    const ProcessResult missing = wordlark({"-C", "nowhere", "list"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "wordlark: nowhere: No such file or directory\n");
+}
+
+TEST_F(CommandLineTest, ListWorksInADirectoryNobodyMayWrite) {
+    testing::writeFile((directory() / "ONE.TST").string(), "VOL One\r\n001 a\x01" "b");
+    fs::permissions(directory(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ProcessResult result = wordlark({"list"});
+    fs::permissions(directory(), fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "ONE.TST\t1\tOne\n");
+}
+
+}  // namespace
+}  // namespace wordlark

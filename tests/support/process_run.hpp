@@ -1,0 +1,27 @@
+#pragma once
+// The built program run as a process of its own, the way a script runs it: arguments, standard
+// input, what it writes to standard output and standard error, and its exit status.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace wordlark::testing {
+
+struct ProcessRun {
+    std::vector<std::string> arguments;  // after the program's name
+    std::string input;                   // standard input; a pipe, so no terminal
+    std::filesystem::path workingDirectory = std::filesystem::current_path();
+    std::map<std::string, std::string> environment;  // set on top of the test's own
+};
+
+struct ProcessResult {
+    int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+ProcessResult runWordlark(const ProcessRun& run);
+
+}  // namespace wordlark::testing
