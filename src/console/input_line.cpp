@@ -13,6 +13,8 @@ namespace {
 // into the next rows; when it would run below the text area, the text area scrolls and the
 // line's start moves up with it.
 struct LineEditor {
+    explicit LineEditor(Console& shownOn) : console(shownOn) {}
+
     Console& console;
     std::string line;
     std::size_t position = 0;  // the cursor, 0 to line.size()
@@ -202,7 +204,7 @@ std::string inputLine(Console& console, std::string_view prompt) {
     if (console.cursorPastRowEnd()) {
         console.writeLineEnd();
     }
-    LineEditor editor{console};
+    LineEditor editor(console);
     editor.startRow = console.cursorRow();
     editor.startColumn = console.cursorColumn();
     for (;;) {
