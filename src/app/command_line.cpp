@@ -69,6 +69,9 @@ int runCommandLine(int argc, char** argv) {
     addCommonOptions(app, options);
     VerbRun chosen;
     addListCommand(app, chosen);
+    addHistoryCommand(app, chosen);
+    addMissedCommand(app, chosen);
+    addTestCommand(app, chosen);
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);

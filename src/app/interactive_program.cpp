@@ -4,11 +4,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "app/program.hpp"
 #include "console/code_page.hpp"
+#include "storage/history_place.hpp"
 #include "terminal/terminal.hpp"
 
 namespace wordlark {
@@ -22,17 +24,23 @@ namespace {
     std::_Exit(128 + signalNumber);
 }
 
+TestHistory historyOfTheUser(const CodePage& codePage) {
+    const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
+    return place.kept ? TestHistory(codePage, place.file) : TestHistory(codePage);
+}
+
 }  // namespace
 
-int runInteractiveProgram(const CodePage& /*codePage*/) {
+int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
         return 1;
     }
+    TestHistory history = historyOfTheUser(codePage);
     RunOutcome outcome;
     try {
         const std::unique_ptr<Terminal> terminal = openTerminal();
-        outcome = runProgram(*terminal);
+        outcome = runProgram(*terminal, {&history, firstTest});
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
@@ -44,6 +52,13 @@ int runInteractiveProgram(const CodePage& /*codePage*/) {
     if (!outcome.failureLine.empty()) {
         // The failure screen went with the terminal's restore; the line stays in the shell.
         std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
+    }
+    if (const std::optional<std::string> problem = history.problem()) {
+        std::fprintf(stderr, "wordlark: the history of tests could not be written: %s\n",
+                     problem->c_str());
+    }
+    if (outcome.finalPercent) {
+        std::printf("%d\n", *outcome.finalPercent);
     }
     if (outcome.signalNumber != 0) {
         endBySignal(outcome.signalNumber);

@@ -41,9 +41,9 @@ void drawMenuBox(Screen& screen) {
 
 }  // namespace
 
-void runMainLoop(Console& console) {
+void runMainLoop(Console& console, TestHistory& history) {
     Backdrop backdrop;
-    Session session{console, backdrop};
+    Session session{console, backdrop, history};
     for (;;) {
         backdrop.show(console);
         drawMenuBox(console);

@@ -3,6 +3,7 @@
 #include "app/failure_stop.hpp"
 #include "app/main_loop.hpp"
 #include "commands/quit_program.hpp"
+#include "console/code_page.hpp"
 #include "console/input_line.hpp"
 
 namespace wordlark {
@@ -11,9 +12,18 @@ namespace {
 
 // The run as far as its end; the ends that show a screen of their own are shown here, after the
 // files of the command that ended have been closed or, for a rewrite, abandoned.
-RunOutcome runToEnd(Console& console) {
+RunOutcome runToEnd(Console& console, TestHistory& history,
+                    const std::optional<TestChoice>& firstTest) {
     try {
-        runMainLoop(console);
+        if (firstTest) {
+            Backdrop backdrop;
+            Session session{console, backdrop, history};
+            RunOutcome outcome;
+            outcome.finalPercent = runTestOn(session, *firstTest);
+            console.present();
+            return outcome;
+        }
+        runMainLoop(console, history);
     } catch (const QuitRequested&) {
         console.present();
         return {};
@@ -21,20 +31,22 @@ RunOutcome runToEnd(Console& console) {
         showBreak(console);
         return {};
     } catch (const StorageError& error) {
-        return {255, showFailureStop(console, error.failure(), error.where()), error.fileName(), 0};
+        return {255, showFailureStop(console, error.failure(), error.where()), error.fileName(), 0,
+                {}};
     } catch (const IllegalScreenCall& call) {
-        return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0};
+        return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0, {}};
     }
 }
 
 }  // namespace
 
-RunOutcome runProgram(ConsoleBackend& backend) {
+RunOutcome runProgram(ConsoleBackend& backend, const ProgramStart& start) {
     Console console(backend);
+    TestHistory noHistory(*findCodePage(437));
     try {
-        return runToEnd(console);
+        return runToEnd(console, start.history ? *start.history : noHistory, start.firstTest);
     } catch (const ProgramTerminated& terminated) {
-        return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber};
+        return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}};
     }
 }
 

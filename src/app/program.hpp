@@ -1,8 +1,11 @@
 #pragma once
 // One run of the program on a console backend, from start to end.
 
+#include <optional>
 #include <string>
 
+#include "commands/history/test_history.hpp"
+#include "commands/run_test/run_test.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {
@@ -12,8 +15,15 @@ struct RunOutcome {
     std::string failureLine;  // the failure stop's line, empty otherwise
     std::string failedFile;   // the file whose operation failed, when one did
     int signalNumber = 0;     // the signal that ended the run from outside, 0 if none
+    std::optional<int> finalPercent;  // of the first test, when it reached its completion screen
 };
 
-RunOutcome runProgram(ConsoleBackend& backend);
+struct ProgramStart {
+    TestHistory* history = nullptr;  // none keeps no history
+    // Taken at once instead of the main menu; the run ends after it.
+    std::optional<TestChoice> firstTest;
+};
+
+RunOutcome runProgram(ConsoleBackend& backend, const ProgramStart& start = {});
 
 }  // namespace wordlark

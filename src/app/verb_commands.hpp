@@ -13,5 +13,8 @@ namespace wordlark {
 using VerbRun = std::function<int(const VerbContext&)>;
 
 void addListCommand(CLI::App& app, VerbRun& chosen);
+void addHistoryCommand(CLI::App& app, VerbRun& chosen);
+void addMissedCommand(CLI::App& app, VerbRun& chosen);
+void addTestCommand(CLI::App& app, VerbRun& chosen);
 
 }  // namespace wordlark

@@ -1,7 +1,8 @@
 #pragma once
-// What every command works with: the console of the run and the backdrop the menus share. The
-// main loop owns both; a command keeps its own state local.
+// What every command works with: the console of the run, the backdrop the menus share and the
+// history that tests are recorded in. The run owns them; a command keeps its own state local.
 
+#include "commands/history/test_history.hpp"
 #include "console/console.hpp"
 #include "ui/backdrop.hpp"
 
@@ -10,6 +11,7 @@ namespace wordlark {
 struct Session {
     Console& console;
     Backdrop& backdrop;
+    TestHistory& history;
 };
 
 }  // namespace wordlark

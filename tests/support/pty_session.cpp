@@ -9,8 +9,10 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -34,12 +36,18 @@ bool namesUtf8(std::string_view locale) {
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.locale,
                                             "LC_ALL=" + options.locale};
-    for (const char* inherited : {"PATH", "HOME", "TMPDIR", "TZ", "TERMINFO", "TERMINFO_DIRS",
-                                  "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(inherited)) {
+    for (const char* inherited :
+         {"PATH", "HOME", "XDG_STATE_HOME", "WORDLARK_HISTORY", "TMPDIR", "TZ", "TERMINFO",
+          "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const std::string prefix = std::string(inherited) + "=";
+        const bool overridden =
+            std::any_of(options.environment.begin(), options.environment.end(),
+                        [&](const std::string& entry) { return entry.starts_with(prefix); });
+        if (const char* value = std::getenv(inherited); value != nullptr && !overridden) {
             environment.push_back(std::string(inherited) + "=" + value);
         }
     }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 
@@ -135,7 +143,11 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     environment.push_back(nullptr);
     const std::string directory = options.workingDirectory.string();
     const std::string errorOutput = options.errorOutput.string();
-    char* const arguments[] = {const_cast<char*>(options.program.c_str()), nullptr};
+    std::vector<char*> arguments = {const_cast<char*>(options.program.c_str())};
+    for (const std::string& argument : options.arguments) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -154,7 +166,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
             close(file);
         }
         if (chdir(directory.c_str()) == 0) {
-            execve(arguments[0], arguments, environment.data());
+            execve(arguments[0], arguments.data(), environment.data());
         }
         _exit(127);
     }

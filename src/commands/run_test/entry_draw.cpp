@@ -1,5 +1,7 @@
 #include "commands/run_test/entry_draw.hpp"
 
+#include <algorithm>
+
 #include "storage/tst_format.hpp"
 
 namespace wordlark {
@@ -17,12 +19,20 @@ void recordAsked(const std::string& drawnLine) {
 
 float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
 
-EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed)
+EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed, const std::vector<bool>& only)
     : testFileName_(std::move(testFileName)), generator_(seed) {
     TextReader testFile(testFileName_);
     TextWriter(askedListFileName, TextWriter::Start::empty).close();
     entryCount_ = countEntries(testFile);
     askedEntries_.assign(static_cast<std::size_t>(entryCount_), false);
+    if (!only.empty()) {
+        // The entries left out count as asked already: no draw lands on them.
+        for (std::size_t place = 0; place < askedEntries_.size(); ++place) {
+            askedEntries_[place] = place >= only.size() || !only[place];
+        }
+        entryCount_ = static_cast<float>(
+            std::count(askedEntries_.begin(), askedEntries_.end(), false));
+    }
 }
 
 std::string EntryDraw::drawEntry() {

@@ -27,8 +27,9 @@ class EntryDraw {
 public:
     // Opens the test file (the name as the chooser gave it, used unchanged for every open),
     // empties the asked list and counts the entries: the draws that follow yield each entry
-    // line once.
-    EntryDraw(std::string testFileName, std::uint32_t seed);
+    // line once. `only`, when not empty, holds a flag per entry line by its place: then only the
+    // flagged entries are drawn and counted.
+    EntryDraw(std::string testFileName, std::uint32_t seed, const std::vector<bool>& only = {});
 
     float entryCount() const { return entryCount_; }
     float askedCount() const { return askedCount_; }

@@ -53,7 +53,7 @@ void showWrong(Screen& screen, std::string_view expected) {
 }  // namespace
 
 bool askQuestion(Console& console, const DrillCounts& counts, std::string_view question,
-                 std::string_view answer) {
+                 std::string_view answer, const std::function<void(bool right)>& judged) {
     console.clearScreen();
     showStatusLine(console, counts);
     console.printLine();
@@ -70,6 +70,7 @@ bool askQuestion(Console& console, const DrillCounts& counts, std::string_view q
     }
     console.printLine();
     console.printLine("Press any key...");
+    judged(right);
     // A key typed ahead ends this wait at once.
     console.waitForKey();
     return right;

@@ -1,0 +1,69 @@
+#include "commands/history/test_history.hpp"
+
+#include <ctime>
+#include <random>
+
+#include "commands/history/iso_time.hpp"
+#include "console/code_page_text.hpp"
+#include "storage/test_file_path.hpp"
+#include "storage/text_file.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// Unique enough that two programs starting a test in the same second never share one.
+std::string newRunId() {
+    std::random_device source;
+    const std::uint64_t id = (std::uint64_t{source()} << 32) | source();
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int place = 15; place >= 0; --place) {
+        text[static_cast<std::size_t>(place)] = digits[(id >> (4 * (15 - place))) & 0xF];
+    }
+    return text;
+}
+
+std::string titleBytesOf(std::string_view testFileName) {
+    TextReader file(testFileName);
+    if (file.atEnd()) {
+        return {};
+    }
+    const std::string first = file.readLine();
+    return isHeaderLine(first) ? titleOf(first) : std::string();
+}
+
+}  // namespace
+
+TestHistory::TestHistory(const CodePage& codePage) : codePage_(codePage) {}
+
+TestHistory::TestHistory(const CodePage& codePage, std::filesystem::path file)
+    : codePage_(codePage), appender_(std::make_unique<HistoryAppender>(std::move(file))) {}
+
+std::optional<std::string> TestHistory::problem() const {
+    return appender_ ? appender_->problem() : std::nullopt;
+}
+
+TestRecord::TestRecord(TestHistory& history, std::string_view testFileName, int runSize)
+    : history_(history) {
+    if (!history_.kept()) {
+        return;
+    }
+    line_.run = newRunId();
+    line_.file = testFilePath(testFileName).string();
+    line_.title = utf8Of(history_.codePage_, titleBytesOf(testFileName));
+    line_.runSize = runSize;
+}
+
+void TestRecord::recordJudged(const TestEntry& entry, bool right) {
+    if (!history_.kept()) {
+        return;
+    }
+    line_.time = isoLocalTime(std::time(nullptr));
+    line_.entry = utf8Of(history_.codePage_, entry.number);
+    line_.question = utf8Of(history_.codePage_, entry.question);
+    line_.right = right;
+    history_.appender_->append(historyLine(line_));
+}
+
+}  // namespace wordlark

@@ -1,0 +1,56 @@
+#include "commands/verbs/history_verb.hpp"
+
+#include <ranges>
+
+#include "commands/history/missed_entries.hpp"
+#include "commands/history/tests_taken.hpp"
+#include "commands/verbs/user_history.hpp"
+#include "storage/failure.hpp"
+#include "storage/history_reading.hpp"
+#include "storage/test_file_path.hpp"
+
+namespace wordlark {
+
+namespace {
+
+void writeTests(std::ostream& out, const std::vector<TestTaken>& tests) {
+    for (const TestTaken& test : std::views::reverse(tests)) {
+        out << test.time << '\t' << test.file << '\t' << test.title << '\t' << test.asked << '\t'
+            << test.right << '\t' << test.percent() << '\t'
+            << (test.finished() ? "finished" : "broken off") << '\n';
+    }
+}
+
+void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
+    for (const EntryTally& tally : tallies) {
+        out << tally.entry.number << '\t' << tally.entry.question << '\t' << tally.asked << '\t'
+            << tally.missed << '\n';
+    }
+}
+
+}  // namespace
+
+int historyVerb(const VerbContext& context, const std::string& name) {
+    try {
+        const std::vector<HistoryRecord> records = userHistory();
+        if (name.empty()) {
+            writeTests(context.out, testsTaken(records));
+            return exitDone;
+        }
+        // The file is read first, so that a name that denotes no file writes nothing.
+        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
+        const std::string file = testFilePath(name).string();
+        writeTests(context.out, testsTaken(records, file));
+        context.out << '\n';
+        writeTallies(context.out, entryTallies(entries, records, file));
+    } catch (const StorageError& error) {
+        reportProblem(context.err, name, std::nullopt, failureText(error.failure()));
+        return exitFailed;
+    } catch (const HistoryUnreadable& error) {
+        reportProblem(context.err, {}, std::nullopt, error.what());
+        return exitFailed;
+    }
+    return exitDone;
+}
+
+}  // namespace wordlark

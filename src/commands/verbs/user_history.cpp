@@ -1,0 +1,23 @@
+#include "commands/verbs/user_history.hpp"
+
+#include <cstdlib>
+
+#include "commands/history/missed_entries.hpp"
+#include "storage/history_place.hpp"
+#include "storage/history_reading.hpp"
+#include "storage/test_file_path.hpp"
+
+namespace wordlark {
+
+std::vector<HistoryRecord> userHistory() {
+    const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
+    return place.file.empty() ? std::vector<HistoryRecord>() : readHistory(place.file);
+}
+
+std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
+                                       int lastTests) {
+    const std::vector<FileEntry> entries = fileEntriesOf(codePage, name);
+    return missedEntries(entries, userHistory(), testFilePath(name).string(), lastTests);
+}
+
+}  // namespace wordlark

@@ -1,0 +1,22 @@
+#pragma once
+// The user's history of tests as the verbs read it.
+
+#include <string_view>
+#include <vector>
+
+#include "commands/history/file_entries.hpp"
+#include "console/code_page.hpp"
+#include "storage/history_line.hpp"
+
+namespace wordlark {
+
+// The history in the user's state directory (history_place.hpp), kept or not; HistoryUnreadable
+// when it exists but cannot be read.
+std::vector<HistoryRecord> userHistory();
+
+// The entries of the test file of that name in the current directory answered wrong in any of
+// its last `lastTests` tests, in file order. StorageError when the file cannot be read.
+std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
+                                       int lastTests);
+
+}  // namespace wordlark

@@ -1,0 +1,37 @@
+#pragma once
+// The writer of the history file. Each line goes to the file in one write(2) on a descriptor
+// opened with O_APPEND, so that a line is on disk as soon as it is appended (a kill loses
+// nothing written) and the lines of two programs appending at once never mix.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wordlark {
+
+class HistoryAppender {
+public:
+    // Nothing is made before the first line: a run that takes no test leaves no trace.
+    explicit HistoryAppender(std::filesystem::path file);
+    ~HistoryAppender();
+    HistoryAppender(const HistoryAppender&) = delete;
+    HistoryAppender& operator=(const HistoryAppender&) = delete;
+
+    // The first line makes the missing directories (mode 0700) and the file (mode 0600). After
+    // a failure nothing more is written and the failure is kept: a history must never stop a
+    // test.
+    void append(std::string_view line);
+
+    // What went wrong, as "PATH: reason", for the notice at the end of the run.
+    const std::optional<std::string>& problem() const { return problem_; }
+
+private:
+    bool open();
+
+    std::filesystem::path file_;
+    int descriptor_ = -1;
+    std::optional<std::string> problem_;
+};
+
+}  // namespace wordlark
