@@ -1,13 +1,12 @@
 #include "app/interactive_program.hpp"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
+#include "app/borrowed_terminal.hpp"
 #include "app/program.hpp"
 #include "console/code_page.hpp"
 #include "storage/history_place.hpp"
@@ -32,13 +31,14 @@ TestHistory historyOfTheUser(const CodePage& codePage) {
 }  // namespace
 
 int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
-        return 1;
-    }
     TestHistory history = historyOfTheUser(codePage);
     RunOutcome outcome;
     try {
+        const BorrowedTerminal borrowed;
+        if (!borrowed.ready()) {
+            std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
+            return 1;
+        }
         const std::unique_ptr<Terminal> terminal = openTerminal();
         outcome = runProgram(*terminal, {&history, firstTest});
         terminal->restore();

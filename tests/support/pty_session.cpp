@@ -37,7 +37,7 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.locale,
                                             "LC_ALL=" + options.locale};
     for (const char* inherited :
-         {"PATH", "HOME", "XDG_STATE_HOME", "WORDLARK_HISTORY", "TMPDIR", "TZ", "TERMINFO",
+         {"PATH", "HOME", "XDG_STATE_HOME", "TMPDIR", "TZ", "TERMINFO",
           "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         const std::string prefix = std::string(inherited) + "=";
         const bool overridden =
