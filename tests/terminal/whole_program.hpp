@@ -84,10 +84,15 @@ protected:
 
     // Starts the program in the workspace and waits for the main menu.
     PtySession& start(PtyOptions options = {}) {
+        launch(std::move(options));
+        EXPECT_TRUE(waitForMenu());
+        return *session_;
+    }
+    // Starts the program in the workspace.
+    PtySession& launch(PtyOptions options) {
         options.workingDirectory = directory();
         options.errorOutput = errorOutputPath();
         session_ = std::make_unique<PtySession>(options);
-        EXPECT_TRUE(waitForMenu());
         return *session_;
     }
     PtySession& session() { return *session_; }
