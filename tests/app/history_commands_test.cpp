@@ -1,0 +1,152 @@
+// The history, missed and test verbs on a history written beforehand, as scripts run them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "storage/history_line.hpp"
+#include "support/process_run.hpp"
+#include "support/pty_workspace.hpp"
+#include "support/test_files.hpp"
+#include "support/working_directory.hpp"
+
+namespace wordlark {
+namespace {
+
+using testing::ProcessResult;
+namespace fs = std::filesystem;
+
+class HistoryCommandsTest : public ::testing::Test {
+protected:
+    ProcessResult wordlark(std::vector<std::string> arguments) const {
+        return testing::runWordlark({std::move(arguments),
+                                     {},
+                                     directory_.path(),
+                                     {{"XDG_STATE_HOME", state_.path().string()}}});
+    }
+    std::string pathOf(const std::string& name) const {
+        return (fs::canonical(directory_.path()) / name).string();
+    }
+    void putFile(const std::string& name, const std::string& bytes) const {
+        testing::writeFile((directory_.path() / name).string(), bytes);
+    }
+    // One line per judged question; the time tells the test, the run is named after it.
+    void putHistory(const std::vector<HistoryRecord>& records) const {
+        fs::create_directories(state_.path() / "wordlark");
+        std::string text;
+        for (const HistoryRecord& record : records) {
+            text += historyLine(record);
+        }
+        testing::writeFile((state_.path() / "wordlark" / "history.tsv").string(), text);
+    }
+    HistoryRecord judged(const std::string& time, const std::string& name, int runSize,
+                         const std::string& entry, const std::string& question, bool right) const {
+        return {time, "run" + time, pathOf(name), "Title of " + name, runSize,
+                entry, question, right};
+    }
+
+private:
+    testing::TemporaryWorkingDirectory directory_;
+    testing::ScratchDirectory state_;
+};
+
+TEST_F(HistoryCommandsTest, HistoryListsTheTestsNewestFirst) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    putHistory({
+        judged("T1", "A.TST", 3, "001", "cat", true),
+        judged("T1", "A.TST", 3, "002", "dog", false),
+        judged("T2", "B.TST", 2, "001", "one", true),
+        judged("T1", "A.TST", 3, "003", "cow", true),  // a test taken alongside another
+        judged("T2", "B.TST", 2, "002", "two", true),
+        judged("T3", "A.TST", 8, "001", "cat", false),
+    });
+    const ProcessResult result = wordlark({"history"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string a = pathOf("A.TST");
+    const std::string b = pathOf("B.TST");
+    EXPECT_EQ(result.out, "T3\t" + a + "\tTitle of A.TST\t1\t0\t0\tbroken off\n"
+                          "T2\t" + b + "\tTitle of B.TST\t2\t2\t100\tfinished\n"
+                          "T1\t" + a + "\tTitle of A.TST\t3\t2\t67\tfinished\n");
+}
+
+TEST_F(HistoryCommandsTest, HistoryOfAFileTalliesEachEntryAsTheFileIsNow) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    putHistory({
+        judged("T1", "A.TST", 2, "001", "cat", false),
+        judged("T1", "A.TST", 2, "002", "dog", true),
+        judged("T2", "B.TST", 1, "001", "cat", false),
+        judged("T3", "A.TST", 2, "001", "cat", true),
+    });
+    const ProcessResult result = wordlark({"history", "a.tst"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string a = pathOf("A.TST");
+    EXPECT_EQ(result.out, "T3\t" + a + "\tTitle of A.TST\t1\t1\t100\tbroken off\n"
+                          "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n"
+                          "\n"
+                          "001\tcat\t2\t1\n"
+                          "002\tdog\t1\t0\n");
+}
+
+TEST_F(HistoryCommandsTest, MissedLeavesOutWhatWasChangedOrRemovedSince) {
+    putHistory({
+        judged("T1", "A.TST", 4, "004", "pig", false),
+        judged("T2", "A.TST", 4, "001", "caf\xC3\xA9", false),
+        judged("T2", "A.TST", 4, "002", "dog", false),
+        judged("T2", "A.TST", 4, "003", "cow", false),
+        judged("T2", "A.TST", 4, "004", "pig", true),
+        judged("T3", "B.TST", 1, "005", "hen", false),
+    });
+    // Edited since: the answer of 001 corrected, the question of 002 changed, 003 removed.
+    putFile("A.TST", "VOL Animals\r\n" + testing::entryLine(1, "caf\x82", "kawiarnia") + "\r\n" +
+                         testing::entryLine(2, "dogs", "psy") + "\r\n" +
+                         testing::entryLine(4, "pig", "swinia") + "\r\n" +
+                         testing::entryLine(5, "hen", "kura"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"missed", "A.TST"}, "001\tcaf\xC3\xA9\tkawiarnia\n"},
+        {{"missed", "A.TST", "--last", "2"}, "001\tcaf\xC3\xA9\tkawiarnia\n004\tpig\tswinia\n"},
+        {{"missed", "A.TST", "--last", "9"}, "001\tcaf\xC3\xA9\tkawiarnia\n004\tpig\tswinia\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.arguments.size();
+    }
+}
+
+TEST_F(HistoryCommandsTest, WhatCannotBeDoneIsToldOnStandardError) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}}));
+    putHistory({judged("T1", "A.TST", 1, "001", "cat", true)});
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"missed", "NOPE.TST"}, 2, "wordlark: NOPE.TST: File not found\n"},
+        {{"history", "NOPE.TST"}, 2, "wordlark: NOPE.TST: File not found\n"},
+        {{"test", "NOPE.TST"}, 2, "wordlark: NOPE.TST: File not found\n"},
+        {{"missed", "../A.TST"}, 2, "wordlark: ../A.TST: Bad file name\n"},
+        // Before any terminal is needed.
+        {{"test", "A.TST", "--missed"},
+         0,
+         "wordlark: A.TST: nothing was missed in its last test\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments.front();
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+    const ProcessResult zero = wordlark({"missed", "A.TST", "--last", "0"});
+    EXPECT_EQ(zero.status, 1) << "wrong usage";
+}
+
+}  // namespace
+}  // namespace wordlark

@@ -1,0 +1,149 @@
+// The history file: its lines, where it is kept, and the writer that appends to it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "storage/history_appender.hpp"
+#include "storage/history_line.hpp"
+#include "storage/history_place.hpp"
+#include "storage/history_reading.hpp"
+#include "support/working_directory.hpp"
+
+namespace wordlark {
+namespace {
+
+namespace fs = std::filesystem;
+
+const HistoryRecord plain = {"2025-03-01T14:05:09+01:00", "0123456789abcdef", "/home/u/A.TST",
+                             "Animals", 12, "00A", "cat", true};
+
+TEST(HistoryLineTest, TextsWithTabsLineBreaksAndBackslashesComeBackAsTheyWere) {
+    HistoryRecord awkward = plain;
+    awkward.file = "/home/u/tab\there/new\nline/A.TST";
+    awkward.title = "back\\slash \\t not a tab";
+    awkward.question = "cr\rend\\";
+    awkward.entry = "";
+    awkward.right = false;
+    for (const HistoryRecord& record : {plain, awkward}) {
+        const std::string line = historyLine(record);
+        ASSERT_TRUE(line.ends_with('\n'));
+        const std::string withoutEnd = line.substr(0, line.size() - 1);
+        EXPECT_EQ(withoutEnd.find_first_of("\r\n"), std::string::npos) << "one line each";
+        EXPECT_EQ(parseHistoryLine(withoutEnd), record) << withoutEnd;
+    }
+    EXPECT_EQ(historyLine(plain), "2025-03-01T14:05:09+01:00\t0123456789abcdef\t/home/u/A.TST\t"
+                                  "Animals\t12\t00A\tcat\t1\n");
+}
+
+TEST(HistoryLineTest, LinesThatAreNotWholeAreRefused) {
+    const std::string whole = historyLine(plain).substr(0, historyLine(plain).size() - 1);
+    const std::string refused[] = {
+        "",
+        whole.substr(0, whole.size() - 2),  // cut short before its last field
+        whole + "\textra",
+        "a\tb\tc\td\t12\tf\tg\t2",
+        "a\tb\tc\td\t-1\tf\tg\t1",
+        "a\tb\tc\td\t1x\tf\tg\t1",
+        "a\tb\tc\\q\td\t1\tf\tg\t1",  // an escape that is not ours
+        "a\tb\tc\td\t1\tf\tg\\\t1",   // a lone backslash at a field's end
+    };
+    for (const std::string& line : refused) {
+        EXPECT_FALSE(parseHistoryLine(line)) << line;
+    }
+}
+
+TEST(HistoryPlaceTest, FollowsTheStateDirectoryOfTheUser) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        bool kept;
+        std::string file;
+    };
+    const std::string underHome = "/h/.local/state/wordlark/history.tsv";
+    const Case cases[] = {
+        {{{"XDG_STATE_HOME", "/s"}, {"HOME", "/h"}}, true, "/s/wordlark/history.tsv"},
+        {{{"HOME", "/h"}}, true, underHome},
+        {{{"XDG_STATE_HOME", ""}, {"HOME", "/h"}}, true, underHome},
+        {{{"XDG_STATE_HOME", "rel"}, {"HOME", "/h"}}, true, underHome},
+        {{}, true, ""},
+        {{{"HOME", "/h"}, {"WORDLARK_HISTORY", "off"}}, false, underHome},
+        {{{"HOME", "/h"}, {"WORDLARK_HISTORY", "on"}}, true, underHome},
+    };
+    for (const Case& c : cases) {
+        const HistoryPlace place = historyPlace([&](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        });
+        EXPECT_EQ(place.kept, c.kept) << c.file;
+        EXPECT_EQ(place.file.string(), c.file);
+    }
+}
+
+class HistoryAppenderTest : public ::testing::Test {
+protected:
+    static unsigned modeOf(const fs::path& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 0777;
+    }
+    const fs::path& directory() const { return directory_.path(); }
+
+private:
+    testing::TemporaryWorkingDirectory directory_;
+};
+
+TEST_F(HistoryAppenderTest, MakesOnlyWhatIsMissingAndAppendsLines) {
+    fs::create_directory(directory() / "home");
+    fs::permissions(directory() / "home", fs::perms(0755));
+    const fs::path file = directory() / "home" / "state" / "wordlark" / "history.tsv";
+    {
+        HistoryAppender appender(file);
+        EXPECT_FALSE(fs::exists(directory() / "home" / "state")) << "nothing before a line";
+        appender.append("one\n");
+        appender.append("two\n");
+        EXPECT_FALSE(appender.problem());
+        EXPECT_EQ(testing::readFile(file.string()), "one\ntwo\n") << "written at once";
+    }
+    HistoryAppender(file).append("three\n");
+    EXPECT_EQ(testing::readFile(file.string()), "one\ntwo\nthree\n");
+    EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_EQ(modeOf(file.parent_path()), 0700U);
+    EXPECT_EQ(modeOf(directory() / "home" / "state"), 0700U);
+    EXPECT_EQ(modeOf(directory() / "home"), 0755U) << "the user's own directory is left alone";
+}
+
+TEST_F(HistoryAppenderTest, AFailureIsKeptAndNothingMoreIsTried) {
+    testing::writeFile((directory() / "plain").string(), "");
+    struct Case {
+        fs::path file;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {directory() / "plain" / "wordlark" / "history.tsv",
+         (directory() / "plain" / "wordlark").string() + ": Not a directory"},
+        {{}, "no state directory: neither XDG_STATE_HOME nor HOME is set"},
+    };
+    for (const Case& c : cases) {
+        HistoryAppender appender(c.file);
+        appender.append("one\n");
+        appender.append("two\n");
+        ASSERT_TRUE(appender.problem());
+        EXPECT_EQ(*appender.problem(), c.problem);
+    }
+}
+
+TEST_F(HistoryAppenderTest, ReadingBackPassesOverLinesThatAreNotWhole) {
+    const fs::path file = directory() / "history.tsv";
+    EXPECT_TRUE(readHistory(file).empty()) << "no history yet";
+    HistoryRecord second = plain;
+    second.question = "dog";
+    testing::writeFile(file.string(), historyLine(plain) + "cut short\t\n" + historyLine(second));
+    EXPECT_EQ(readHistory(file), (std::vector<HistoryRecord>{plain, second}));
+    EXPECT_THROW(readHistory(directory()), HistoryUnreadable);
+}
+
+}  // namespace
+}  // namespace wordlark
