@@ -3,7 +3,8 @@
 //
 // Figures: the slowest and the median question and the whole test, for the test driven through
 // the program on the in-memory console, for the draw alone, and for the re-reading draw alone;
-// the peak heap of a 10-entry and a 4095-entry test through the program.
+// the peak heap of a 10-entry and a 4095-entry test through the program; the mean question with
+// the history of tests off and on.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -24,7 +25,9 @@
 #include <vector>
 
 #include "app/program.hpp"
+#include "commands/history/test_history.hpp"
 #include "commands/run_test/entry_draw.hpp"
+#include "console/code_page.hpp"
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
 #include "storage/text_file.hpp"
@@ -116,7 +119,7 @@ struct WholeTestFigures {
 // Menu item 1, the chooser's first row, then every question answered with all its keys typed at
 // once, the completion screen and Esc in the menu. The time is taken at every wait for the
 // answer, so each interval holds one draw and one question screen.
-WholeTestFigures runWholeTest(int entries) {
+WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
     const testing::TemporaryWorkingDirectory directory;
     writeBenchFile(entries);
     std::vector<Clock::time_point> marks;
@@ -132,7 +135,7 @@ WholeTestFigures runWholeTest(int entries) {
 
     const std::size_t before = heapInUse;
     heapPeak = heapInUse;
-    const RunOutcome outcome = runProgram(console);
+    const RunOutcome outcome = runProgram(console, {history, {}});
     const std::size_t peak = heapPeak - before;
     if (outcome.exitStatus != 0 || !console.scriptDone() ||
         marks.size() != static_cast<std::size_t>(entries) + 2) {
@@ -267,10 +270,38 @@ void peakHeapOfATest(benchmark::State& state) {
     state.counters["peak_heap_bytes"] = static_cast<double>(peakHeaps[entries]);
 }
 
+// ---- What keeping the history costs a question: the same whole test with the history off and
+// on, in turns within one run so that both see the same machine, the fastest round of each
+// counted, so that a round slowed by other work on the machine does not.
+
+struct HistoryCost {
+    double offSeconds = 0;  // the mean question, history off
+    double onSeconds = 0;   // the mean question, a line appended to the history for each
+};
+std::optional<HistoryCost> historyCost;
+
+void historyAppendCost(benchmark::State& state) {
+    constexpr int rounds = 7;
+    for (auto _ : state) {
+        const testing::TemporaryWorkingDirectory stateDirectory;
+        double fastestOff = INFINITY;
+        double fastestOn = INFINITY;
+        for (int round = 0; round < rounds; ++round) {
+            fastestOff = std::min(fastestOff, runWholeTest(largeTest).times.total);
+            TestHistory history(*findCodePage(437), stateDirectory.path() / "history.tsv");
+            fastestOn = std::min(fastestOn, runWholeTest(largeTest, &history).times.total);
+        }
+        historyCost = HistoryCost{fastestOff / largeTest, fastestOn / largeTest};
+    }
+    state.counters["question_off_ms"] = historyCost->offSeconds * 1e3;
+    state.counters["question_on_ms"] = historyCost->onSeconds * 1e3;
+}
+
 BENCHMARK(wholeTestThroughTheProgram)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(drawAlone)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(rereadingDrawAlone)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(peakHeapOfATest)->Arg(smallTest)->Arg(largeTest)->Iterations(1);
+BENCHMARK(historyAppendCost)->Iterations(1)->Unit(benchmark::kSecond);
 
 void printTimes(const char* what, const std::optional<QuestionTimes>& times) {
     if (times) {
@@ -295,6 +326,12 @@ void printSummary() {
         std::printf("peak heap: %d entries %.0f bytes, %d entries %.0f bytes, difference %.0f "
                     "bytes (target: under 1 MiB)\n",
                     smallTest, small, largeTest, large, large - small);
+    }
+    if (historyCost) {
+        std::printf("mean question, history off %.3f ms, on %.3f ms: the history costs %.2f%% "
+                    "(target: under 5%%)\n",
+                    historyCost->offSeconds * 1e3, historyCost->onSeconds * 1e3,
+                    (historyCost->onSeconds / historyCost->offSeconds - 1) * 100);
     }
 }
 
