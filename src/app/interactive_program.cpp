@@ -24,15 +24,15 @@ namespace {
 
 }  // namespace
 
-int runInteractiveProgram(const CodePage& /*codePage*/) {
+int runInteractiveProgram(const CodePage& codePage) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
         return 1;
     }
     RunOutcome outcome;
     try {
-        const std::unique_ptr<Terminal> terminal = openTerminal();
-        outcome = runProgram(*terminal);
+        const std::unique_ptr<Terminal> terminal = openTerminal(codePage);
+        outcome = runProgram(*terminal, codePage);
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());

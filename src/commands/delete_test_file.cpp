@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/locale_text.hpp"
 #include "storage/text_file.hpp"
 #include "storage/text_rules.hpp"
 #include "ui/file_chooser.hpp"
@@ -17,7 +18,9 @@ void deleteTestFile(Session& session) {
     }
     // A file that is gone or may not be removed is reported; the program goes on.
     if (const auto failure = tryDeleteFile(name)) {
-        showNotice(session.console, std::string(withoutTrailingBlanks(name)) +
+        const std::string shownName =
+            pageTextOf(session.console.codePage(), withoutTrailingBlanks(name));
+        showNotice(session.console, shownName +
                                         " was not deleted: " + std::string(failureText(*failure)) +
                                         ".");
     }

@@ -54,6 +54,12 @@ void Console::discardTypedKeys() {
     typedKeys_.clear();
 }
 
+void Console::dropRestOfSpelling(Key first) {
+    // The keys of one spelling are decoded together, so they wait already.
+    for (auto left = first.spellingFollows; left > 0 && pollKey(); --left) {
+    }
+}
+
 float Console::clockSeconds() {
     // The operating system counts ticks since midnight and reports them as a time of day in
     // hundredths of a second, so the reading moves on once per tick.

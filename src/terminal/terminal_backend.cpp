@@ -15,10 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
-#include "terminal/glyph_fallback.hpp"
 #include "terminal/signal_pipe.hpp"
 #include "terminal/size_notice.hpp"
 
@@ -77,24 +75,19 @@ int cursorVisibilityOf(CursorShape shape) {
     return 0;
 }
 
-cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
+cchar_t cellImage(const Cell& cell, const TerminalGlyphTable& glyphs, TerminalColors& colors) {
     const CellStyle style = styleOf(colors, cell.attribute);
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
-    if (unicode) {
-        text[0] = static_cast<wchar_t>(glyphOf(codePage437(), cell.character));
+    const TerminalGlyph& glyph = glyphs[cell.character];
+    if (glyph.lineDrawing != 0) {
+        // Curses knows whether the terminal has the alternate set, and what stands in.
+        attr_t lineAttributes = A_NORMAL;
+        short unusedPair = 0;
+        getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair, nullptr);
+        attributes |= lineAttributes;
     } else {
-        const FallbackGlyph glyph = fallbackGlyph(cell.character);
-        if (glyph.lineDrawing != 0) {
-            // Curses knows whether the terminal has the alternate set, and what stands in.
-            attr_t lineAttributes = A_NORMAL;
-            short unusedPair = 0;
-            getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair,
-                     nullptr);
-            attributes |= lineAttributes;
-        } else {
-            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
-        }
+        text[0] = glyph.character;
     }
     cchar_t image{};
     setcchar(&image, text, attributes, style.pair, nullptr);
@@ -103,9 +96,9 @@ cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend()
-    : unicode_(localeIsUtf8()),
-      decoder_(unicode_ ? InputEncoding::utf8 : InputEncoding::locale) {
+TerminalBackend::TerminalBackend(const CodePage& codePage)
+    : glyphs_(terminalGlyphs(codePage)),
+      decoder_(localeIsUtf8() ? InputEncoding::utf8 : InputEncoding::locale, codePage) {
     if (tcgetattr(inputFd, &originalModes_) != 0) {
         throw std::runtime_error("standard input is not a terminal");
     }
@@ -147,7 +140,9 @@ void TerminalBackend::restore() {
     stopWatchingSignals();
 }
 
-std::unique_ptr<Terminal> openTerminal() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Terminal> openTerminal(const CodePage& codePage) {
+    return std::make_unique<TerminalBackend>(codePage);
+}
 
 void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     for (int bell = 0; bell < bells; ++bell) {
@@ -174,7 +169,7 @@ void TerminalBackend::drawChangedCells() {
             if (drawnValid_ && cellAt(drawn_, row, column) == cell) {
                 continue;
             }
-            const cchar_t image = cellImage(cell, unicode_, colors_);
+            const cchar_t image = cellImage(cell, glyphs_, colors_);
             // Unlike adding a character, this does not move the cursor, so the bottom right
             // cell needs no care.
             mvwadd_wchnstr(stdscr, row - 1, column - 1, &image, 1);

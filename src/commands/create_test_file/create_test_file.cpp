@@ -2,14 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
+#include "console/locale_text.hpp"
 #include "storage/header_line.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
-#include "storage/tst_listing.hpp"
 #include "ui/input_field.hpp"
+#include "ui/listed_test_files.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {
@@ -20,14 +22,12 @@ constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
 int listExistingTestFiles(Console& console) {
-    TextReader listing = openTestFileListing();
-    int count = 0;
-    while (!listing.atEnd()) {
-        const std::string name = listing.readLine();
-        console.printLine(listingRow(name, headerLineOf(name)).substr(0, listingWidth));
-        ++count;
+    const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage());
+    for (const ListedTestFile& file : listed) {
+        console.printLine(
+            listingRow(file.shownName, headerLineOf(file.name)).substr(0, listingWidth));
     }
-    return count;
+    return static_cast<int>(listed.size());
 }
 
 // The typed name with ".TST" added unless it ends in ".tst" in any letter case.
@@ -39,15 +39,26 @@ std::string testFileName(std::string typed) {
     return typed;
 }
 
-// The new file, or none when the file system refuses the name or it would reach outside the
-// current directory: that is answered with a notice on a cleared screen, and nothing is made.
+void refuseName(Console& console, const std::string& name, Failure failure) {
+    console.clearScreen();
+    showNotice(console, "\"" + name + "\" can't be a test file: " +
+                            std::string(failureText(failure)) + ".");
+}
+
+// The new file, or none when the file system refuses the name, it would reach outside the
+// current directory or the locale cannot write it: that is answered with a notice on a cleared
+// screen, and nothing is made. The typed name is in the page's bytes; the file system holds
+// names in the locale's encoding.
 std::optional<TextWriter> startNewFile(Console& console, const std::string& name) {
+    const std::optional<std::string> nameOnDisk = localeTextOf(console.codePage(), name);
+    if (!nameOnDisk) {
+        refuseName(console, name, Failure::badFileName);
+        return std::nullopt;
+    }
     try {
-        return TextWriter(name, TextWriter::Start::empty);
+        return TextWriter(*nameOnDisk, TextWriter::Start::empty);
     } catch (const StorageError& error) {
-        console.clearScreen();
-        showNotice(console, "\"" + name + "\" can't be a test file: " +
-                                std::string(failureText(error.failure())) + ".");
+        refuseName(console, name, error.failure());
         return std::nullopt;
     }
 }
