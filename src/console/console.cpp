@@ -28,6 +28,10 @@ std::optional<Key> Console::pollKey() {
 
 Key Console::waitForKey() {
     present();
+    return takeKey();
+}
+
+Key Console::takeKey() {
     while (typedKeys_.empty()) {
         backend_.collectKeys(typedKeys_);
         if (typedKeys_.empty()) {
@@ -55,8 +59,9 @@ void Console::discardTypedKeys() {
 }
 
 void Console::dropRestOfSpelling(Key first) {
-    // The keys of one spelling are decoded together, so they wait already.
-    for (auto left = first.spellingFollows; left > 0 && pollKey(); --left) {
+    // A backend delivers the keys of one spelling together, so no wait is for a new key.
+    for (auto left = first.spellingFollows; left > 0; --left) {
+        takeKey();
     }
 }
 

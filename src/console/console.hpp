@@ -52,6 +52,8 @@ public:
     void pauseTicks(int ticks);
 
 private:
+    Key takeKey();  // waiting, without showing the screen
+
     ConsoleBackend& backend_;
     const CodePage& codePage_;
     std::deque<Key> typedKeys_;

@@ -10,6 +10,7 @@
 
 #include "console/code_page.hpp"
 #include "console/key.hpp"
+#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -19,16 +20,7 @@ using Keys = std::vector<Key>;
 // A key with one character of the code page.
 Key key(std::string_view character) { return characterKey(character.at(0)); }
 
-// The keys of one typed character that the code page spells in several bytes.
-Keys spelled(std::string_view spelling) {
-    Keys keys;
-    for (std::size_t index = 0; index < spelling.size(); ++index) {
-        Key next = characterKey(spelling[index]);
-        next.spellingFollows = static_cast<std::uint8_t>(spelling.size() - 1 - index);
-        keys.push_back(next);
-    }
-    return keys;
-}
+Keys spelled(std::string_view spelling) { return testing::spelledKeys(spelling); }
 
 Keys joined(std::initializer_list<Keys> parts) {
     Keys keys;
