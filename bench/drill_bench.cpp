@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -23,13 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program.hpp"
+#include "commands/run_test/entry_draw.hpp"
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
-#include "commands/run_test/drill_state.hpp"
-#include "commands/run_test/entry_draw.hpp"
-#include "app/program.hpp"
-#include "support/test_files.hpp"
 #include "storage/text_file.hpp"
+#include "support/test_files.hpp"
 #include "support/working_directory.hpp"
 
 namespace {
@@ -84,7 +83,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int largeTest = 4095;
 constexpr int smallTest = 10;
-
 
 constexpr const char* benchFileName = "BENCH.TST";
 
@@ -148,66 +146,83 @@ WholeTestFigures runWholeTest(int entries) {
     return {summarise(std::move(seconds), total), peak};
 }
 
-std::mt19937 referenceGenerator(20240601);
-
-float unitFloat() { return static_cast<float>(referenceGenerator() >> 8) * 0x1p-24f; }
-
 // The draw as the original program makes it: a random line position of the whole file, drawn
 // again for position 0, for the header and for an entry already in the asked list, which is
 // read from its first line on every pass. Same file operations as the program uses.
-std::string rereadingDraw() {
-    for (;;) {
-        closeFile(testFileNumber);
-        openForReading(testFileName, testFileNumber);
-        const volatile float position = unitFloat() * (entryCount + 2);
-        const int lines = static_cast<int>(std::floor(position));
-        if (lines == 0) {
-            continue;
-        }
-        std::string line;
-        for (int read = 0; read < lines; ++read) {
-            line = readLine(testFileNumber);
-        }
-        const std::string number = line.substr(0, 3);
-        if (number == "VOL") {
-            continue;
-        }
-        closeFile(askedListFileNumber);
-        openForReading(askedListFileName, askedListFileNumber);
-        bool asked = false;
-        while (!asked && !atEnd(askedListFileNumber)) {
-            asked = readLine(askedListFileNumber) == number;
-        }
-        if (asked) {
-            continue;
-        }
-        closeFile(askedListFileNumber);
-        openForAppending(askedListFileName, askedListFileNumber);
-        writeLine(askedListFileNumber, number);
-        askedCount += 1;
-        return line;
-    }
-}
+class RereadingDraw {
+public:
+    // The program's own preparation: the asked list emptied and the entries counted.
+    RereadingDraw(std::string testFileName, std::uint32_t seed)
+        : testFileName_(std::move(testFileName)),
+          entryCount_(EntryDraw(testFileName_, seed).entryCount()),
+          generator_(seed) {}
 
-// Every entry of the large file drawn with `draw`, timed one by one, outside the program.
-QuestionTimes timeDraws(const std::function<std::string()>& draw) {
+    float entryCount() const { return entryCount_; }
+    float askedCount() const { return askedCount_; }
+
+    std::string drawEntry() {
+        for (;;) {
+            TextReader testFile(testFileName_);
+            const volatile float position = unitFloat() * (entryCount_ + 2);
+            const int lines = static_cast<int>(std::floor(position));
+            if (lines == 0) {
+                continue;
+            }
+            std::string line;
+            for (int read = 0; read < lines; ++read) {
+                line = testFile.readLine();
+            }
+            const std::string number = line.substr(0, 3);
+            if (number == "VOL") {
+                continue;
+            }
+            if (asked(number)) {
+                continue;
+            }
+            TextWriter askedList(askedListFileName, TextWriter::Start::afterData);
+            askedList.writeLine(number);
+            askedList.close();
+            askedCount_ += 1;
+            return line;
+        }
+    }
+
+private:
+    float unitFloat() { return static_cast<float>(generator_() >> 8) * 0x1p-24f; }
+
+    bool asked(const std::string& number) const {
+        TextReader askedList(askedListFileName);
+        while (!askedList.atEnd()) {
+            if (askedList.readLine() == number) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string testFileName_;
+    float entryCount_ = 0;
+    float askedCount_ = 0;
+    std::mt19937 generator_;
+};
+
+constexpr std::uint32_t drawSeed = 20240601;
+
+// Every entry of the large file drawn by the draw that `makeDraw` prepares, timed one by one,
+// outside the program.
+template <typename MakeDraw>
+QuestionTimes timeDraws(const MakeDraw& makeDraw) {
     const testing::TemporaryWorkingDirectory directory;
     writeBenchFile(largeTest);
-    MemoryConsole standby;  // only a failure stop would use it
-    setConsoleBackend(&standby);
-    testFileName = benchFileName;
-    prepareDraw();
-    seedDraw(20240601);
+    auto draw = makeDraw();
     std::vector<double> seconds;
     const auto start = Clock::now();
-    while (askedCount < entryCount) {
+    while (draw.askedCount() < draw.entryCount()) {
         const auto before = Clock::now();
-        benchmark::DoNotOptimize(draw());
+        benchmark::DoNotOptimize(draw.drawEntry());
         seconds.push_back(std::chrono::duration<double>(Clock::now() - before).count());
     }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
-    closeAllFiles();
-    setConsoleBackend(nullptr);
     return summarise(std::move(seconds), total);
 }
 
@@ -232,14 +247,14 @@ void wholeTestThroughTheProgram(benchmark::State& state) {
 
 void drawAlone(benchmark::State& state) {
     for (auto _ : state) {
-        drawTimes = timeDraws(drawEntry);
+        drawTimes = timeDraws([] { return EntryDraw(benchFileName, drawSeed); });
     }
     report(state, *drawTimes);
 }
 
 void rereadingDrawAlone(benchmark::State& state) {
     for (auto _ : state) {
-        rereadingTimes = timeDraws(rereadingDraw);
+        rereadingTimes = timeDraws([] { return RereadingDraw(benchFileName, drawSeed); });
     }
     report(state, *rereadingTimes);
 }

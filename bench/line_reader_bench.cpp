@@ -22,26 +22,24 @@ namespace {
 constexpr int entryLines = 100000;
 constexpr const char* fileName = "BENCH.TST";
 
-
 // Entries of a usual size: about 20 characters of question and of answer.
 void writeTestFile() {
-    openForWriting(fileName, 1);
-    writeLine(1, "VOL Benchmark vocabulary");
+    TextWriter file(fileName, TextWriter::Start::empty);
+    file.writeLine("VOL Benchmark vocabulary");
     for (int ordinal = 1; ordinal <= entryLines; ++ordinal) {
         const std::string n = std::to_string(ordinal);
-        writeLine(1, formatEntry(ordinal, "the question number " + n, "odpowiedz numer " + n));
+        file.writeLine(formatEntry(ordinal, "the question number " + n, "odpowiedz numer " + n));
     }
-    closeFile(1);
+    file.close();
 }
 
 std::size_t linesRead() {
-    openForReading(fileName, 1);
+    TextReader file(fileName);
     std::size_t lines = 0;
-    while (!atEnd(1)) {
-        benchmark::DoNotOptimize(readLine(1));
+    while (!file.atEnd()) {
+        benchmark::DoNotOptimize(file.readLine());
         ++lines;
     }
-    closeFile(1);
     return lines;
 }
 

@@ -1,6 +1,5 @@
 // Feeds the input to the key decoder as a terminal would send it, in pieces of any size: the
-// keys must not depend on where the pieces end, and each must be a key text the program can
-// read.
+// keys must not depend on where the pieces end, and each must be a key the program can read.
 
 #include <locale.h>
 
@@ -51,21 +50,19 @@ private:
     std::uint64_t state_ = 14695981039346656037u;
 };
 
-void checkKeys(const char* mode, const std::deque<KeyText>& keys, std::string_view input) {
+void checkKeys(const char* mode, const std::deque<Key>& keys, std::string_view input) {
     if (keys.size() > input.size()) {
         fail(mode, "more keys than bytes");
     }
     std::size_t escapeKeys = 0;
-    for (const KeyText& key : keys) {
-        const bool character = key.size() == 1;
-        const bool scan = key.size() == 2 && key[0] == '\0';
-        if (!character && !scan) {
-            fail(mode, "key text is neither one character nor character 0 and a scan code");
+    for (const Key& key : keys) {
+        if (key.hasCharacter() && key.scanCode != 0) {
+            fail(mode, "key is neither one character nor character 0 and a scan code");
         }
         if (key == keyEsc) {
             ++escapeKeys;
-        } else if (key.find(escape) != KeyText::npos) {
-            fail(mode, "key text other than Esc holds ESC");
+        } else if (key.character == escape || key.scanCode == escape) {
+            fail(mode, "key other than Esc holds ESC");
         }
     }
     if (escapeKeys > static_cast<std::size_t>(std::count(input.begin(), input.end(), escape))) {
@@ -74,7 +71,7 @@ void checkKeys(const char* mode, const std::deque<KeyText>& keys, std::string_vi
 }
 
 void checkMode(const char* mode, InputEncoding encoding, std::string_view input) {
-    std::deque<KeyText> whole;
+    std::deque<Key> whole;
     KeyDecoder once(encoding);
     once.feed(input, whole);
     once.flush(whole);
@@ -85,7 +82,7 @@ void checkMode(const char* mode, InputEncoding encoding, std::string_view input)
 
     // Pieces without a pause between them are one burst: the same keys.
     Pieces pieces(input);
-    std::deque<KeyText> split;
+    std::deque<Key> split;
     KeyDecoder inPieces(encoding);
     for (std::size_t at = 0; at < input.size();) {
         const std::size_t length = std::min(pieces.length(), input.size() - at);
@@ -101,7 +98,7 @@ void checkMode(const char* mode, InputEncoding encoding, std::string_view input)
     }
 
     // A pause (the Esc timeout) may come after any piece: the keys change, but stay keys.
-    std::deque<KeyText> paused;
+    std::deque<Key> paused;
     KeyDecoder withPauses(encoding);
     for (std::size_t at = 0; at < input.size();) {
         const std::size_t length = std::min(pieces.length(), input.size() - at);
@@ -117,7 +114,7 @@ void checkMode(const char* mode, InputEncoding encoding, std::string_view input)
     withPauses.flush(paused);
     checkKeys(mode, paused, input);
     // After a flush nothing of the earlier bytes is left over to change the next key.
-    std::deque<KeyText> after;
+    std::deque<Key> after;
     withPauses.feed("a", after);
     if (after.size() != 1 || after.front() != characterKey('a')) {
         fail(mode, "a flush leaves state behind");

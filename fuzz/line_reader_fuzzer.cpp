@@ -1,5 +1,5 @@
-// Reads the input as a file through the sequential file layer and holds every line to the
-// reading rules, against a plain byte-by-byte model of them.
+// Reads the input as a file through a text file reader and holds every line to the reading
+// rules, against a plain byte-by-byte model of them.
 
 #include <unistd.h>
 
@@ -13,11 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/key.hpp"
-#include "console/memory_console.hpp"
-#include "app/program.hpp"
-#include "console/screen.hpp"
+#include "storage/failure.hpp"
 #include "storage/line_reader.hpp"
 #include "storage/text_file.hpp"
 
@@ -78,15 +74,14 @@ NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
 
 std::vector<std::string> readAllLines(std::size_t fileSize) {
     std::vector<std::string> lines;
-    openForReading(fileName, 1);
-    while (!atEnd(1)) {
+    TextReader file(fileName);
+    while (!file.atEnd()) {
         // Each line takes at least one byte, so more lines than bytes means reading never ends.
         if (lines.size() >= fileSize) {
             fail("more lines than bytes", lines.size());
         }
-        lines.push_back(readLine(1));
+        lines.push_back(file.readLine());
     }
-    closeFile(1);
     return lines;
 }
 
@@ -102,8 +97,10 @@ NOT_STEERING void checkFile(const std::string& data) {
     std::vector<std::string> lines;
     try {
         lines = readAllLines(data.size());
-    } catch (const ProgramEnd& end) {
-        std::fprintf(stderr, "line reader: the program stopped: %s\n", end.failureLine.c_str());
+    } catch (const StorageError& error) {
+        const std::string_view text = failureText(error.failure());
+        std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),
+                     text.data());
         std::abort();
     } catch (...) {
         fail("an exception escaped the file layer");
@@ -154,13 +151,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     workDirectory = pattern;
     std::atexit(removeWorkDirectory);
-    // No failure is expected; should one come, its stop takes this key and ends with the
-    // failure line instead of waiting for a key the console does not hold.
-    static MemoryConsole console;
-    setConsoleBackend(&console);
-    resetScreen();
-    resetKeyboard();
-    console.type(keyEnter);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "commands/edit_test_file/edit_test_file.hpp"
 #include "commands/quit_program.hpp"
 #include "commands/run_test/run_test.hpp"
-#include "ui/box_drawing.hpp"
+#include "ui/frame.hpp"
 #include "ui/vertical_menu.hpp"
 
 namespace wordlark {
@@ -32,14 +32,11 @@ constexpr int menuLabelColumn = 32;
 
 void drawMenuBox(Screen& screen) {
     screen.setColor(7, 0);
-    screen.moveCursor(menuTopRow, menuBoxColumn);
-    screen.printLine(boxTop(20));
-    for (int row = menuTopRow + 1; row <= menuTopRow + 5; ++row) {
-        screen.moveCursor(row, menuBoxColumn);
-        screen.printLine(boxSide(20));
-    }
-    screen.moveCursor(menuTopRow + 6, menuBoxColumn);
-    screen.printLine(boxBottom(20));
+    drawFrame(screen, {.topRow = menuTopRow,
+                       .column = menuBoxColumn,
+                       .innerWidth = 20,
+                       .innerRows = static_cast<int>(menuLabels.size()),
+                       .rowsEndLine = true});
 }
 
 }  // namespace

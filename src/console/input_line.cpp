@@ -13,7 +13,7 @@ namespace {
 // into the next rows; when it would run below the text area, the text area scrolls and the
 // line's start moves up with it.
 struct LineEditor {
-    explicit LineEditor(Console& target) : console(target) {}
+    explicit LineEditor(Console& shownOn) : console(shownOn) {}
 
     Console& console;
     std::string line;
@@ -222,7 +222,7 @@ std::string inputLine(Console& console, std::string_view prompt) {
     if (console.cursorPastRowEnd()) {
         console.writeLineEnd();
     }
-    LineEditor editor{console};
+    LineEditor editor(console);
     editor.startRow = console.cursorRow();
     editor.startColumn = console.cursorColumn();
     for (;;) {

@@ -29,18 +29,24 @@ std::optional<Failure> writeAll(int descriptor, std::string_view bytes) {
 
 void startWriting(ByteWriter& writer, int descriptor) {
     writer.descriptor = descriptor;
-    writer.buffer.resize(fileBufferSize);
+    writer.buffer.clear();
     writer.filled = 0;
 }
 
+// The buffer grows with what waits in it, up to its full size: the many files that get a line or
+// two (the asked list, the listing) then cost no more memory than those lines.
 std::optional<Failure> writeBytes(ByteWriter& writer, std::string_view bytes) {
-    if (bytes.size() > writer.buffer.size() - writer.filled) {
+    if (bytes.size() > fileBufferSize - writer.filled) {
         if (const auto failure = flushBytes(writer)) {
             return failure;
         }
-        if (bytes.size() >= writer.buffer.size()) {
+        if (bytes.size() >= fileBufferSize) {
             return writeAll(writer.descriptor, bytes);
         }
+    }
+    if (writer.filled + bytes.size() > writer.buffer.size()) {
+        writer.buffer.resize(
+            std::min(fileBufferSize, std::max(2 * writer.buffer.size(), writer.filled + bytes.size())));
     }
     std::copy(bytes.begin(), bytes.end(), writer.buffer.begin() + static_cast<std::ptrdiff_t>(writer.filled));
     writer.filled += bytes.size();

@@ -31,7 +31,7 @@ int listExistingTestFiles(Console& console) {
 }
 
 // The typed name with ".TST" added unless it ends in ".tst" in any letter case.
-std::string testFileName(std::string typed) {
+std::string withTestFileExtension(std::string typed) {
     const std::size_t tail = typed.size() < 4 ? typed.size() : 4;
     if (lowerAsciiLetters(std::string_view(typed).substr(typed.size() - tail)) != ".tst") {
         typed += ".TST";
@@ -74,7 +74,7 @@ void createTestFile(Session& session) {
     }
     console.printLine();
     console.printText("Type a filename for the new test file: ");
-    const std::string name = testFileName(readField(console, fileNameFieldLength));
+    const std::string name = withTestFileExtension(readField(console, fileNameFieldLength));
     if (withoutLeadingBlanks(name) == ".TST") {
         return;
     }

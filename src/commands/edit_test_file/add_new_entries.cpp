@@ -15,7 +15,7 @@ namespace {
 // entries are numbered after it rather than after the count of entries: once an entry has been
 // deleted, the count would hand out a number still in the file, and a test keyed by numbers
 // could then never end.
-int stageTestFile(TextReader testFile, TextWriter staging) {
+int stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
     // A file without any line gets an empty title, so that entries never end up first.
     const std::string first = testFile.atEnd() ? std::string(headerPrefix) : testFile.readLine();
     staging.writeLine(first);
@@ -49,7 +49,7 @@ void addNewEntries(Console& console, TextReader testFile, TextWriter staging) {
     console.printLine();
     console.printLine(quitHint);
     const std::string name = testFile.name();
-    const int highest = stageTestFile(std::move(testFile), std::move(staging));
+    const int highest = stageAndFindHighestNumber(std::move(testFile), std::move(staging));
     if (highest >= maxEntryOrdinal) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
-#include "ui/box_drawing.hpp"
+#include "ui/frame.hpp"
 #include "ui/file_chooser.hpp"
 #include "ui/vertical_menu.hpp"
 
@@ -20,14 +20,10 @@ constexpr int submenuLabelColumn = 29;
 
 void drawSubmenuFrame(Screen& screen) {
     // No colour is set: the frame takes the colours the chooser left.
-    screen.moveCursor(submenuTopRow, submenuFrameColumn);
-    screen.printText(boxTop(23));
-    for (int row = submenuTopRow + 1; row <= submenuTopRow + 2; ++row) {
-        screen.moveCursor(row, submenuFrameColumn);
-        screen.printText(boxSide(23));
-    }
-    screen.moveCursor(submenuTopRow + 3, submenuFrameColumn);
-    screen.printText(boxBottom(23));
+    drawFrame(screen, {.topRow = submenuTopRow,
+                       .column = submenuFrameColumn,
+                       .innerWidth = 23,
+                       .innerRows = static_cast<int>(submenuLabels.size())});
 }
 
 }  // namespace
