@@ -34,6 +34,10 @@ public:
     void waitKeyPress();
     // Drops every key typed ahead.
     void discardTypedKeys();
+    // For work that takes long without waiting for a key: takes in the keys typed so far,
+    // keeping them, and throws BreakRequested when Ctrl+C or Ctrl+Break is among them, as in the
+    // line input; the backend throws ProgramTerminated when the program is asked to end.
+    void checkForBreak();
 
     // Seconds since midnight, single precision, moving on once per clock tick.
     float clockSeconds();

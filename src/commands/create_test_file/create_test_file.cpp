@@ -1,10 +1,13 @@
 #include "commands/create_test_file/create_test_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
+#include "commands/read_only_directory_notice.hpp"
+#include "storage/file_names.hpp"
 #include "storage/header_line.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
@@ -43,7 +46,7 @@ std::string withTestFileExtension(std::string typed) {
 // current directory: that is answered with a notice on a cleared screen, and nothing is made.
 std::optional<TextWriter> startNewFile(Console& console, const std::string& name) {
     try {
-        return TextWriter(name, TextWriter::Start::empty);
+        return TextWriter(name, TextWriter::Start::replaced);
     } catch (const StorageError& error) {
         console.clearScreen();
         showNotice(console, "\"" + name + "\" can't be a test file: " +
@@ -52,10 +55,30 @@ std::optional<TextWriter> startNewFile(Console& console, const std::string& name
     }
 }
 
+// Codes 28 to 31 move the cursor when drawn: a name holding one would show as something else in
+// every listing.
+bool holdsControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+// An existing file of the name (in any letter case) is replaced only when the user says so.
+bool mayTakeName(Console& console, const std::string& name) {
+    const std::optional<std::string> existing = existingEntryName(name);
+    if (!existing) {
+        return true;
+    }
+    console.printText("\"" + *existing + "\" exists. Replace it (Y/N)? ");
+    return readYes(console);
+}
+
 }  // namespace
 
 void createTestFile(Session& session) {
     Console& console = session.console;
+    if (showedReadOnlyDirectoryNotice(console)) {
+        return;
+    }
     console.clearScreen();
     if (listExistingTestFiles(console) >= maxTestFiles) {
         showTooManyFilesNotice(session);
@@ -65,6 +88,15 @@ void createTestFile(Session& session) {
     console.printText("Type a filename for the new test file: ");
     const std::string name = withTestFileExtension(readField(console, fileNameFieldLength));
     if (withoutLeadingBlanks(name) == ".TST") {
+        return;
+    }
+    if (holdsControlCharacter(name)) {
+        console.clearScreen();
+        showNotice(console, "A file name can't hold control characters: " +
+                                std::string(failureText(Failure::badFileName)) + ".");
+        return;
+    }
+    if (!mayTakeName(console, name)) {
         return;
     }
     std::optional<TextWriter> file = startNewFile(console, name);
