@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
@@ -137,6 +139,22 @@ TEST_F(CreateTestFileTest, AnExistingNameIsReplacedOnlyAfterAYes) {
     EXPECT_EQ(row(shot(0), 4, 1, 37), "\"OLD.TST\" exists. Replace it (Y/N)? _");
     for (int shown = 0; shown < 4; ++shown) {
         EXPECT_EQ(row(shot(shown + 1), 10, 32, 49), " Run Test         ") << "after answer " << shown;
+    }
+}
+
+// Codes 28 to 31 move the cursor when drawn: a name holding one would draw as something else.
+TEST_F(CreateTestFileTest, ControlCharactersInANameAreABadFileName) {
+    for (const char control : {'\x1C', '\x1D', '\x1E', '\x1F'}) {
+        openCreate().typeLine(std::string("a") + control + "b").snapshot().type(keyEnter);
+    }
+    quitFromMenu();
+    run();
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_NE(row(shot(shown), 12).find("Bad file name"), std::string::npos)
+            << row(shot(shown), 12);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string(), "LST_FILE.TMP") << "nothing else is made";
     }
 }
 
