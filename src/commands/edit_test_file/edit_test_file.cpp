@@ -54,11 +54,14 @@ void editTestFile(Session& session) {
         return;
     }
     const std::string name = chooseTestFile(console, session.backdrop);
-    if (name.empty() || showedEditRefusal(console, name)) {
+    if (name.empty()) {
         return;
     }
     session.backdrop.show(console);
     TextReader testFile(name);
+    if (showedEditRefusal(console, name)) {
+        return;
+    }
     TextWriter staging(stagingFileName, TextWriter::Start::empty);
     drawSubmenuFrame(console);
     const int chosen = chooseFromMenu(console, submenuLabels, 2,
