@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/locale_text.hpp"
+#include "commands/read_only_directory_notice.hpp"
 #include "storage/text_file.hpp"
 #include "storage/text_rules.hpp"
 #include "ui/file_chooser.hpp"
@@ -12,6 +13,9 @@ namespace wordlark {
 
 void deleteTestFile(Session& session) {
     session.backdrop.show(session.console);
+    if (showedReadOnlyDirectoryNotice(session.console)) {
+        return;
+    }
     const std::string name = chooseTestFile(session.console, session.backdrop);
     if (name.empty()) {
         return;

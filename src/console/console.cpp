@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "console/input_line.hpp"
+
 namespace wordlark {
 
 namespace {
@@ -50,6 +52,14 @@ void Console::waitKeyPress() {
     const auto waiting = typedKeys_.size();
     while (typedKeys_.size() == waiting) {
         backend_.waitForKeys(typedKeys_);
+    }
+}
+
+void Console::checkForBreak() {
+    backend_.collectKeys(typedKeys_);
+    if (std::find(typedKeys_.begin(), typedKeys_.end(), keyCtrlC) != typedKeys_.end() ||
+        std::find(typedKeys_.begin(), typedKeys_.end(), keyCtrlBreak) != typedKeys_.end()) {
+        throw BreakRequested{};
     }
 }
 

@@ -44,6 +44,10 @@ public:
     // Drops the keys that follow `first` in the spelling of one typed character, which a field
     // refused whole.
     void dropRestOfSpelling(Key first);
+    // For work that takes long without waiting for a key: takes in the keys typed so far,
+    // keeping them, and throws BreakRequested when Ctrl+C or Ctrl+Break is among them, as in the
+    // line input; the backend throws ProgramTerminated when the program is asked to end.
+    void checkForBreak();
 
     // Seconds since midnight, single precision, moving on once per clock tick.
     float clockSeconds();

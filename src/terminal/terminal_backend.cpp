@@ -19,6 +19,7 @@
 #include "terminal/curses_modes.hpp"
 #include "terminal/signal_pipe.hpp"
 #include "terminal/size_notice.hpp"
+#include "terminal/terminal_type.hpp"
 
 namespace wordlark {
 
@@ -42,6 +43,7 @@ SCREEN* openScreen() {
     if (term == nullptr || *term == '\0') {
         throw std::runtime_error("TERM is not set");
     }
+    checkTerminalType(term);
     if (const char* richer = richerTerminalType(term)) {
         if (SCREEN* screen = newterm(richer, stdout, stdin)) {
             return screen;
@@ -58,9 +60,8 @@ SCREEN* openScreen() {
 std::string leavingSequence() {
     std::string sequence;
     for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
-        const char* text = tigetstr(capability);
-        if (text != nullptr && text != reinterpret_cast<const char*>(-1)) {
-            sequence += text;
+        if (hasCapability(capability)) {
+            sequence += tigetstr(capability);
         }
     }
     return sequence;
@@ -230,6 +231,8 @@ void TerminalBackend::collectKeys(std::deque<Key>& keys) {
     serviceSignals();
     readAvailableInput(keys);
     resolveEscapeTimeout(keys);
+    // Work that reads a huge file asks for keys between its pieces: a signal must end it there.
+    throwIfTerminated();
 }
 
 void TerminalBackend::waitForKeys(std::deque<Key>& keys) {

@@ -1,5 +1,6 @@
 #include "commands/create_test_file/create_test_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
 #include "console/locale_text.hpp"
+#include "commands/read_only_directory_notice.hpp"
+#include "storage/file_names.hpp"
 #include "storage/header_line.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
@@ -45,28 +48,43 @@ void refuseName(Console& console, const std::string& name, Failure failure) {
                             std::string(failureText(failure)) + ".");
 }
 
-// The new file, or none when the file system refuses the name, it would reach outside the
-// current directory or the locale cannot write it: that is answered with a notice on a cleared
-// screen, and nothing is made. The typed name is in the page's bytes; the file system holds
-// names in the locale's encoding.
-std::optional<TextWriter> startNewFile(Console& console, const std::string& name) {
-    const std::optional<std::string> nameOnDisk = localeTextOf(console.codePage(), name);
-    if (!nameOnDisk) {
-        refuseName(console, name, Failure::badFileName);
-        return std::nullopt;
-    }
+// The new file, or none when the file system refuses the name or it would reach outside the
+// current directory: that is answered with a notice on a cleared screen, and nothing is made.
+std::optional<TextWriter> startNewFile(Console& console, const std::string& name,
+                                       const std::string& nameOnDisk) {
     try {
-        return TextWriter(*nameOnDisk, TextWriter::Start::empty);
+        return TextWriter(nameOnDisk, TextWriter::Start::replaced);
     } catch (const StorageError& error) {
         refuseName(console, name, error.failure());
         return std::nullopt;
     }
 }
 
+// Codes 28 to 31 move the cursor when drawn: a name holding one would show as something else in
+// every listing.
+bool holdsControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+// An existing file of the name (in any letter case) is replaced only when the user says so.
+bool mayTakeName(Console& console, const std::string& nameOnDisk) {
+    const std::optional<std::string> existing = existingEntryName(nameOnDisk);
+    if (!existing) {
+        return true;
+    }
+    console.printText("\"" + pageTextOf(console.codePage(), *existing) +
+                      "\" exists. Replace it (Y/N)? ");
+    return readYes(console);
+}
+
 }  // namespace
 
 void createTestFile(Session& session) {
     Console& console = session.console;
+    if (showedReadOnlyDirectoryNotice(console)) {
+        return;
+    }
     console.clearScreen();
     if (listExistingTestFiles(console) >= maxTestFiles) {
         showTooManyFilesNotice(session);
@@ -78,7 +96,23 @@ void createTestFile(Session& session) {
     if (withoutLeadingBlanks(name) == ".TST") {
         return;
     }
-    std::optional<TextWriter> file = startNewFile(console, name);
+    if (holdsControlCharacter(name)) {
+        console.clearScreen();
+        showNotice(console, "A file name can't hold control characters: " +
+                                std::string(failureText(Failure::badFileName)) + ".");
+        return;
+    }
+    // The typed name is in the page's bytes; the file system holds names in the locale's
+    // encoding, and a name the locale cannot write is refused.
+    const std::optional<std::string> nameOnDisk = localeTextOf(console.codePage(), name);
+    if (!nameOnDisk) {
+        refuseName(console, name, Failure::badFileName);
+        return;
+    }
+    if (!mayTakeName(console, *nameOnDisk)) {
+        return;
+    }
+    std::optional<TextWriter> file = startNewFile(console, name, *nameOnDisk);
     if (!file) {
         return;
     }
