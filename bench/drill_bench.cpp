@@ -135,7 +135,7 @@ WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
 
     const std::size_t before = heapInUse;
     heapPeak = heapInUse;
-    const RunOutcome outcome = runProgram(console, {history, {}});
+    const RunOutcome outcome = runProgram(console, codePage437(), {history, {}});
     const std::size_t peak = heapPeak - before;
     if (outcome.exitStatus != 0 || !console.scriptDone() ||
         marks.size() != static_cast<std::size_t>(entries) + 2) {
@@ -288,7 +288,7 @@ void historyAppendCost(benchmark::State& state) {
         double fastestOn = INFINITY;
         for (int round = 0; round < rounds; ++round) {
             fastestOff = std::min(fastestOff, runWholeTest(largeTest).times.total);
-            TestHistory history(*findCodePage(437), stateDirectory.path() / "history.tsv");
+            TestHistory history(codePage437(), stateDirectory.path() / "history.tsv");
             fastestOn = std::min(fastestOn, runWholeTest(largeTest, &history).times.total);
         }
         historyCost = HistoryCost{fastestOff / largeTest, fastestOn / largeTest};

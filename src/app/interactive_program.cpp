@@ -10,6 +10,7 @@
 #include "app/program.hpp"
 #include "console/code_page.hpp"
 #include "storage/history_place.hpp"
+#include "storage/text_rules.hpp"
 #include "terminal/terminal.hpp"
 
 namespace wordlark {
@@ -31,6 +32,9 @@ TestHistory historyOfTheUser(const CodePage& codePage) {
 }  // namespace
 
 int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
+    // A write past a file size limit (ulimit -f) then fails as on a full disk, and the failure
+    // stop says so, instead of the signal killing the program with the terminal raw.
+    std::signal(SIGXFSZ, SIG_IGN);
     TestHistory history = historyOfTheUser(codePage);
     RunOutcome outcome;
     try {
@@ -39,8 +43,8 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
             std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
             return 1;
         }
-        const std::unique_ptr<Terminal> terminal = openTerminal();
-        outcome = runProgram(*terminal, {&history, firstTest});
+        const std::unique_ptr<Terminal> terminal = openTerminal(codePage);
+        outcome = runProgram(*terminal, codePage, {&history, firstTest});
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
@@ -52,6 +56,11 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
     if (!outcome.failureLine.empty()) {
         // The failure screen went with the terminal's restore; the line stays in the shell.
         std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
+    }
+    if (!outcome.failedFile.empty()) {
+        // The screen shows only the DOS text; the shell learns which file it was about.
+        const std::string name(withoutTrailingBlanks(outcome.failedFile));
+        std::fprintf(stderr, "wordlark: the failure concerns the file \"%s\"\n", name.c_str());
     }
     if (const std::optional<std::string> problem = history.problem()) {
         std::fprintf(stderr, "wordlark: the history of tests could not be written: %s\n",

@@ -40,9 +40,10 @@ RunOutcome runToEnd(Console& console, TestHistory& history,
 
 }  // namespace
 
-RunOutcome runProgram(ConsoleBackend& backend, const ProgramStart& start) {
-    Console console(backend);
-    TestHistory noHistory(*findCodePage(437));
+RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage,
+                      const ProgramStart& start) {
+    Console console(backend, codePage);
+    TestHistory noHistory(codePage);
     try {
         return runToEnd(console, start.history ? *start.history : noHistory, start.firstTest);
     } catch (const ProgramTerminated& terminated) {

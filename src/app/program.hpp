@@ -6,6 +6,7 @@
 
 #include "commands/history/test_history.hpp"
 #include "commands/run_test/run_test.hpp"
+#include "console/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {
@@ -24,6 +25,8 @@ struct ProgramStart {
     std::optional<TestChoice> firstTest;
 };
 
-RunOutcome runProgram(ConsoleBackend& backend, const ProgramStart& start = {});
+// The console shows and reads its bytes through `codePage`.
+RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage = codePage437(),
+                      const ProgramStart& start = {});
 
 }  // namespace wordlark

@@ -1,8 +1,11 @@
 #pragma once
 // Reading a file line by line through a buffer of its own, with the line rules of the PC:
-// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data.
+// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data. A file that holds no
+// CR at all, as Unix tools write it, has its lines ended by LF instead.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -20,9 +23,19 @@ struct LineReader {
     std::size_t position = 0;  // the next byte to look at
     std::size_t filled = 0;
     bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
+    bool sawCarriageReturn = false;
+    // Known once the first LF is met: whether the file holds no CR anywhere.
+    std::optional<bool> lineFeedEndsLines;
+    // A line was longer than maxLineLength, so what was read of it is not the whole line.
+    bool cutLine = false;
+    // Called before each piece of the file is read: a long read can be given up (the program is
+    // asked to end) by throwing from it.
+    std::function<void()> beforeEachPiece;
 };
 
 void startReading(LineReader& reader, int descriptor, std::string fileName);
+// A reader of the bytes given only, as if the file ended after them.
+void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName);
 
 // True when no byte is left or the next byte is 26. A read error throws StorageError with the
 // place `where`.

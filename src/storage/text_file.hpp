@@ -7,6 +7,7 @@
 // used, a new file gets the name as given. A name that could reach outside the current
 // directory is refused with "Bad file name"; a directory with "Path/File access error".
 
+#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "storage/failure.hpp"
 #include "storage/line_reader.hpp"
 #include "storage/replacement_file.hpp"
+#include "storage/scratch_files.hpp"
 
 namespace wordlark {
 
@@ -23,21 +25,33 @@ using Where = std::source_location;
 class TextReader {
 public:
     explicit TextReader(std::string_view name, Where where = Where::current());
+    explicit TextReader(ScratchName scratch, Where where = Where::current());
     ~TextReader();
     TextReader(TextReader&& other) noexcept;
     TextReader& operator=(TextReader&&) = delete;
 
     // True when no byte is left or the next byte is 26.
     bool atEnd(Where where = Where::current());
-    // The next line: CR LF or a lone CR ends it, NUL is dropped, byte 26 ends the data for good;
-    // "Input past end of file" when no data are left.
+    // The next line: CR LF or a lone CR ends it (LF in a file without any CR), NUL is dropped,
+    // byte 26 ends the data for good; "Input past end of file" when no data are left.
     std::string readLine(Where where = Where::current());
 
     const std::string& name() const { return name_; }
+    // The file as it was when it was opened, to see later whether it is still the same.
+    const FileIdentity& identity() const { return identity_; }
+    // A line read so far was longer than maxLineLength and came back cut.
+    bool cutLine() const { return reader_.cutLine; }
+    // `check` runs before each piece of the file is read; what it throws ends the reading.
+    void checkBeforeEachPiece(std::function<void()> check) {
+        reader_.beforeEachPiece = std::move(check);
+    }
 
 private:
+    TextReader(std::string name, int descriptor);
+
     std::string name_;
     LineReader reader_;
+    FileIdentity identity_;
 };
 
 // Writing lines to a descriptor that someone else owns: the part shared by the files written
@@ -86,9 +100,15 @@ public:
         // Creates the file if it is missing; writing continues after the data, which end at the
         // first byte 26 among the last 128 bytes of the file, if there is one.
         afterData,
+        // A new, empty regular file of the program's user made in the directory: whatever
+        // stood under the name (a file, a symbolic link, a FIFO) is replaced, never written
+        // through.
+        replaced,
     };
 
     TextWriter(std::string_view name, Start start, Where where = Where::current());
+    // A scratch file: never written through a link, made anew when something else stands there.
+    TextWriter(ScratchName scratch, Start start, Where where = Where::current());
     // Unwinding closes without a word: the program is ending, and what cannot be written now is
     // lost. The normal end of a command calls close().
     ~TextWriter();
@@ -99,13 +119,14 @@ public:
     void close(Where where = Where::current());
 
 private:
+    TextWriter(std::string name, int descriptor);
+
     bool open_ = true;
 };
 
-// A whole new content for an existing (or new) file. The data go to a temporary file in the
-// same directory, which replaces the file in one rename on commit, keeping the file's
-// permissions. Dropped before that, or when the replacing fails, the temporary file is removed
-// and the old file stays as it was.
+// A whole new content for an existing (or new) file, staged and put in place on commit
+// (replacement_file.hpp), keeping the file's owner, group and permissions. Dropped before that,
+// or when the replacing fails, the staged copy goes and the old file stays as it was.
 class Rewrite : public LineWriter {
 public:
     explicit Rewrite(std::string_view name, Where where = Where::current());
@@ -114,9 +135,14 @@ public:
     Rewrite& operator=(Rewrite&&) = delete;
 
     void commit(Where where = Where::current());
+    // Commits only if the file is still `opened` (another program may have replaced or changed
+    // it meanwhile): false when it is not, and the file is left with the other program's
+    // content.
+    bool commitIfUnchanged(const FileIdentity& opened, Where where = Where::current());
 
 private:
     explicit Rewrite(Replacement replacement);
+    bool commitExpecting(const std::optional<FileIdentity>& expected, const Where& where);
 
     Replacement replacement_;
     bool pending_ = true;
@@ -124,5 +150,9 @@ private:
 
 // Refuses a directory with "Path/File access error"; a missing file is "File not found".
 std::optional<Failure> tryDeleteFile(std::string_view name);
+
+// Whether the file holds a line longer than maxLineLength, which reading cuts and a rewrite would
+// therefore shorten for good.
+bool holdsOverlongLine(std::string_view name, Where where = Where::current());
 
 }  // namespace wordlark

@@ -15,12 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
-#include "terminal/glyph_fallback.hpp"
 #include "terminal/signal_pipe.hpp"
 #include "terminal/size_notice.hpp"
+#include "terminal/terminal_type.hpp"
 
 namespace wordlark {
 
@@ -44,6 +43,7 @@ SCREEN* openScreen() {
     if (term == nullptr || *term == '\0') {
         throw std::runtime_error("TERM is not set");
     }
+    checkTerminalType(term);
     if (const char* richer = richerTerminalType(term)) {
         if (SCREEN* screen = newterm(richer, stdout, stdin)) {
             return screen;
@@ -60,9 +60,8 @@ SCREEN* openScreen() {
 std::string leavingSequence() {
     std::string sequence;
     for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
-        const char* text = tigetstr(capability);
-        if (text != nullptr && text != reinterpret_cast<const char*>(-1)) {
-            sequence += text;
+        if (hasCapability(capability)) {
+            sequence += tigetstr(capability);
         }
     }
     return sequence;
@@ -77,24 +76,19 @@ int cursorVisibilityOf(CursorShape shape) {
     return 0;
 }
 
-cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
+cchar_t cellImage(const Cell& cell, const TerminalGlyphTable& glyphs, TerminalColors& colors) {
     const CellStyle style = styleOf(colors, cell.attribute);
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
-    if (unicode) {
-        text[0] = static_cast<wchar_t>(glyphOf(codePage437(), cell.character));
+    const TerminalGlyph& glyph = glyphs[cell.character];
+    if (glyph.lineDrawing != 0) {
+        // Curses knows whether the terminal has the alternate set, and what stands in.
+        attr_t lineAttributes = A_NORMAL;
+        short unusedPair = 0;
+        getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair, nullptr);
+        attributes |= lineAttributes;
     } else {
-        const FallbackGlyph glyph = fallbackGlyph(cell.character);
-        if (glyph.lineDrawing != 0) {
-            // Curses knows whether the terminal has the alternate set, and what stands in.
-            attr_t lineAttributes = A_NORMAL;
-            short unusedPair = 0;
-            getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair,
-                     nullptr);
-            attributes |= lineAttributes;
-        } else {
-            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
-        }
+        text[0] = glyph.character;
     }
     cchar_t image{};
     setcchar(&image, text, attributes, style.pair, nullptr);
@@ -103,9 +97,9 @@ cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend()
-    : unicode_(localeIsUtf8()),
-      decoder_(unicode_ ? InputEncoding::utf8 : InputEncoding::locale) {
+TerminalBackend::TerminalBackend(const CodePage& codePage)
+    : glyphs_(terminalGlyphs(codePage)),
+      decoder_(localeIsUtf8() ? InputEncoding::utf8 : InputEncoding::locale, codePage) {
     if (tcgetattr(inputFd, &originalModes_) != 0) {
         throw std::runtime_error("standard input is not a terminal");
     }
@@ -147,7 +141,9 @@ void TerminalBackend::restore() {
     stopWatchingSignals();
 }
 
-std::unique_ptr<Terminal> openTerminal() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Terminal> openTerminal(const CodePage& codePage) {
+    return std::make_unique<TerminalBackend>(codePage);
+}
 
 void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     for (int bell = 0; bell < bells; ++bell) {
@@ -174,7 +170,7 @@ void TerminalBackend::drawChangedCells() {
             if (drawnValid_ && cellAt(drawn_, row, column) == cell) {
                 continue;
             }
-            const cchar_t image = cellImage(cell, unicode_, colors_);
+            const cchar_t image = cellImage(cell, glyphs_, colors_);
             // Unlike adding a character, this does not move the cursor, so the bottom right
             // cell needs no care.
             mvwadd_wchnstr(stdscr, row - 1, column - 1, &image, 1);
@@ -235,6 +231,8 @@ void TerminalBackend::collectKeys(std::deque<Key>& keys) {
     serviceSignals();
     readAvailableInput(keys);
     resolveEscapeTimeout(keys);
+    // Work that reads a huge file asks for keys between its pieces: a signal must end it there.
+    throwIfTerminated();
 }
 
 void TerminalBackend::waitForKeys(std::deque<Key>& keys) {

@@ -11,6 +11,7 @@
 #include "terminal/terminal.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/terminal_colors.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 namespace wordlark {
 
@@ -18,7 +19,7 @@ class TerminalBackend final : public Terminal {
 public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when it
     // cannot (no terminal, an unknown terminal type).
-    TerminalBackend();
+    explicit TerminalBackend(const CodePage& codePage);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -49,7 +50,7 @@ private:
 
     SCREEN* screen_ = nullptr;
     termios originalModes_{};
-    bool unicode_ = false;  // the locale shows the code page's glyphs
+    TerminalGlyphTable glyphs_;
     TerminalColors colors_;
     KeyDecoder decoder_;
     Clock::time_point lastInputByte_{};

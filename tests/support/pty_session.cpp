@@ -9,10 +9,8 @@
 #include <unistd.h>
 #include <vterm.h>
 
-#include <algorithm>
 #include <array>
 #include <fstream>
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -34,20 +32,18 @@ bool namesUtf8(std::string_view locale) {
 
 // The environment of the program: only what it, the C library and the sanitizers look at.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
-    std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.locale,
-                                            "LC_ALL=" + options.locale};
-    for (const char* inherited :
-         {"PATH", "HOME", "XDG_STATE_HOME", "TMPDIR", "TZ", "TERMINFO",
-          "TERMINFO_DIRS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        const std::string prefix = std::string(inherited) + "=";
-        const bool overridden =
-            std::any_of(options.environment.begin(), options.environment.end(),
-                        [&](const std::string& entry) { return entry.starts_with(prefix); });
-        if (const char* value = std::getenv(inherited); value != nullptr && !overridden) {
+    // The test's own entries first: the C library takes the first of a name.
+    std::vector<std::string> environment = options.environment;
+    for (const std::string& entry :
+         {"TERM=" + options.term, "LANG=" + options.locale, "LC_ALL=" + options.locale}) {
+        environment.push_back(entry);
+    }
+    for (const char* inherited : {"PATH", "HOME", "TMPDIR", "TZ", "TERMINFO", "TERMINFO_DIRS",
+                                  "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(inherited)) {
             environment.push_back(std::string(inherited) + "=" + value);
         }
     }
-    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 
@@ -144,7 +140,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     const std::string directory = options.workingDirectory.string();
     const std::string errorOutput = options.errorOutput.string();
     std::vector<char*> arguments = {const_cast<char*>(options.program.c_str())};
-    for (const std::string& argument : options.arguments) {
+    for (const auto& argument : options.arguments) {
         arguments.push_back(const_cast<char*>(argument.c_str()));
     }
     arguments.push_back(nullptr);

@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 struct PtyOptions {
     std::string program = WORDLARK_BINARY;
     std::vector<std::string> arguments{};  // after the program's name
-    // Set on top of what the program inherits, as NAME=VALUE.
+    // "NAME=value" entries beyond TERM, LANG, LC_ALL and the few inherited ones (LOCPATH for a
+    // locale of the test's own), or instead of those.
     std::vector<std::string> environment{};
     std::string term = "xterm-256color";
     // LANG and LC_ALL of the program. The emulator decodes UTF-8 when the name says UTF-8.

@@ -192,7 +192,9 @@ TEST_F(RunTestOnTerminal, AChosenFileGoneBeforeItIsOpenedStopsWithStatus255) {
 
     EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 255));
     expectTerminalRestored(session);
-    EXPECT_EQ(errorOutput(), shown + "\n");
+    // The screen's line, then the file it was about, which the screen does not name.
+    EXPECT_EQ(errorOutput(),
+              shown + "\nwordlark: the failure concerns the file \"CAPITALS.TST\"\n");
 }
 
 TEST_F(RunTestOnTerminal, SighupDuringATestEndsItAndRestoresTheTerminal) {

@@ -82,15 +82,16 @@ protected:
     // What the program wrote to its standard error, which goes to a file in the workspace.
     std::string errorOutput() const { return readFile(errorOutputPath().string()); }
 
-    // Starts the program in the workspace and waits for the main menu.
-    PtySession& start(PtyOptions options = {}) {
-        launch(std::move(options));
+    // Starts the program in the workspace (or in `workingDirectory`) and waits for the main
+    // menu.
+    PtySession& start(PtyOptions options = {}, const std::filesystem::path& workingDirectory = {}) {
+        launch(std::move(options), workingDirectory);
         EXPECT_TRUE(waitForMenu());
         return *session_;
     }
-    // Starts the program in the workspace.
-    PtySession& launch(PtyOptions options) {
-        options.workingDirectory = directory();
+    // Starts the program in the workspace (or in `workingDirectory`).
+    PtySession& launch(PtyOptions options, const std::filesystem::path& workingDirectory = {}) {
+        options.workingDirectory = workingDirectory.empty() ? directory() : workingDirectory;
         options.errorOutput = errorOutputPath();
         session_ = std::make_unique<PtySession>(options);
         return *session_;

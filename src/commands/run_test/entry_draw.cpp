@@ -19,9 +19,13 @@ void recordAsked(const std::string& drawnLine) {
 
 float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
 
-EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed, const std::vector<bool>& only)
-    : testFileName_(std::move(testFileName)), generator_(seed) {
+EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
+                     std::function<void()> whileReading, const std::vector<bool>& only)
+    : testFileName_(std::move(testFileName)),
+      whileReading_(std::move(whileReading)),
+      generator_(seed) {
     TextReader testFile(testFileName_);
+    testFile.checkBeforeEachPiece(whileReading_);
     TextWriter(askedListFileName, TextWriter::Start::empty).close();
     entryCount_ = countEntries(testFile);
     askedEntries_.assign(static_cast<std::size_t>(entryCount_), false);
@@ -40,6 +44,7 @@ std::string EntryDraw::drawEntry() {
     // The how-many-th of the entries not asked yet, counted in file order.
     int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator_);
     TextReader testFile(testFileName_);
+    testFile.checkBeforeEachPiece(whileReading_);
     std::size_t place = 0;
     for (;;) {
         std::string drawnLine = testFile.readLine();

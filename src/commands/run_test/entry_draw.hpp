@@ -6,6 +6,7 @@
 // whole. The asked list in NAUKA.TMP still records each asked line's first three characters.
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 namespace wordlark {
 
 // The asked list: the number of every entry asked so far, one line each, in the order asked.
-inline constexpr std::string_view askedListFileName = scratchFileName;
+inline constexpr ScratchName askedListFileName = scratchFileName;
 
 // Reads the test file to its end; returns its entry lines: every line that does not begin with
 // "VOL" (capitals), an empty one included.
@@ -27,9 +28,12 @@ class EntryDraw {
 public:
     // Opens the test file (the name as the chooser gave it, used unchanged for every open),
     // empties the asked list and counts the entries: the draws that follow yield each entry
-    // line once. `only`, when not empty, holds a flag per entry line by its place: then only the
-    // flagged entries are drawn and counted.
-    EntryDraw(std::string testFileName, std::uint32_t seed, const std::vector<bool>& only = {});
+    // line once.
+    // `whileReading` runs between the pieces of every reading of the test file, which can be
+    // huge: what it throws ends the test. `only`, when not empty, holds a flag per entry line by
+    // its place: then only the flagged entries are drawn and counted.
+    EntryDraw(std::string testFileName, std::uint32_t seed,
+              std::function<void()> whileReading = {}, const std::vector<bool>& only = {});
 
     float entryCount() const { return entryCount_; }
     float askedCount() const { return askedCount_; }
@@ -41,6 +45,7 @@ public:
 
 private:
     std::string testFileName_;
+    std::function<void()> whileReading_;
     std::mt19937 generator_;
     float entryCount_ = 0;
     float askedCount_ = 0;

@@ -22,7 +22,8 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
     Console& console = session.console;
     // In the colours the chooser left: the first question screen keeps them too.
     console.clearScreen();
-    EntryDraw draw(choice.testFileName, seed, choice.onlyEntries);
+    EntryDraw draw(choice.testFileName, seed, [&console] { console.checkForBreak(); },
+                   choice.onlyEntries);
     DrillCounts counts{.entries = draw.entryCount()};
     if (counts.entries == 0) {
         showNoEntriesNotice(console);
