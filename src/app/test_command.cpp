@@ -6,9 +6,7 @@
 #include "app/verb_commands.hpp"
 #include "commands/history/missed_entries.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "storage/failure.hpp"
 #include "storage/file_names.hpp"
-#include "storage/history_reading.hpp"
 #include "storage/test_file_path.hpp"
 
 namespace wordlark {
@@ -32,8 +30,8 @@ std::string chooserName(std::string_view name) {
 // What to ask, found before the terminal is taken over, so that a file that cannot be read or
 // a test of nothing is told in the shell.
 int takeTest(const VerbContext& context, const TestOptions& options) {
-    TestChoice choice{chooserName(options.name), {}};
-    try {
+    return withHistoryProblemsTold(context, options.name, [&] {
+        TestChoice choice{chooserName(options.name), {}};
         const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, options.name);
         if (options.missed) {
             const std::vector<FileEntry> missed = missedEntries(
@@ -45,14 +43,8 @@ int takeTest(const VerbContext& context, const TestOptions& options) {
             }
             choice.onlyEntries = placesOf(missed, entries.size());
         }
-    } catch (const StorageError& error) {
-        reportProblem(context.err, options.name, std::nullopt, failureText(error.failure()));
-        return exitFailed;
-    } catch (const HistoryUnreadable& error) {
-        reportProblem(context.err, {}, std::nullopt, error.what());
-        return exitFailed;
-    }
-    return runInteractiveProgram(context.codePage, choice);
+        return runInteractiveProgram(context.codePage, choice);
+    });
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include "commands/history/missed_entries.hpp"
 #include "commands/history/tests_taken.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "storage/failure.hpp"
-#include "storage/history_reading.hpp"
 #include "storage/test_file_path.hpp"
 
 namespace wordlark {
@@ -31,7 +29,7 @@ void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
 }  // namespace
 
 int historyVerb(const VerbContext& context, const std::string& name) {
-    try {
+    return withHistoryProblemsTold(context, name, [&] {
         const std::vector<HistoryRecord> records = userHistory();
         if (name.empty()) {
             writeTests(context.out, testsTaken(records));
@@ -43,14 +41,8 @@ int historyVerb(const VerbContext& context, const std::string& name) {
         writeTests(context.out, testsTaken(records, file));
         context.out << '\n';
         writeTallies(context.out, entryTallies(entries, records, file));
-    } catch (const StorageError& error) {
-        reportProblem(context.err, name, std::nullopt, failureText(error.failure()));
-        return exitFailed;
-    } catch (const HistoryUnreadable& error) {
-        reportProblem(context.err, {}, std::nullopt, error.what());
-        return exitFailed;
-    }
-    return exitDone;
+        return exitDone;
+    });
 }
 
 }  // namespace wordlark

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "commands/history/missed_entries.hpp"
+#include "storage/failure.hpp"
 #include "storage/history_place.hpp"
 #include "storage/history_reading.hpp"
 #include "storage/test_file_path.hpp"
@@ -18,6 +19,18 @@ std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_vie
                                        int lastTests) {
     const std::vector<FileEntry> entries = fileEntriesOf(codePage, name);
     return missedEntries(entries, userHistory(), testFilePath(name).string(), lastTests);
+}
+
+int withHistoryProblemsTold(const VerbContext& context, std::string_view name,
+                            const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const StorageError& error) {
+        reportProblem(context.err, name, std::nullopt, failureText(error.failure()));
+    } catch (const HistoryUnreadable& error) {
+        reportProblem(context.err, {}, std::nullopt, error.what());
+    }
+    return exitFailed;
 }
 
 }  // namespace wordlark

@@ -1,10 +1,12 @@
 #pragma once
 // The user's history of tests as the verbs read it.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "commands/history/file_entries.hpp"
+#include "commands/verbs/verb_context.hpp"
 #include "console/code_page.hpp"
 #include "storage/history_line.hpp"
 
@@ -18,5 +20,11 @@ std::vector<HistoryRecord> userHistory();
 // its last `lastTests` tests, in file order. StorageError when the file cannot be read.
 std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
                                        int lastTests);
+
+// Runs `work` and returns its exit status; a test file that cannot be read (told as about
+// `name`) or a history that cannot be read is told on standard error, and the status is
+// exitFailed.
+int withHistoryProblemsTold(const VerbContext& context, std::string_view name,
+                            const std::function<int()>& work);
 
 }  // namespace wordlark
