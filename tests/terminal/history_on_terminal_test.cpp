@@ -253,6 +253,22 @@ TEST_F(HistoryOnTerminal, TheTestVerbAsksOnlyTheMissedAndPrintsThePercentage) {
     EXPECT_EQ(history().back().runSize, 2);
 }
 
+TEST_F(HistoryOnTerminal, AScriptGetsOnlyThePercentageWhileTheTestTakesTheTerminal) {
+    putFile("QUIZ.TST", testFileBytes("Animals", animals));
+    launch({.program = "/bin/sh",
+            .arguments = {"-c", std::string("exec ") + WORDLARK_BINARY + " test QUIZ.TST >out"},
+            .environment = {stateSetting()}});
+    for (int question = 1; question <= 4; ++question) {
+        ASSERT_TRUE(waitForQuestion(question));
+        answer(question != 4);
+        session().send(" ");
+    }
+    ASSERT_TRUE(waitForRow(4, "You have learned 75%"));
+    EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 0));
+    EXPECT_EQ(bytesOf("out"), "75\n");
+    expectTerminalRestored(session());
+}
+
 TEST_F(HistoryOnTerminal, TurnedOffNothingIsWritten) {
     startTest({"WORDLARK_HISTORY=off"});
     answer(true);
