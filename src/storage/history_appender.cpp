@@ -43,7 +43,7 @@ HistoryAppender::~HistoryAppender() {
     }
 }
 
-bool HistoryAppender::open() {
+bool HistoryAppender::openedFile() {
     if (file_.empty()) {
         problem_ = "no state directory: neither XDG_STATE_HOME nor HOME is set";
         return false;
@@ -62,7 +62,7 @@ bool HistoryAppender::open() {
 }
 
 void HistoryAppender::append(std::string_view line) {
-    if (problem_ || (descriptor_ < 0 && !open())) {
+    if (problem_ || (descriptor_ < 0 && !openedFile())) {
         return;
     }
     const ssize_t written =

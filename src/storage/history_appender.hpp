@@ -27,7 +27,7 @@ public:
     const std::optional<std::string>& problem() const { return problem_; }
 
 private:
-    bool open();
+    bool openedFile();
 
     std::filesystem::path file_;
     int descriptor_ = -1;

@@ -5,7 +5,9 @@
 namespace wordlark {
 
 std::filesystem::path testFilePath(std::string_view name) {
-    return std::filesystem::current_path() / resolveFileName(name).name;
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    return directory / resolveFileName(name).name;
 }
 
 }  // namespace wordlark

@@ -1,5 +1,7 @@
 #include "commands/history/test_history.hpp"
 
+#include <array>
+#include <cstdio>
 #include <ctime>
 #include <random>
 
@@ -15,13 +17,10 @@ namespace {
 // Unique enough that two programs starting a test in the same second never share one.
 std::string newRunId() {
     std::random_device source;
-    const std::uint64_t id = (std::uint64_t{source()} << 32) | source();
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int place = 15; place >= 0; --place) {
-        text[static_cast<std::size_t>(place)] = digits[(id >> (4 * (15 - place))) & 0xF];
-    }
-    return text;
+    const unsigned long long id = (static_cast<unsigned long long>(source()) << 32) | source();
+    std::array<char, 17> text{};
+    std::snprintf(text.data(), text.size(), "%016llx", id);
+    return text.data();
 }
 
 std::string titleBytesOf(std::string_view testFileName) {
