@@ -32,7 +32,11 @@ void closeStop(Console& console) {
     console.writeConsoleOutput("Hit any key to return to system");
     console.pauseTicks(5);
     console.discardTypedKeys();
-    console.waitForKey();
+    try {
+        console.waitForKey();
+    } catch (const BreakWhileHidden&) {
+        // Ctrl+C at the size notice is the key asked for here: the stop keeps its outcome.
+    }
     console.writeLineEnd();
     console.present();
 }
