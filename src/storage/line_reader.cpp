@@ -33,6 +33,7 @@ bool refill(LineReader& reader, const std::source_location& where) {
     if (reader.dataEnded) {
         return false;
     }
+    reader.bufferOffset += reader.filled;
     const ssize_t count = retryInterrupted(
         [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
     if (count < 0) {
@@ -63,6 +64,17 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.buffer.resize(fileBufferSize);
     reader.position = 0;
     reader.filled = 0;
+    reader.bufferOffset = 0;
+    reader.dataEnded = false;
+}
+
+void seekReader(LineReader& reader, std::uint64_t offset, const std::source_location& where) {
+    if (lseek(reader.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        throw StorageError(failureOfError(errno), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = 0;
+    reader.bufferOffset = offset;
     reader.dataEnded = false;
 }
 

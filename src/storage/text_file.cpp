@@ -99,6 +99,16 @@ std::string TextReader::readLine(Where where) {
     return readNextLine(reader_, where);
 }
 
+void TextReader::seekTo(std::uint64_t offset, Where where) { seekReader(reader_, offset, where); }
+
+FileIdentity TextReader::identity(Where where) const {
+    const auto identity = identityOf(reader_.descriptor);
+    if (!identity) {
+        throw StorageError(failureOfError(errno), name_, where);
+    }
+    return *identity;
+}
+
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {
     startWriting(writer_, descriptor);
 }

@@ -7,12 +7,14 @@
 // used, a new file gets the name as given. A name that could reach outside the current
 // directory is refused with "Bad file name"; a directory with "Path/File access error".
 
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "storage/byte_writer.hpp"
 #include "storage/failure.hpp"
+#include "storage/file_identity.hpp"
 #include "storage/line_reader.hpp"
 #include "storage/replacement_file.hpp"
 
@@ -32,6 +34,13 @@ public:
     // The next line: CR LF or a lone CR ends it, NUL is dropped, byte 26 ends the data for good;
     // "Input past end of file" when no data are left.
     std::string readLine(Where where = Where::current());
+
+    // Where the next line starts, in bytes from the start of the file.
+    std::uint64_t nextLineOffset() const { return nextByteOffset(reader_); }
+    // Reading goes on at `offset`, which nextLineOffset gave for this file as it still is.
+    void seekTo(std::uint64_t offset, Where where = Where::current());
+    // The open file as it is now; a failure of the system to tell throws StorageError.
+    FileIdentity identity(Where where = Where::current()) const;
 
     const std::string& name() const { return name_; }
 
