@@ -35,6 +35,8 @@ RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage) {
         return runToEnd(console);
     } catch (const ProgramTerminated& terminated) {
         return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber};
+    } catch (const BreakWhileHidden&) {
+        return {};
     }
 }
 
