@@ -48,6 +48,8 @@ RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage,
         return runToEnd(console, start.history ? *start.history : noHistory, start.firstTest);
     } catch (const ProgramTerminated& terminated) {
         return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}};
+    } catch (const BreakWhileHidden&) {
+        return {};
     }
 }
 

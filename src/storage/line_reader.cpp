@@ -38,6 +38,7 @@ bool refill(LineReader& reader, const std::source_location& where) {
     if (reader.beforeEachPiece) {
         reader.beforeEachPiece();
     }
+    reader.bufferOffset += reader.filled;
     const ssize_t count = retryInterrupted(
         [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
     if (count < 0) {
@@ -116,10 +117,26 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.buffer.resize(fileBufferSize);
     reader.position = 0;
     reader.filled = 0;
+    reader.bufferOffset = 0;
     reader.dataEnded = false;
     reader.sawCarriageReturn = false;
     reader.lineFeedEndsLines.reset();
     reader.cutLine = false;
+}
+
+void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                const std::source_location& where) {
+    if (lseek(reader.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        throw StorageError(failureOfError(errno), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = 0;
+    reader.bufferOffset = offset;
+    reader.dataEnded = false;
+    // What ends a line is a property of the whole file: a look at the part from `offset` on
+    // could miss a CR before it.
+    reader.sawCarriageReturn = false;
+    reader.lineFeedEndsLines = lineFeedEndsLines;
 }
 
 void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName) {

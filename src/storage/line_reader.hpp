@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct LineReader {
     std::vector<char> buffer;
     std::size_t position = 0;  // the next byte to look at
     std::size_t filled = 0;
+    std::uint64_t bufferOffset = 0;  // where in the file the buffer's first byte is
     bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
     bool sawCarriageReturn = false;
     // Known once the first LF is met: whether the file holds no CR anywhere.
@@ -43,5 +45,18 @@ bool atEndOfData(LineReader& reader, const std::source_location& where);
 
 // The next line; the caller has made sure that the data have not ended.
 std::string readNextLine(LineReader& reader, const std::source_location& where);
+
+// The offset in the file of the next byte to be read: between lines, where the next one starts.
+inline std::uint64_t nextByteOffset(const LineReader& reader) {
+    return reader.bufferOffset + reader.position;
+}
+
+// Reading goes on from `offset` as if every byte before it had been read. A line does not
+// depend on the lines before it, so from an offset that nextByteOffset gave between lines the
+// same lines follow, given what ends the file's lines as an earlier reading found it
+// (lineFeedEndsLines; none: to be found again). A seek error throws StorageError with the place
+// `where`.
+void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                const std::source_location& where);
 
 }  // namespace wordlark

@@ -239,11 +239,6 @@ CommitOutcome rewriteInPlace(const Replacement& replacement,
 
 }  // namespace
 
-FileIdentity identityOfStatus(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
-            status.st_mtim.tv_nsec};
-}
-
 std::optional<Failure> replacementRefusal(std::string_view name) {
     return planReplacement(name).failure;
 }

@@ -21,20 +21,10 @@
 #include <string_view>
 
 #include "storage/failure.hpp"
+#include "storage/file_identity.hpp"
 
 namespace wordlark {
 
-// What tells one file from another, and a file from itself after someone changed it.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-FileIdentity identityOfStatus(const struct stat& status);
 
 struct Replacement {
     int descriptor = -1;        // the staged copy, open for writing

@@ -99,10 +99,10 @@ OpenedScratchFile openScratchOrThrow(ScratchName scratch, int access, const Wher
     return opened;
 }
 
-FileIdentity identityOf(int descriptor) {
-    struct stat status {};
-    fstat(descriptor, &status);
-    return identityOfStatus(status);
+// A descriptor just opened can always be told; a failure would leave an identity that matches no
+// file, which only makes later comparisons say "changed".
+FileIdentity identityOfOpened(int descriptor) {
+    return identityOf(descriptor).value_or(FileIdentity{});
 }
 
 Replacement startOrThrow(std::string_view name, const Where& where) {
@@ -122,7 +122,7 @@ TextReader::TextReader(ScratchName scratch, Where where)
     : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, O_RDONLY, where).file.descriptor) {}
 
 TextReader::TextReader(std::string name, int descriptor)
-    : name_(std::move(name)), identity_(identityOf(descriptor)) {
+    : name_(std::move(name)), identity_(identityOfOpened(descriptor)) {
     startReading(reader_, descriptor, name_);
 }
 
@@ -146,6 +146,10 @@ std::string TextReader::readLine(Where where) {
         throw StorageError(Failure::inputPastEndOfFile, name_, where);
     }
     return readNextLine(reader_, where);
+}
+
+void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines, Where where) {
+    seekReader(reader_, offset, lineFeedEndsLines, where);
 }
 
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {

@@ -7,6 +7,7 @@
 // used, a new file gets the name as given. A name that could reach outside the current
 // directory is refused with "Bad file name"; a directory with "Path/File access error".
 
+#include <cstdint>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "storage/byte_writer.hpp"
 #include "storage/failure.hpp"
+#include "storage/file_identity.hpp"
 #include "storage/line_reader.hpp"
 #include "storage/replacement_file.hpp"
 #include "storage/scratch_files.hpp"
@@ -35,6 +37,16 @@ public:
     // The next line: CR LF or a lone CR ends it (LF in a file without any CR), NUL is dropped,
     // byte 26 ends the data for good; "Input past end of file" when no data are left.
     std::string readLine(Where where = Where::current());
+
+    // Where the next line starts, in bytes from the start of the file.
+    std::uint64_t nextLineOffset() const { return nextByteOffset(reader_); }
+    // What ends this file's lines, once the first LF has been read: LF alone (the file holds no
+    // CR) or the PC's rules; none before.
+    std::optional<bool> lineFeedEndsLines() const { return reader_.lineFeedEndsLines; }
+    // Reading goes on at `offset`, which nextLineOffset gave for this file as it still is, with
+    // lineFeedEndsLines as a reading of it gave (none from the start of the file).
+    void seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                Where where = Where::current());
 
     const std::string& name() const { return name_; }
     // The file as it was when it was opened, to see later whether it is still the same.

@@ -56,15 +56,38 @@ SCREEN* openScreen() {
 }
 
 // The terminal's own strings for leaving the program's screen: the shell's screen back, plain
-// colours, a visible cursor.
-std::string leavingSequence() {
+// colours, a visible cursor in the shape the user chose for it.
+std::string leavingSequence(CursorShapeControl shapeControl) {
     std::string sequence;
     for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
-        if (hasCapability(capability)) {
-            sequence += tigetstr(capability);
+        if (const char* text = stringCapability(capability)) {
+            sequence += text;
         }
     }
+    sequence += ownCursorShapeSequence(shapeControl);
     return sequence;
+}
+
+CursorShapeControl cursorShapeControlOfTerminal() {
+    const char* tmux = std::getenv("TMUX");
+    return cursorShapeControlOf({.term = std::getenv("TERM"),
+                                 .describesShapes = stringCapability("Ss") != nullptr,
+                                 .insideTmux = tmux != nullptr && *tmux != '\0'});
+}
+
+// Curses writes its cursor strings at once, while putp would hold these bytes back in the C
+// library's buffer: they go straight to the terminal, after curses' strings.
+void sendCursorSequence(std::string_view sequence) {
+    while (!sequence.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, sequence.data(), sequence.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;  // a terminal that takes no output shows no cursor either
+        }
+        sequence.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 int cursorVisibilityOf(CursorShape shape) {
@@ -107,7 +130,8 @@ TerminalBackend::TerminalBackend(const CodePage& codePage)
     watchSignals();
     try {
         screen_ = openScreen();
-        restoreTerminalOnCrash(originalModes_, leavingSequence());
+        shapeControl_ = cursorShapeControlOfTerminal();
+        restoreTerminalOnCrash(originalModes_, leavingSequence(shapeControl_));
         enterProgramModes();
         colors_ = startColors();
         curs_set(0);
@@ -129,6 +153,7 @@ void TerminalBackend::restore() {
     stopRestoringOnCrash();
     if (screen_ != nullptr) {
         curs_set(1);
+        sendCursorSequence(ownCursorShapeSequence(shapeControl_));
         endwin();
     }
     // Keys typed ahead belong to this program, not to the shell that reads next.
@@ -155,7 +180,7 @@ void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     page_ = page;
     cursor_ = cursor;
     havePage_ = true;
-    if (tooSmall_ || unchanged) {
+    if (tooSmall() || unchanged) {
         return;  // while too small, shown once the terminal is large enough
     }
     drawChangedCells();
@@ -164,7 +189,7 @@ void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
 }
 
 void TerminalBackend::drawChangedCells() {
-    for (int row = 1; row <= screenRows; ++row) {
+    for (int row = 1; row <= shownRows_; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = cellAt(page_, row, column);
             if (drawnValid_ && cellAt(drawn_, row, column) == cell) {
@@ -181,13 +206,17 @@ void TerminalBackend::drawChangedCells() {
 }
 
 void TerminalBackend::placeCursor() {
-    const int visibility = cursorVisibilityOf(cursor_.shape);
+    // On a terminal without row 25 a cursor there has no cell to show on.
+    const CursorShape shape = cursor_.row <= shownRows_ ? cursor_.shape : CursorShape::hidden;
+    const int visibility = cursorVisibilityOf(shape);
     if (visibility != cursorVisibility_) {
         curs_set(visibility);
+        sendCursorSequence(cursorShapeSequence(shapeControl_, shape));
         cursorVisibility_ = visibility;
     }
     // Past the row's end (column 81) the cursor shows on the last cell.
-    wmove(stdscr, cursor_.row - 1, std::min(cursor_.column, screenColumns) - 1);
+    wmove(stdscr, std::min(cursor_.row, shownRows_) - 1,
+          std::min(cursor_.column, screenColumns) - 1);
 }
 
 void TerminalBackend::adoptTerminalSize() {
@@ -195,8 +224,8 @@ void TerminalBackend::adoptTerminalSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
-    tooSmall_ = LINES < screenRows || COLS < screenColumns;
-    if (tooSmall_) {
+    shownRows_ = shownScreenRows(COLS, LINES);
+    if (tooSmall()) {
         showSizeNotice();
     } else if (havePage_) {
         redrawEverything();
@@ -317,10 +346,12 @@ void TerminalBackend::resolveEscapeTimeout(std::deque<Key>& keys) {
     deliver(decoded, keys);
 }
 
-void TerminalBackend::deliver(std::deque<Key>& decoded, std::deque<Key>& keys) const {
+void TerminalBackend::deliver(std::deque<Key>& decoded, std::deque<Key>& keys) {
     // Keys typed while the size notice shows are dropped: the user cannot see what they would
-    // act on, and a blind key could answer a question such as whether to delete a file.
-    if (tooSmall_) {
+    // act on, and a blind key could answer a question such as whether to delete a file. Ctrl+C
+    // alone still counts, as the way out that needs no larger terminal.
+    if (tooSmall()) {
+        breakAtNotice_ = breakAtNotice_ || std::ranges::find(decoded, keyCtrlC) != decoded.end();
         return;
     }
     keys.insert(keys.end(), decoded.begin(), decoded.end());
@@ -348,6 +379,9 @@ void TerminalBackend::serviceSignals() {
 void TerminalBackend::throwIfTerminated() const {
     if (termination_ != 0) {
         throw ProgramTerminated{termination_};
+    }
+    if (breakAtNotice_) {
+        throw BreakWhileHidden{};
     }
 }
 

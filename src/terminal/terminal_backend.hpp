@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "terminal/terminal.hpp"
+#include "terminal/cursor_shapes.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/terminal_colors.hpp"
 #include "terminal/terminal_glyphs.hpp"
@@ -38,15 +39,16 @@ private:
     void readAvailableInput(std::deque<Key>& keys);
     void readInput(std::deque<Key>& keys);
     void resolveEscapeTimeout(std::deque<Key>& keys);
-    void deliver(std::deque<Key>& decoded, std::deque<Key>& keys) const;
+    void deliver(std::deque<Key>& decoded, std::deque<Key>& keys);
     int escapeTimeoutLeft() const;  // milliseconds; -1: nothing pending
     void serviceSignals();
-    void throwIfTerminated() const;
+    void throwIfTerminated() const;  // a signal, a hang-up, or Ctrl+C at the size notice
     void adoptTerminalSize();
     void showSizeNotice();
     void redrawEverything();
     void drawChangedCells();
     void placeCursor();
+    bool tooSmall() const { return shownRows_ == 0; }
 
     SCREEN* screen_ = nullptr;
     termios originalModes_{};
@@ -60,7 +62,9 @@ private:
     Page drawn_{};  // what stdscr holds of it, when drawnValid_
     bool drawnValid_ = false;
     int cursorVisibility_ = -1;
-    bool tooSmall_ = false;
+    CursorShapeControl shapeControl_ = CursorShapeControl::none;
+    int shownRows_ = screenRows;  // rows of the screen the terminal shows; 0 while too small
+    bool breakAtNotice_ = false;  // Ctrl+C typed while the size notice showed
     int termination_ = 0;  // a signal that asked the program to stop, or a hang-up
     bool restored_ = false;
 };

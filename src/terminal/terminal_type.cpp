@@ -23,9 +23,11 @@ void checkTerminalType(const char* term) {
     }
 }
 
-bool hasCapability(const char* name) {
+const char* stringCapability(const char* name) {
     const char* text = tigetstr(name);
-    return text != nullptr && text != reinterpret_cast<const char*>(-1);
+    return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
 }
+
+bool hasCapability(const char* name) { return stringCapability(name) != nullptr; }
 
 }  // namespace wordlark

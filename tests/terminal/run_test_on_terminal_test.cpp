@@ -224,11 +224,11 @@ TEST_F(RunTestOnTerminal, ATooSmallTerminalHidesTheQuestionUntilEnlarged) {
     session.send("k");
     ASSERT_TRUE(waitForRow(answerRow, answerLabel + "k"));
 
-    session.resize(24, 80);
+    session.resize(23, 80);
     ASSERT_TRUE(waitFor(
         [&] {
             return session.text(1).starts_with(
-                "Wordlark needs a terminal of at least 80 x 25; this one is 80 x 24.");
+                "Wordlark needs a terminal of at least 80 x 24; this one is 80 x 23.");
         },
         "size notice"));
     EXPECT_FALSE(session.cursorVisible());

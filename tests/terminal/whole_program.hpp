@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/pty_screens.hpp"
@@ -82,18 +83,18 @@ protected:
     // What the program wrote to its standard error, which goes to a file in the workspace.
     std::string errorOutput() const { return readFile(errorOutputPath().string()); }
 
-    // Starts the program in the workspace (or in `workingDirectory`) and waits for the main
-    // menu.
+    // Starts the program in the workspace (or in `workingDirectory`).
+    PtySession& launch(PtyOptions options = {}, const std::filesystem::path& workingDirectory = {}) {
+        options.workingDirectory = workingDirectory.empty() ? directory() : workingDirectory;
+        options.errorOutput = errorOutputPath();
+        lastShownRow_ = std::min(options.rows, 25);
+        session_ = std::make_unique<PtySession>(options);
+        return *session_;
+    }
+    // The same, and waits for the main menu.
     PtySession& start(PtyOptions options = {}, const std::filesystem::path& workingDirectory = {}) {
         launch(std::move(options), workingDirectory);
         EXPECT_TRUE(waitForMenu());
-        return *session_;
-    }
-    // Starts the program in the workspace (or in `workingDirectory`).
-    PtySession& launch(PtyOptions options, const std::filesystem::path& workingDirectory = {}) {
-        options.workingDirectory = workingDirectory.empty() ? directory() : workingDirectory;
-        options.errorOutput = errorOutputPath();
-        session_ = std::make_unique<PtySession>(options);
         return *session_;
     }
     PtySession& session() { return *session_; }
@@ -111,7 +112,7 @@ protected:
                        "\"" + text + "\" in row " + std::to_string(row));
     }
     ::testing::AssertionResult waitForMenu() {
-        return waitFor([&] { return showsMainMenu(*session_, 1); }, "main menu");
+        return waitFor([&] { return showsMainMenu(*session_, 1, lastShownRow_); }, "main menu");
     }
 
     // Presses a key again and again until `done` holds: some waits take only a key pressed
@@ -157,6 +158,7 @@ private:
 
     ScratchDirectory workspace_;
     std::unique_ptr<PtySession> session_;
+    int lastShownRow_ = 25;  // of the terminal the program started on
 };
 
 }  // namespace wordlark::testing
