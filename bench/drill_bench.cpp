@@ -328,10 +328,11 @@ void printSummary() {
                     smallTest, small, largeTest, large, large - small);
     }
     if (historyCost) {
-        std::printf("mean question, history off %.3f ms, on %.3f ms: the history costs %.2f%% "
-                    "(target: under 5%%)\n",
+        // Without a terminal a question is only its draw: the append's own time shows, and its
+        // share of a question on a terminal is history_bench's figure.
+        std::printf("mean question, history off %.3f ms, on %.3f ms: the append takes %.1f us\n",
                     historyCost->offSeconds * 1e3, historyCost->onSeconds * 1e3,
-                    (historyCost->onSeconds / historyCost->offSeconds - 1) * 100);
+                    (historyCost->onSeconds - historyCost->offSeconds) * 1e6);
     }
 }
 
