@@ -69,6 +69,7 @@ int runCommandLine(int argc, char** argv) {
     addCommonOptions(app, options);
     VerbRun chosen;
     addListCommand(app, chosen);
+    addImportCommand(app, chosen);
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
@@ -84,7 +85,7 @@ int runCommandLine(int argc, char** argv) {
     if (!chosen) {
         return runInteractiveProgram(codePage);
     }
-    return chosen(VerbContext{codePage, std::cout, std::cerr});
+    return chosen(VerbContext{codePage, std::cin, std::cout, std::cerr});
 }
 
 }  // namespace wordlark

@@ -13,5 +13,9 @@ namespace wordlark {
 using VerbRun = std::function<int(const VerbContext&)>;
 
 void addListCommand(CLI::App& app, VerbRun& chosen);
+void addImportCommand(CLI::App& app, VerbRun& chosen);
+void addExportCommand(CLI::App& app, VerbRun& chosen);
+void addReverseCommand(CLI::App& app, VerbRun& chosen);
+void addEditCommand(CLI::App& app, VerbRun& chosen);
 
 }  // namespace wordlark

@@ -6,6 +6,7 @@
 #include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
 #include "storage/header_line.hpp"
+#include "storage/test_file_name.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
 #include "storage/tst_listing.hpp"
@@ -28,15 +29,6 @@ int listExistingTestFiles(Console& console) {
         ++count;
     }
     return count;
-}
-
-// The typed name with ".TST" added unless it ends in ".tst" in any letter case.
-std::string withTestFileExtension(std::string typed) {
-    const std::size_t tail = typed.size() < 4 ? typed.size() : 4;
-    if (lowerAsciiLetters(std::string_view(typed).substr(typed.size() - tail)) != ".tst") {
-        typed += ".TST";
-    }
-    return typed;
 }
 
 // The new file, or none when the file system refuses the name or it would reach outside the
