@@ -1,7 +1,7 @@
 #include "golden/transcript.hpp"
 
 #include <cstdio>
-#include <regex>
+#include <string_view>
 #include <sstream>
 
 #include "golden/golden_keys.hpp"
@@ -112,9 +112,17 @@ namespace {
 
 // The address a failure stop shows is made from the place of the failing statement in the
 // source, which moves whenever the code does; the transcripts keep what the user can rely on.
-std::string withoutFailureAddresses(const std::string& text) {
-    static const std::regex address(" at address [0-9A-F]{4}:[0-9A-F]{4}");
-    return std::regex_replace(text, address, " at address ####:####");
+std::string withoutFailureAddresses(std::string text) {
+    constexpr std::string_view marker = " at address ";
+    constexpr std::string_view masked = "####:####";
+    for (std::size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + 1)) {
+        const std::size_t address = at + marker.size();
+        if (text.size() >= address + masked.size() && text[address + 4] == ':') {
+            text.replace(address, masked.size(), masked);
+        }
+    }
+    return text;
 }
 
 }  // namespace
