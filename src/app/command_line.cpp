@@ -70,6 +70,9 @@ int runCommandLine(int argc, char** argv) {
     VerbRun chosen;
     addListCommand(app, chosen);
     addImportCommand(app, chosen);
+    addExportCommand(app, chosen);
+    addReverseCommand(app, chosen);
+    addEditCommand(app, chosen);
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);

@@ -50,8 +50,10 @@ std::string EntryTextMaker::question(std::string_view field, bool html, const Te
 }
 
 std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place) {
-    const std::string bytes = encoded(cleaned(field, html, FieldEnds::trimmed, place), place);
+    const std::string bytes =
+        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place), place);
     const std::string_view stored = withoutTrailingBlanks(bytes);
+    answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
     if (stored.size() > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
                           place.part + ": the answer has " + std::to_string(stored.size()) +
@@ -96,6 +98,11 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                       "warning: " + std::to_string(longQuestions_) +
                           " question(s) longer than the " + std::to_string(entryFieldLength) +
                           " characters that Edit can retype; kept whole, the test wraps them");
+    }
+    if (answersWithLeadingBlanks_ > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(answersWithLeadingBlanks_) +
+                          " answer(s) begin with a blank, which the test expects to be typed");
     }
     if (encoder_.replacements() > 0) {
         reportProblem(context.err, file, std::nullopt,

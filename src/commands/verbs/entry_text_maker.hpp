@@ -29,15 +29,16 @@ public:
 
     // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them.
     std::string question(std::string_view field, bool html, const TextPlace& place);
-    // Trailing blanks dropped, as Create stores an answer; longer than 255 is refused.
+    // Blanks typed before it kept and trailing blanks dropped, as Create stores an answer; longer
+    // than 255 is refused.
     std::string answer(std::string_view field, bool html, const TextPlace& place);
     std::string title(std::string_view text, const TextPlace& place);
     // The entry line, refused when it is longer than the program reads.
     std::string entryLine(int ordinal, const std::string& question, const std::string& answer,
                           const TextPlace& place);
 
-    // Warnings about what was accepted: texts longer than their input fields and characters
-    // spelled by transliteration.
+    // Warnings about what was accepted: texts longer than their input fields, answers that begin
+    // with a blank, characters spelled by transliteration.
     void reportWarnings(const VerbContext& context, std::string_view file) const;
 
 private:
@@ -45,6 +46,7 @@ private:
 
     CodePageEncoder encoder_;
     int longQuestions_ = 0;
+    int answersWithLeadingBlanks_ = 0;
     bool longTitle_ = false;
 };
 
