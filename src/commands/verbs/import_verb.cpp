@@ -29,7 +29,7 @@ struct StoredEntry {
 
 VerbFailure deckFailure(const std::string& file, const DeckError& error) {
     const std::string column =
-        error.column() ? "column " + std::to_string(*error.column()) + ": " : std::string();
+        error.column() ? "character " + std::to_string(*error.column()) + ": " : std::string();
     return VerbFailure(file, error.line(), column + error.message());
 }
 
