@@ -1,5 +1,6 @@
 #include "commands/verbs/stored_test_file.hpp"
 
+#include "storage/file_names.hpp"
 #include "storage/text_file.hpp"
 #include "storage/tst_format.hpp"
 
@@ -12,7 +13,7 @@ std::string StoredTestFile::title() const {
 StoredTestFile readStoredTestFile(std::string_view name) {
     TextReader reader(name);
     StoredTestFile file;
-    file.name = reader.name();
+    file.name = resolveFileName(name).name;
     bool first = true;
     while (!reader.atEnd()) {
         std::string line = reader.readLine();
