@@ -16,27 +16,7 @@ namespace {
 // The lowest byte the input field takes: 28 to 31 are the cursor-key pictures of the PC.
 constexpr int lowestTypedByte = 28;
 
-std::optional<std::uint8_t> pictureByte(const CodePage& page, char32_t character) {
-    for (const int byte : {28, 29, 30, 31, 127}) {
-        if (glyphOf(page, static_cast<std::uint8_t>(byte)) == character) {
-            return static_cast<std::uint8_t>(byte);
-        }
-    }
-    return std::nullopt;
-}
-
-// The byte that shows as `character`, the pictures of the controls included, or none.
-std::optional<std::uint8_t> shownByte(const CodePage& page, char32_t character) {
-    if (const auto picture = pictureByte(page, character)) {
-        return picture;
-    }
-    for (int byte = 1; byte < lowestTypedByte; ++byte) {
-        if (glyphOf(page, static_cast<std::uint8_t>(byte)) == character) {
-            return static_cast<std::uint8_t>(byte);
-        }
-    }
-    return byteOf(page, character);
-}
+constexpr char32_t firstNonAscii = 0x80;
 
 bool holdsUntypedByte(std::string_view bytes) {
     return std::ranges::any_of(
@@ -62,6 +42,13 @@ std::string describedCharacter(char32_t character) {
 }
 
 CodePageEncoder::CodePageEncoder(const CodePage& page, bool transliterate) : page_(page) {
+    // The pictures of the controls and the high half; ASCII is its own byte on every page.
+    for (int byte = 1; byte <= 255; ++byte) {
+        const char32_t glyph = glyphOf(page, static_cast<std::uint8_t>(byte));
+        if (glyph >= firstNonAscii && glyph != unmappedGlyph) {
+            bytesOfGlyphs_.emplace(glyph, static_cast<std::uint8_t>(byte));
+        }
+    }
     if (transliterate) {
         transliterator_ =
             IconvConverter::open(std::string(page.iconvName) + "//TRANSLIT", nativeUtf32Name());
@@ -87,8 +74,16 @@ std::string CodePageEncoder::bytesOf(std::string_view utf8) {
     return bytes;
 }
 
+std::optional<std::uint8_t> CodePageEncoder::shownByte(char32_t character) const {
+    if (character < firstNonAscii) {
+        return static_cast<std::uint8_t>(character);
+    }
+    const auto found = bytesOfGlyphs_.find(character);
+    return found == bytesOfGlyphs_.end() ? std::nullopt : std::optional(found->second);
+}
+
 std::string CodePageEncoder::byteOrSpelling(char32_t character, int column) {
-    const auto byte = shownByte(page_, character);
+    const auto byte = shownByte(character);
     if (byte && *byte >= lowestTypedByte) {
         return std::string(1, static_cast<char>(*byte));
     }

@@ -2,10 +2,12 @@
 // Text from the world outside (UTF-8, already NFC) made into the bytes of a test file in one
 // code page, refusing what the file or the input field could not hold.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "console/code_page.hpp"
 #include "console/iconv_converter.hpp"
@@ -42,9 +44,12 @@ public:
     int replacements() const { return replacements_; }
 
 private:
+    // The byte that shows as `character`, the pictures of bytes 1-31 and 127 included.
+    std::optional<std::uint8_t> shownByte(char32_t character) const;
     std::string byteOrSpelling(char32_t character, int column);
 
     const CodePage& page_;
+    std::unordered_map<char32_t, std::uint8_t> bytesOfGlyphs_;
     std::optional<IconvConverter> transliterator_;
     int replacements_ = 0;
 };
