@@ -49,8 +49,8 @@ public:
         std::string text = "#separator:tab\n#html:false\n#deck:Benchmark\n";
         for (int i = 1; i <= entries; ++i) {
             const std::string n = std::to_string(i);
-            text += "la pr\xC3\xA9" "f\xC3\xA9rence num\xC3\xA9ro " + n + "\tthe preference number " +
-                    n + "\n";
+            text += "la pr\xC3\xA9" "f\xC3\xA9rence num\xC3\xA9ro " + n +
+                    "\tthe preference number " + n + "\n";
         }
         testing::writeFile("deck.txt", text);
         runToCompletion({WORDLARK_BINARY, "import", "deck.txt", "-o", "DECK", "--force"});

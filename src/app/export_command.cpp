@@ -1,6 +1,6 @@
-#include <map>
 #include <memory>
 
+#include "app/deck_format_names.hpp"
 #include "app/verb_commands.hpp"
 #include "commands/verbs/export_verb.hpp"
 
@@ -13,10 +13,8 @@ void addExportCommand(CLI::App& app, VerbRun& chosen) {
                   "any tab-separated tool");
     exporting->add_option("NAME", options->name, "The test file (.TST may be left out)")
         ->required();
-    const std::map<std::string, DeckFormat> formats{
-        {"anki", DeckFormat::anki}, {"tsv", DeckFormat::tsv}, {"csv", DeckFormat::csv}};
     exporting->add_option("--format", options->format, "anki (the default), tsv or csv")
-        ->transform(CLI::CheckedTransformer(formats));
+        ->transform(CLI::CheckedTransformer(deckFormatNames()));
     exporting->add_option("-o,--output", options->output,
                           "The file to write; - (the default) is standard output")
         ->type_name("FILE");

@@ -1,6 +1,6 @@
-#include <map>
 #include <memory>
 
+#include "app/deck_format_names.hpp"
 #include "app/verb_commands.hpp"
 #include "commands/verbs/import_verb.hpp"
 #include "storage/anki_header.hpp"
@@ -21,7 +21,7 @@ CLI::Validator separatorValidator() {
 // The raw texts of the options that need converting once the line is parsed.
 struct ImportArguments {
     ImportOptions options;
-    std::string format;
+    DeckFormat format = DeckFormat::anki;
     std::string separator;
     int split = 0;
     std::string title;
@@ -38,11 +38,9 @@ void addImportCommand(CLI::App& app, VerbRun& chosen) {
         "import", "A new test file from CSV, tab-separated text, or Anki's or Quizlet's text");
     import->add_option("FILE", options.input, "The deck to read, in UTF-8; - for standard input")
         ->required();
-    const std::map<std::string, DeckFormat> formats{
-        {"anki", DeckFormat::anki}, {"tsv", DeckFormat::tsv}, {"csv", DeckFormat::csv}};
     import->add_option("--format", arguments->format,
                        "anki, tsv or csv; else from Anki's header lines or the extension")
-        ->check(CLI::IsMember({"anki", "tsv", "csv"}));
+        ->transform(CLI::CheckedTransformer(deckFormatNames()));
     import->add_option("--separator", arguments->separator,
                        "The separator of CSV: one character, or Tab, Comma, Semicolon, Space, "
                        "Pipe, Colon (default ,)")
@@ -64,10 +62,10 @@ void addImportCommand(CLI::App& app, VerbRun& chosen) {
                        "The test file's name (.TST added); else the input's name in 8.3 form")
         ->type_name("NAME");
     import->add_flag("--force", options.force, "Replace test files that exist already");
-    import->callback([&chosen, arguments, import, formats] {
+    import->callback([&chosen, arguments, import] {
         ImportOptions parsed = arguments->options;
         if (import->count("--format") > 0) {
-            parsed.format = formats.at(arguments->format);
+            parsed.format = arguments->format;
         }
         if (import->count("--separator") > 0) {
             parsed.separator = separatorNamed(arguments->separator);

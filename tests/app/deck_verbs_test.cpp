@@ -57,7 +57,7 @@ TEST_F(DeckVerbsTest, StandardInputNeedsAName) {
     EXPECT_EQ(files(), DirectoryFiles{});
     const ProcessResult named = wordlark({"import", "--format", "csv", "-o", "in", "-"}, "a,b\n");
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(files().at("in.TST"), testFileBytes("-", {{"a", "b"}}));
+    EXPECT_EQ(files().at("in.TST"), testFileBytes("in", {{"a", "b"}}));
 }
 
 TEST_F(DeckVerbsTest, ExportWritesAnkiTextToStandardOutputByDefault) {

@@ -16,8 +16,10 @@ std::string cleaned(std::string_view field, bool html, FieldEnds ends, const Tex
     try {
         return cleanField(field, html, ends);
     } catch (const DeckError& error) {
-        const auto line = place.line ? std::optional<int>(*place.line + error.line().value_or(1) - 1)
-                                     : std::nullopt;
+        // A line of the field is a line of the input after the field's first.
+        const auto line = place.line
+                              ? std::optional<int>(*place.line + error.line().value_or(1) - 1)
+                              : std::nullopt;
         throw VerbFailure(place.file, line, place.part + ": " + error.message());
     }
 }

@@ -59,8 +59,10 @@ ChosenRows chosenRows(const ImportOptions& options, const Deck& deck) {
     }
 }
 
+// Standard input has no name of its own: the test file's name stands in for it.
 std::string stemOf(const ImportOptions& options) {
-    return std::filesystem::path(options.input).stem().string();
+    const std::string& named = options.input == "-" ? *options.output : options.input;
+    return std::filesystem::path(named).stem().string();
 }
 
 // Test file names: "-o NAME" as Create takes a typed name, else the input's stem in the 8.3

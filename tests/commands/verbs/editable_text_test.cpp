@@ -22,7 +22,8 @@ std::string shownText(const StoredTestFile& file) {
 }
 
 TEST(EditableTextTest, ShowsTheTitleAndNumberedEntriesInUtf8) {
-    EXPECT_EQ(shownText({"X.TST", "VOL Fran\x87" "ais", {"001 \x1C" "a\x01" "b", "002 no separator"}}),
+    EXPECT_EQ(shownText({"X.TST", "VOL Fran\x87" "ais",
+                         {"001 \x1C" "a\x01" "b", "002 no separator"}}),
               "VOL\tFran\xC3\xA7" "ais\n001\t\xE2\x88\x9F" "a\tb\n002\tno separator\t\n");
     EXPECT_EQ(shownText({"X.TST", std::nullopt, {}}), "VOL\t\n");
 }
