@@ -23,6 +23,18 @@ protected:
     }
 };
 
+TEST_F(DeckVerbsTest, EveryVerbHasHelpAndChecksItsArguments) {
+    for (const char* verb : {"import", "export", "reverse", "edit"}) {
+        const ProcessResult help = wordlark({verb, "--help"});
+        EXPECT_EQ(help.status, 0) << verb;
+        EXPECT_NE(help.out.find(verb), std::string::npos) << help.out;
+        EXPECT_EQ(wordlark({verb}).status, 1) << verb << ": a name is required";
+    }
+    EXPECT_EQ(wordlark({"import", "--split", "0", "x.csv"}).status, 1);
+    EXPECT_EQ(wordlark({"import", "--separator", "\"", "x.csv"}).status, 1);
+    EXPECT_EQ(files(), DirectoryFiles{});
+}
+
 TEST_F(DeckVerbsTest, AnExistingTestFileIsReplacedOnlyWithForce) {
     place("birds.csv", "owl,sowa\n");
     place("Birds.tst", "VOL Old");

@@ -14,11 +14,12 @@ namespace {
 
 constexpr std::string_view titleKey = "VOL";
 
+// Lines within 80 columns, for an editor on the program's own terminal size.
 constexpr std::string_view guide =
-    "# Edit the entries, save, and quit the editor; Wordlark checks them before it writes.\n"
-    "# A line is NUMBER<TAB>QUESTION<TAB>ANSWER. A new entry needs no number: QUESTION<TAB>\n"
-    "# ANSWER, or an empty number before the tab when the question begins with '#'. A line\n"
-    "# deleted deletes its entry. Lines beginning with '#' are left out.\n";
+    "# Edit, save and quit; Wordlark checks the text before it writes the test file.\n"
+    "# A line is NUMBER<TAB>QUESTION<TAB>ANSWER; a new entry needs no number:\n"
+    "# QUESTION<TAB>ANSWER, or <TAB>QUESTION<TAB>ANSWER when it begins with '#'.\n"
+    "# Delete a line to delete its entry. Lines beginning with '#' are left out.\n";
 
 std::string shownLine(std::string_view number, const std::string& question,
                       const std::string& answer) {
