@@ -1,6 +1,6 @@
 #include "terminal/key_decoder.hpp"
 
-#include "console/code_page.hpp"
+#include "console/code_page_spelling.hpp"
 #include "console/key.hpp"
 #include "terminal/key_sequences.hpp"
 
@@ -28,14 +28,20 @@ void escapeThen(char character, std::deque<Key>& keys) {
     keys.push_back(characterKey(character));
 }
 
-void pushUnicode(char32_t character, std::deque<Key>& keys) {
-    // Characters the code page lacks cannot be typed on the PC: they are dropped.
-    if (const auto code = byteOf(codePage437(), character)) {
-        keys.push_back(characterKey(static_cast<char>(*code)));
+}  // namespace
+
+void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) const {
+    const std::string spelling = spellingOf(page_, character);
+    if (spelling.empty()) {
+        keys.push_back(keyNotInCodePage);
+        return;
+    }
+    for (std::size_t index = 0; index < spelling.size(); ++index) {
+        Key key = characterKey(spelling[index]);
+        key.spellingFollows = static_cast<std::uint8_t>(spelling.size() - 1 - index);
+        keys.push_back(key);
     }
 }
-
-}  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
     for (const char byte : bytes) {
@@ -228,7 +234,7 @@ void KeyDecoder::takeUtf8(unsigned char byte, std::deque<Key>& keys) {
     codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
     if (--continuationBytesLeft_ == 0) {
         enter(State::ground);
-        pushUnicode(codePoint_, keys);
+        pushTyped(codePoint_, keys);
     }
 }
 
@@ -241,7 +247,7 @@ void KeyDecoder::takeLocaleByte(unsigned char byte, std::deque<Key>& keys) {
     }
     enter(State::ground);
     if (result != static_cast<std::size_t>(-1)) {
-        pushUnicode(static_cast<char32_t>(character), keys);
+        pushTyped(static_cast<char32_t>(character), keys);
     } else if (byte < 0x80) {
         // An ASCII byte that cannot continue the character counts on its own.
         takeGround(byte, keys);

@@ -12,11 +12,28 @@ namespace wordlark {
 
 namespace {
 
-constexpr int watchedSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
-constexpr int watchedCount = sizeof(watchedSignals) / sizeof(watchedSignals[0]);
+// SIGWINCH, and every signal whose default action ends the process and that the program does
+// not cause itself (the crashes are crash_restore's): each ends the run through the same path,
+// the terminal given back and a pending rewrite abandoned, and then the process as the signal
+// would. SIGXFSZ is not among them: it is ignored, so that a write past a file size limit fails
+// as on a full disk.
+constexpr int fixedSignals[] = {SIGWINCH, SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
+                                SIGUSR2,  SIGALRM,   SIGVTALRM, SIGPROF, SIGPWR,  SIGSYS,
+                                SIGXCPU,  SIGPIPE,   SIGIO,   SIGSTKFLT};
 
 int pipeEnds[2] = {-1, -1};
-struct sigaction previousActions[watchedCount];
+struct sigaction previousActions[NSIG];
+
+// The real-time signals too; their numbers are only known at run time.
+template <typename Action>
+void forEachWatchedSignal(Action action) {
+    for (const int signalNumber : fixedSignals) {
+        action(signalNumber);
+    }
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        action(signalNumber);
+    }
+}
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -37,18 +54,18 @@ void watchSignals() {
     sigemptyset(&action.sa_mask);
     // Restarting keeps curses' writes to the terminal whole; poll(2) is interrupted anyway.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < watchedCount; ++i) {
-        sigaction(watchedSignals[i], &action, &previousActions[i]);
-    }
+    forEachWatchedSignal([&](int signalNumber) {
+        sigaction(signalNumber, &action, &previousActions[signalNumber]);
+    });
 }
 
 void stopWatchingSignals() {
     if (pipeEnds[0] < 0) {
         return;
     }
-    for (int i = 0; i < watchedCount; ++i) {
-        sigaction(watchedSignals[i], &previousActions[i], nullptr);
-    }
+    forEachWatchedSignal([](int signalNumber) {
+        sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+    });
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
