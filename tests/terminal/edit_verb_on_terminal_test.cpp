@@ -25,6 +25,7 @@ struct EditCase {
     int status = 0;
     std::string bytes;  // the test file afterwards
     std::string said;   // a part of standard error
+    bool interrupted = false;  // Ctrl+C is typed while the editor runs
 
     friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -49,6 +50,8 @@ const EditCase editCases[] = {
     {"given_up", "printf '005\\tdog\\t\\342\\202\\254\\n' >> \"$1\"", "n\r", 2, original,
      "U+20AC"},
     {"editor_failed", "exit 3", std::nullopt, 2, original, "the editor ended with status 3"},
+    {"ctrl_c_in_the_editor", "touch started; sleep 20", std::nullopt, 2, original,
+     "the editor ended with status 130", true},
 };
 
 class EditVerbTest : public ::testing::TestWithParam<EditCase> {};
@@ -72,6 +75,10 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
     options.program = (dir / "run.sh").string();
     options.workingDirectory = dir;
     testing::PtySession session(options);
+    if (c.interrupted) {
+        ASSERT_TRUE(session.waitUntil([&] { return fs::exists(dir / "started"); }));
+        session.send("\x03");
+    }
     if (c.answers) {
         ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("Edit again?"); }))
             << session.screenDump();

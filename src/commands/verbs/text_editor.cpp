@@ -1,5 +1,6 @@
 #include "commands/verbs/text_editor.hpp"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,29 @@ std::string chosenEditor() {
     }
     return "vi";
 }
+
+// While the editor runs, Ctrl+C and Ctrl+\\ are the editor's: the terminal sends them to both,
+// and this process must live on to remove its temporary file and leave the test file as it was.
+class KeyboardSignalsIgnored {
+public:
+    KeyboardSignalsIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &interrupt_);
+        sigaction(SIGQUIT, &ignore, &quit_);
+    }
+    ~KeyboardSignalsIgnored() {
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGQUIT, &quit_, nullptr);
+    }
+    KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+    KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+
+private:
+    struct sigaction interrupt_ {};
+    struct sigaction quit_ {};
+};
 
 }  // namespace
 
@@ -57,9 +81,20 @@ int runTextEditor(const std::string& path) {
     const std::string editor = chosenEditor();
     const std::string command = editor + " \"$1\"";
     const char* arguments[] = {"sh", "-c", command.c_str(), "sh", path.c_str(), nullptr};
+    const KeyboardSignalsIgnored ignored;
+    // The editor itself gets the signals' default actions back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int error = posix_spawn(&child, "/bin/sh", nullptr, nullptr,
+    const int error = posix_spawn(&child, "/bin/sh", nullptr, &attributes,
                                   const_cast<char* const*>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         throw VerbFailure(editor, std::nullopt, std::strerror(error));
     }
