@@ -72,6 +72,10 @@ int runCommandLine(int argc, char** argv) {
     addHistoryCommand(app, chosen);
     addMissedCommand(app, chosen);
     addTestCommand(app, chosen);
+    addImportCommand(app, chosen);
+    addExportCommand(app, chosen);
+    addReverseCommand(app, chosen);
+    addEditCommand(app, chosen);
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
@@ -87,7 +91,7 @@ int runCommandLine(int argc, char** argv) {
     if (!chosen) {
         return runInteractiveProgram(codePage);
     }
-    return chosen(VerbContext{codePage, std::cout, std::cerr});
+    return chosen(VerbContext{codePage, std::cin, std::cout, std::cerr});
 }
 
 }  // namespace wordlark

@@ -16,5 +16,9 @@ void addListCommand(CLI::App& app, VerbRun& chosen);
 void addHistoryCommand(CLI::App& app, VerbRun& chosen);
 void addMissedCommand(CLI::App& app, VerbRun& chosen);
 void addTestCommand(CLI::App& app, VerbRun& chosen);
+void addImportCommand(CLI::App& app, VerbRun& chosen);
+void addExportCommand(CLI::App& app, VerbRun& chosen);
+void addReverseCommand(CLI::App& app, VerbRun& chosen);
+void addEditCommand(CLI::App& app, VerbRun& chosen);
 
 }  // namespace wordlark

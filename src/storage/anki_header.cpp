@@ -74,19 +74,12 @@ char separatorOf(const HeaderLine& header) {
     if (value.empty() && !header.value.empty()) {
         return ' ';  // "#separator: " names the blank itself
     }
-    const std::string name = lowerAscii(value);
-    for (const auto& [separatorName, separator] : separatorNames) {
-        if (name == separatorName) {
-            return separator;
-        }
-    }
-    const bool usable = value.size() == 1 && value[0] != '"' &&
-                        static_cast<unsigned char>(value[0]) < 0x80;
-    if (!usable) {
+    const std::optional<char> separator = separatorNamed(value);
+    if (!separator) {
         throw DeckError(header.line, std::nullopt,
                         "the separator \"" + std::string(value) + "\" cannot be used");
     }
-    return value[0];
+    return *separator;
 }
 
 bool htmlOf(const HeaderLine& header) {
@@ -128,6 +121,18 @@ void apply(const HeaderLine& header, AnkiHeader& result) {
 }
 
 }  // namespace
+
+std::optional<char> separatorNamed(std::string_view value) {
+    const std::string name = lowerAscii(value);
+    for (const auto& [separatorName, separator] : separatorNames) {
+        if (name == separatorName) {
+            return separator;
+        }
+    }
+    const bool usable = value.size() == 1 && value[0] != '"' &&
+                        static_cast<unsigned char>(value[0]) < 0x80;
+    return usable ? std::optional<char>(value[0]) : std::nullopt;
+}
 
 bool isAnkiHeaderLine(std::string_view line) {
     const std::size_t colon = line.find(':');

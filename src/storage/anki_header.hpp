@@ -27,6 +27,10 @@ struct AnkiHeader {
 // A '#', one of the keys Anki writes (in any letter case), then ':'.
 bool isAnkiHeaderLine(std::string_view line);
 
+// A separator by Anki's name for it (Tab, Comma, Semicolon, Space, Pipe, Colon, in any letter
+// case) or as one ASCII character other than the quote; none for anything else.
+std::optional<char> separatorNamed(std::string_view value);
+
 // Every line at the top that begins with '#' belongs to the header, as in Anki; unknown keys
 // are ignored. Known keys with a value that cannot be used throw a DeckError naming the line.
 AnkiHeader readAnkiHeader(std::string_view text);

@@ -74,6 +74,10 @@ std::string withoutSounds(std::string_view text, char gap) {
 }
 
 std::string withClozeText(std::string_view text) {
+    // Most fields hold no cloze: they are passed over without the scans.
+    if (text.find("{{c") == std::string_view::npos) {
+        return std::string(text);
+    }
     const ClozeMarks marks = clozeMarksOf(text);
     std::vector<bool> inHint;  // one for each cloze open here, the innermost last
     std::size_t hints = 0;     // how many of them are in their hint, which is not shown

@@ -40,8 +40,8 @@ std::string withMadeBlanks(std::string_view text, bool html) {
 }
 
 // A run of blanks becomes one blank when the cleaning made or touched it, or always in HTML;
-// the ends lose their blanks.
-std::string settledBlanks(std::string_view text, bool html) {
+// the ends lose their blanks unless they are blanks the author typed and are to be kept.
+std::string settledBlanks(std::string_view text, bool html, FieldEnds ends) {
     std::string result;
     std::size_t offset = 0;
     while (offset < text.size()) {
@@ -52,7 +52,10 @@ std::string settledBlanks(std::string_view text, bool html) {
         }
         const std::string_view run = text.substr(offset, runEnd - offset);
         const bool atAnEnd = offset == 0 || runEnd == text.size();
-        if (!atAnEnd) {
+        const bool typed = !html && run.find(madeBlank) == std::string_view::npos;
+        if (atAnEnd && typed && ends == FieldEnds::typedBlanksKept) {
+            result += run;
+        } else if (!atAnEnd) {
             const bool collapse = html || run.find(madeBlank) != std::string_view::npos;
             result += collapse ? std::string(" ") : std::string(run);
         }
@@ -63,13 +66,13 @@ std::string settledBlanks(std::string_view text, bool html) {
 
 }  // namespace
 
-std::string cleanField(std::string_view field, bool html) {
+std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     requireValidUtf8(field);
     std::string text = withClozeText(withoutSounds(field, madeBlank));
     if (html) {
         text = decodedEntities(withoutTags(text, madeBlank));
     }
-    return settledBlanks(composedNfc(withMadeBlanks(text, html)), html);
+    return settledBlanks(composedNfc(withMadeBlanks(text, html)), html, ends);
 }
 
 }  // namespace wordlark

@@ -13,7 +13,10 @@ namespace wordlark {
 // hold them), the result composed to NFC and its ends trimmed of blanks, so that "cat, dog"
 // gives the answer "dog". In a plain-text field the blanks the author typed between words are
 // kept as typed; only a run of blanks that the cleaning made or touched becomes one blank.
-// Throws a DeckError for invalid UTF-8, at its line and column within the field.
-std::string cleanField(std::string_view field, bool html);
+// With FieldEnds::typedBlanksKept, a plain-text field keeps the blanks the author typed at its
+// ends too, as a question of a test file does. Throws a DeckError for invalid UTF-8, at its
+// line and column within the field.
+enum class FieldEnds { trimmed, typedBlanksKept };
+std::string cleanField(std::string_view field, bool html, FieldEnds ends = FieldEnds::trimmed);
 
 }  // namespace wordlark

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -56,6 +57,10 @@ void requireValidUtf8(std::string_view text) {
 }
 
 std::string composedNfc(std::string_view text) {
+    // ASCII text is composed already; most answers of a deck are.
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(text);
+    }
     requireValidUtf8(text);
     utf8proc_uint8_t* composed = nullptr;
     const utf8proc_ssize_t length =

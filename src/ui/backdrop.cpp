@@ -8,7 +8,7 @@ constexpr std::string_view shadeStrip = "\xB0\xB0\xB0\xB0";
 
 // 11 blanks, the name, a blank, the version and the notice: 80 columns.
 constexpr std::string_view title =
-    "           Wordlark v1.3  - learn questions and answers by heart; see README    ";
+    "           Wordlark v1.3  - learn questions and answers by heart; man wordlark  ";
 static_assert(title.size() == 80);
 
 }  // namespace

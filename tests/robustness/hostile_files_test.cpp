@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "commands/run_test/drill_program_fixture.hpp"
 #include "robustness/robustness_support.hpp"
+#include "support/process_run.hpp"
 #include "support/test_files.hpp"
+#include "support/working_directory.hpp"
 #include "storage/text_file.hpp"
 
 namespace wordlark {
@@ -394,6 +397,42 @@ void HostileFileTest::expectScreens(const HostileCase& hostile, std::size_t list
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(hostileCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The verbs that only read, on the same files, as processes: `list` counts the lines a test
+// asks, `export` writes one row for each of them, and neither leaves a file behind.
+class HostileFileVerbTest : public ::testing::TestWithParam<HostileCase> {
+protected:
+    testing::ProcessResult wordlark(std::vector<std::string> arguments) const {
+        return testing::runWordlark({std::move(arguments), {}, directory_.path(), {}});
+    }
+
+private:
+    testing::TemporaryWorkingDirectory directory_;
+};
+
+TEST_P(HostileFileVerbTest, ListAndExportReadThemWithoutLossAndWriteNothing) {
+    const HostileCase& hostile = GetParam();
+    for (const Placed& placed : hostile.placed) {
+        if (placed.bytes) {
+            testing::writeFile(placed.name, *placed.bytes);
+        } else {
+            std::filesystem::create_directory(placed.name);
+        }
+    }
+    const DirectoryState original = directoryState();
+    const testing::ProcessResult listed = wordlark({"list"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::string row = hostile.chosen + '\t' + std::to_string(hostile.questions) + '\t';
+    EXPECT_NE(listed.out.find(row), std::string::npos) << listed.out;
+    const testing::ProcessResult exported = wordlark({"export", hostile.chosen, "--format", "tsv"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(std::ranges::count(exported.out, '\n'), hostile.questions) << exported.out;
+    EXPECT_EQ(directoryState(), original);
+    EXPECT_FALSE(std::filesystem::exists("LST_FILE.TMP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileVerbTest, ::testing::ValuesIn(hostileCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // A directory takes a test file's name: Create test file must not take it for a file to write.

@@ -11,6 +11,7 @@
 #include "commands/read_only_directory_notice.hpp"
 #include "storage/file_names.hpp"
 #include "storage/header_line.hpp"
+#include "storage/test_file_name.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
 #include "ui/input_field.hpp"
@@ -31,15 +32,6 @@ int listExistingTestFiles(Console& console) {
             listingRow(file.shownName, headerLineOf(file.name)).substr(0, listingWidth));
     }
     return static_cast<int>(listed.size());
-}
-
-// The typed name with ".TST" added unless it ends in ".tst" in any letter case.
-std::string withTestFileExtension(std::string typed) {
-    const std::size_t tail = typed.size() < 4 ? typed.size() : 4;
-    if (lowerAsciiLetters(std::string_view(typed).substr(typed.size() - tail)) != ".tst") {
-        typed += ".TST";
-    }
-    return typed;
 }
 
 void refuseName(Console& console, const std::string& name, Failure failure) {

@@ -2,6 +2,7 @@
 // What a command-line verb works with, and how it ends. A verb needs no terminal: it reads and
 // writes files and standard streams, and tells what went wrong on standard error.
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -18,6 +19,7 @@ inline constexpr int exitFailed = 2;  // the input or the output could not be re
 
 struct VerbContext {
     const CodePage& codePage;
+    std::istream& in;
     std::ostream& out;
     std::ostream& err;
 };

@@ -1,0 +1,116 @@
+#include "commands/verbs/entry_text_maker.hpp"
+
+#include "commands/verbs/verb_failure.hpp"
+#include "storage/deck_error.hpp"
+#include "storage/field_text.hpp"
+#include "storage/line_reader.hpp"
+#include "storage/text_rules.hpp"
+#include "storage/tst_format.hpp"
+#include "ui/input_field.hpp"
+
+namespace wordlark {
+
+namespace {
+
+std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place) {
+    try {
+        return cleanField(field, html, ends);
+    } catch (const DeckError& error) {
+        // A line of the field is a line of the input after the field's first.
+        const auto line = place.line
+                              ? std::optional<int>(*place.line + error.line().value_or(1) - 1)
+                              : std::nullopt;
+        throw VerbFailure(place.file, line, place.part + ": " + error.message());
+    }
+}
+
+}  // namespace
+
+EntryTextMaker::EntryTextMaker(const CodePage& page, bool transliterate)
+    : encoder_(page, transliterate) {}
+
+std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& place) {
+    try {
+        return encoder_.bytesOf(cleaned);
+    } catch (const UnencodableCharacter& refused) {
+        throw VerbFailure(place.file, place.line,
+                          place.part + ", character " + std::to_string(refused.column()) +
+                              ": " + describedCharacter(refused.character()) + " " +
+                              refused.what());
+    }
+}
+
+std::string EntryTextMaker::question(std::string_view field, bool html, const TextPlace& place) {
+    std::string bytes = encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place), place);
+    if (bytes.empty()) {
+        throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
+    }
+    if (bytes.size() > static_cast<std::size_t>(entryFieldLength)) {
+        ++longQuestions_;
+    }
+    return bytes;
+}
+
+std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place) {
+    const std::string bytes =
+        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place), place);
+    const std::string_view stored = withoutTrailingBlanks(bytes);
+    answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
+    if (stored.size() > longestJudgedAnswer) {
+        throw VerbFailure(place.file, place.line,
+                          place.part + ": the answer has " + std::to_string(stored.size()) +
+                              " characters; the answer line holds " +
+                              std::to_string(longestJudgedAnswer) +
+                              ", so it could never be judged right");
+    }
+    return std::string(stored);
+}
+
+std::string EntryTextMaker::title(std::string_view text, const TextPlace& place) {
+    std::string bytes = encoded(cleaned(text, false, FieldEnds::trimmed, place), place);
+    if (headerPrefix.size() + bytes.size() > maxLineLength) {
+        throw VerbFailure(place.file, place.line,
+                          "the title is longer than the " + std::to_string(maxLineLength) +
+                              " characters of a line the program reads");
+    }
+    longTitle_ = longTitle_ || bytes.size() > static_cast<std::size_t>(titleFieldLength);
+    return bytes;
+}
+
+std::string EntryTextMaker::entryLine(int ordinal, const std::string& question,
+                                      const std::string& answer, const TextPlace& place) {
+    std::string line = formatEntry(ordinal, question, answer);
+    if (line.size() > maxLineLength) {
+        throw VerbFailure(place.file, place.line,
+                          "the entry is longer than the " + std::to_string(maxLineLength) +
+                              " characters of a line the program reads");
+    }
+    return line;
+}
+
+void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view file) const {
+    if (longTitle_) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: the title is longer than the " +
+                          std::to_string(titleFieldLength) +
+                          " characters that Edit can retype; it is kept whole");
+    }
+    if (longQuestions_ > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(longQuestions_) +
+                          " question(s) longer than the " + std::to_string(entryFieldLength) +
+                          " characters that Edit can retype; kept whole, the test wraps them");
+    }
+    if (answersWithLeadingBlanks_ > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(answersWithLeadingBlanks_) +
+                          " answer(s) begin with a blank, which the test expects to be typed");
+    }
+    if (encoder_.replacements() > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(encoder_.replacements()) +
+                          " character(s) replaced by transliteration");
+    }
+}
+
+}  // namespace wordlark

@@ -1,0 +1,53 @@
+#pragma once
+// The texts of a deck made into the bytes of a test file, with the rules of an import: cleaned,
+// converted to the code page, and checked against what the program can read and judge. Import
+// and edit share them, so that an edited entry is checked as an imported one is.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/verbs/code_page_encoder.hpp"
+#include "commands/verbs/verb_context.hpp"
+
+namespace wordlark {
+
+// Where a text was read: the file, its line when it has one, and which text of the line it is
+// ("column 2", "the title").
+struct TextPlace {
+    std::string file;
+    std::optional<int> line;
+    std::string part;
+};
+
+inline constexpr std::size_t longestJudgedAnswer = 255;  // what the answer line holds
+
+class EntryTextMaker {
+public:
+    EntryTextMaker(const CodePage& page, bool transliterate);
+
+    // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them.
+    std::string question(std::string_view field, bool html, const TextPlace& place);
+    // Blanks typed before it kept and trailing blanks dropped, as Create stores an answer; longer
+    // than 255 is refused.
+    std::string answer(std::string_view field, bool html, const TextPlace& place);
+    std::string title(std::string_view text, const TextPlace& place);
+    // The entry line, refused when it is longer than the program reads.
+    std::string entryLine(int ordinal, const std::string& question, const std::string& answer,
+                          const TextPlace& place);
+
+    // Warnings about what was accepted: texts longer than their input fields, answers that begin
+    // with a blank, characters spelled by transliteration.
+    void reportWarnings(const VerbContext& context, std::string_view file) const;
+
+private:
+    std::string encoded(std::string_view cleaned, const TextPlace& place);
+
+    CodePageEncoder encoder_;
+    int longQuestions_ = 0;
+    int answersWithLeadingBlanks_ = 0;
+    bool longTitle_ = false;
+};
+
+}  // namespace wordlark

@@ -1,0 +1,76 @@
+#include "commands/verbs/export_verb.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "commands/verbs/stored_test_file.hpp"
+#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/whole_file.hpp"
+#include "console/code_page_text.hpp"
+#include "storage/deck_writer.hpp"
+#include "storage/test_file_name.hpp"
+#include "storage/tst_format.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// Bytes below 28 never come from the input field: only files from elsewhere hold them.
+bool holdsControlByte(std::string_view bytes) {
+    return std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 28; });
+}
+
+class ExportedTexts {
+public:
+    explicit ExportedTexts(const CodePage& page) : page_(page) {}
+
+    std::string text(std::string_view bytes) {
+        controlTexts_ += holdsControlByte(bytes) ? 1 : 0;
+        return utf8Of(page_, bytes);
+    }
+    int controlTexts() const { return controlTexts_; }
+
+private:
+    const CodePage& page_;
+    int controlTexts_ = 0;
+};
+
+int exportTestFile(const VerbContext& context, const ExportOptions& options) {
+    const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
+    ExportedTexts texts(context.codePage);
+    std::vector<DeckEntry> entries;
+    for (const std::string& line : file.entryLines) {
+        const TestEntry entry = parseEntry(line);
+        entries.push_back({texts.text(entry.question), texts.text(entry.answer)});
+    }
+    const WrittenDeck deck = writeDeck(entries, texts.text(file.title()), options.format);
+    if (options.output == "-") {
+        context.out << deck.text << std::flush;
+    } else {
+        if (!options.force && std::filesystem::exists(options.output)) {
+            throw VerbFailure(options.output, std::nullopt,
+                              "exists already; give --force to replace it");
+        }
+        writeWholeFile(options.output, deck.text);
+    }
+    if (texts.controlTexts() > 0) {
+        reportProblem(context.err, file.name, std::nullopt,
+                      "warning: " + std::to_string(texts.controlTexts()) +
+                          " text(s) held control bytes, written as their PC glyphs");
+    }
+    if (deck.blankedTexts > 0) {
+        reportProblem(context.err, file.name, std::nullopt,
+                      "warning: " + std::to_string(deck.blankedTexts) +
+                          " text(s) held tabs or line breaks, written as blanks");
+    }
+    return exitDone;
+}
+
+}  // namespace
+
+int exportVerb(const VerbContext& context, const ExportOptions& options) {
+    return runReportingFailures(context, [&] { return exportTestFile(context, options); });
+}
+
+}  // namespace wordlark

@@ -1,0 +1,110 @@
+#include "commands/verbs/text_editor.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "commands/verbs/verb_failure.hpp"
+
+extern char** environ;
+
+namespace wordlark {
+
+namespace {
+
+std::string chosenEditor() {
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "vi";
+}
+
+// While the editor runs, Ctrl+C and Ctrl+\\ are the editor's: the terminal sends them to both,
+// and this process must live on to remove its temporary file and leave the test file as it was.
+class KeyboardSignalsIgnored {
+public:
+    KeyboardSignalsIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, &interrupt_);
+        sigaction(SIGQUIT, &ignore, &quit_);
+    }
+    ~KeyboardSignalsIgnored() {
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGQUIT, &quit_, nullptr);
+    }
+    KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+    KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+
+private:
+    struct sigaction interrupt_ {};
+    struct sigaction quit_ {};
+};
+
+}  // namespace
+
+PrivateTemporaryFile::PrivateTemporaryFile(std::string_view suffix, std::string_view contents) {
+    const char* directory = std::getenv("TMPDIR");
+    std::string pattern = std::string(directory != nullptr && *directory != '\0' ? directory
+                                                                                  : "/tmp") +
+                          "/wordlark-XXXXXX" + std::string(suffix);
+    // mkstemps makes the file readable and writable by its owner only.
+    const int descriptor = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (descriptor < 0) {
+        throw VerbFailure(pattern, std::nullopt, std::strerror(errno));
+    }
+    path_ = pattern;
+    const bool whole = write(descriptor, contents.data(), contents.size()) ==
+                       static_cast<ssize_t>(contents.size());
+    const int error = errno;
+    if (close(descriptor) != 0 || !whole) {
+        std::filesystem::remove(path_);
+        throw VerbFailure(path_, std::nullopt, std::strerror(whole ? errno : error));
+    }
+}
+
+PrivateTemporaryFile::~PrivateTemporaryFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+int runTextEditor(const std::string& path) {
+    const std::string editor = chosenEditor();
+    const std::string command = editor + " \"$1\"";
+    const char* arguments[] = {"sh", "-c", command.c_str(), "sh", path.c_str(), nullptr};
+    const KeyboardSignalsIgnored ignored;
+    // The editor itself gets the signals' default actions back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int error = posix_spawn(&child, "/bin/sh", nullptr, &attributes,
+                                  const_cast<char* const*>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        throw VerbFailure(editor, std::nullopt, std::strerror(error));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw VerbFailure(editor, std::nullopt, std::strerror(errno));
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace wordlark

@@ -1,0 +1,29 @@
+#pragma once
+// The user's own text editor on a private temporary file.
+
+#include <string>
+#include <string_view>
+
+namespace wordlark {
+
+// A file holding `contents` that only its owner may read, in $TMPDIR (else /tmp), removed when
+// dropped.
+class PrivateTemporaryFile {
+public:
+    PrivateTemporaryFile(std::string_view suffix, std::string_view contents);
+    ~PrivateTemporaryFile();
+    PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
+    PrivateTemporaryFile& operator=(const PrivateTemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// $VISUAL, else $EDITOR, else vi, run by the shell as git runs it, so that "code --wait" works;
+// the editor gets the terminal the program has. Returns its exit status (128 + the signal's
+// number when a signal ended it); throws VerbFailure when it cannot be started.
+int runTextEditor(const std::string& path);
+
+}  // namespace wordlark

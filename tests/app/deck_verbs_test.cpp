@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/verb_process_fixture.hpp"
+#include "support/test_files.hpp"
+
+namespace wordlark {
+namespace {
+
+using testing::DirectoryFiles;
+using testing::ProcessResult;
+using testing::testFileBytes;
+namespace fs = std::filesystem;
+
+class DeckVerbsTest : public testing::VerbProcessTest<> {
+protected:
+    void placeTestFiles(int count) const {
+        for (int i = 1; i <= count; ++i) {
+            place("F" + std::to_string(i) + ".TST", testFileBytes("F", {{"a", "b"}}));
+        }
+    }
+};
+
+TEST_F(DeckVerbsTest, EveryVerbHasHelpAndChecksItsArguments) {
+    for (const char* verb : {"import", "export", "reverse", "edit"}) {
+        const ProcessResult help = wordlark({verb, "--help"});
+        EXPECT_EQ(help.status, 0) << verb;
+        EXPECT_NE(help.out.find(verb), std::string::npos) << help.out;
+        EXPECT_EQ(wordlark({verb}).status, 1) << verb << ": a name is required";
+    }
+    EXPECT_EQ(wordlark({"import", "--split", "0", "x.csv"}).status, 1);
+    EXPECT_EQ(wordlark({"import", "--separator", "\"", "x.csv"}).status, 1);
+    EXPECT_EQ(files(), DirectoryFiles{});
+}
+
+TEST_F(DeckVerbsTest, AnExistingTestFileIsReplacedOnlyWithForce) {
+    place("birds.csv", "owl,sowa\n");
+    place("Birds.tst", "VOL Old");
+    const ProcessResult refused = wordlark({"import", "birds.csv"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "wordlark: BIRDS.TST: exists already; give --force to replace it\n");
+    EXPECT_EQ(files().at("Birds.tst"), "VOL Old");
+    EXPECT_EQ(wordlark({"import", "birds.csv", "--force"}).status, 0);
+    EXPECT_EQ(files().at("Birds.tst"), testFileBytes("birds", {{"owl", "sowa"}}))
+        << "the existing file of the name in another letter case is the one replaced";
+}
+
+TEST_F(DeckVerbsTest, TwentyTestFilesAreTheLimitForImportAndReverse) {
+    placeTestFiles(19);
+    place("big.csv", "a,b\nc,d\n");
+    const DirectoryFiles before = files();
+    const ProcessResult split = wordlark({"import", "big.csv", "--split", "1"});
+    EXPECT_EQ(split.status, 2);
+    EXPECT_NE(split.err.find("would hold 21 test files; Wordlark takes at most 20"),
+              std::string::npos)
+        << split.err;
+    EXPECT_EQ(files(), before) << "no part of a split is written";
+    EXPECT_EQ(wordlark({"reverse", "F1", "R"}).status, 0);
+    EXPECT_EQ(wordlark({"reverse", "F1", "S"}).status, 2);
+    EXPECT_EQ(wordlark({"import", "big.csv", "-o", "R", "--force"}).status, 0)
+        << "replacing a file adds none";
+}
+
+TEST_F(DeckVerbsTest, StandardInputNeedsAName) {
+    const ProcessResult unnamed = wordlark({"import", "--format", "csv", "-"}, "a,b\n");
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_EQ(files(), DirectoryFiles{});
+    const ProcessResult named = wordlark({"import", "--format", "csv", "-o", "in", "-"}, "a,b\n");
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(files().at("in.TST"), testFileBytes("in", {{"a", "b"}}));
+}
+
+TEST_F(DeckVerbsTest, ExportWritesAnkiTextToStandardOutputByDefault) {
+    place("FR.TST", testFileBytes("Fran\x87" "ais", {{"#chat", "cat"}, {"a\tb", "\x1C"}}));
+    const ProcessResult result = wordlark({"export", "fr"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:Fran\xC3\xA7" "ais\n"
+              "\"#chat\"\tcat\n"
+              "a\xE2\x97\x8B" "b\t\xE2\x88\x9F\n");
+    EXPECT_EQ(result.err, "wordlark: FR.TST: warning: 1 text(s) held control bytes, written as "
+                          "their PC glyphs\n");
+}
+
+TEST_F(DeckVerbsTest, ExportWorksInADirectoryNobodyMayWrite) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    fs::permissions(directory(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ProcessResult result = wordlark({"export", "ONE", "--format", "tsv"});
+    fs::permissions(directory(), fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "a\tb\n");
+    EXPECT_EQ(files().size(), 1U);
+}
+
+TEST_F(DeckVerbsTest, ExportRefusesWhatItCannotReadOrMayNotReplace) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    place("out.txt", "mine");
+    const ProcessResult missing = wordlark({"export", "NONE"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "wordlark: NONE.TST: File not found\n");
+    EXPECT_EQ(wordlark({"export", "ONE", "-o", "out.txt"}).status, 2);
+    EXPECT_EQ(files().at("out.txt"), "mine");
+    EXPECT_EQ(wordlark({"export", "ONE", "-o", "out.txt", "--force"}).status, 0);
+    EXPECT_EQ(files().at("out.txt").substr(0, 15), "#separator:tab\n");
+    EXPECT_EQ(wordlark({"export", "ONE", "--format", "xls"}).status, 1);
+}
+
+TEST_F(DeckVerbsTest, ReverseSwapsKeepingTheNumbers) {
+    const std::string longTitle(50, 'T');
+    place("ORIG.TST", "VOL " + longTitle + "\r\n001 cat  \x01" "chat\r\n00A  dog\x01 pies\r\n");
+    EXPECT_EQ(wordlark({"reverse", "ORIG", "rev"}).status, 0);
+    EXPECT_EQ(files().at("rev.TST"),
+              "VOL " + longTitle + " (rever\r\n001 chat\x01" "cat\r\n00A  pies\x01 dog");
+    EXPECT_EQ(wordlark({"reverse", "ORIG", "rev"}).status, 2);
+    const ProcessResult titled =
+        wordlark({"reverse", "ORIG", "rev", "--force", "--title", "\xC3\xA9t\xC3\xA9"});
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_EQ(files().at("rev.TST").substr(0, 9), "VOL \x82t\x82\r\n");
+}
+
+}  // namespace
+}  // namespace wordlark

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/verb_process_fixture.hpp"
+#include "support/test_files.hpp"
+
+namespace wordlark {
+namespace {
+
+using testing::DirectoryFiles;
+using testing::ProcessResult;
+using testing::testFileBytes;
+
+struct ImportCase {
+    const char* label;
+    std::string inputName;
+    std::string input;
+    std::vector<std::string> arguments;  // after "import"; the input's name is added last
+    int status = 0;
+    DirectoryFiles written;  // the test files written; none on a failure
+    std::string said;        // a part of standard error, when something must be said
+
+    friend void PrintTo(const ImportCase& c, std::ostream* out) { *out << c.label; }
+};
+
+const std::string ankiLeadingColumns =
+    "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+    "#deck:Ptaki\n#tags column:6\n"
+    "Xy1\tBasic\tPtaki\t<b>owl</b>\tso&nbsp;wa<br>ptak\tbirds\n";
+
+std::string manyRows(int count) {
+    std::string rows;
+    for (int i = 1; i <= count; ++i) {
+        rows += "q" + std::to_string(i) + ",a" + std::to_string(i) + "\n";
+    }
+    return rows;
+}
+
+std::vector<ImportCase> importCases() {
+    return {
+        {"csv_named_after_its_stem", "birds.csv", "owl,sowa\ntit,sikora\n", {}, 0,
+         {{"BIRDS.TST", testFileBytes("birds", {{"owl", "sowa"}, {"tit", "sikora"}})}}, ""},
+        {"csv_quotes_and_line_breaks", "q.csv",
+         "\xEF\xBB\xBF\"a,b\",\"say \"\"hi\"\"\"\r\n\"one\ntwo\",x\r\n\r\n", {}, 0,
+         {{"Q.TST", testFileBytes("q", {{"a,b", "say \"hi\""}, {"one two", "x"}})}}, ""},
+        {"csv_semicolons_with_a_header_row", "words.csv", "Word;Meaning\nchat;cat\n",
+         {"--header", "--separator", "semicolon", "--columns", "Meaning,Word"}, 0,
+         {{"WORDS.TST", testFileBytes("words", {{"cat", "chat"}})}}, ""},
+        {"csv_reversed", "r.csv", "chat,cat\n", {"--reverse"}, 0,
+         {{"R.TST", testFileBytes("r", {{"cat", "chat"}})}}, ""},
+        {"csv_columns_by_number", "c.csv", "x,chat,cat\n", {"--columns", "3,2"}, 0,
+         {{"C.TST", testFileBytes("c", {{"cat", "chat"}})}}, ""},
+        {"quizlet_tabs", "set.txt", "term\tdefinition\n", {}, 0,
+         {{"SET.TST", testFileBytes("set", {{"term", "definition"}})}}, ""},
+        {"tsv_format_given", "list.dat", "a\tb\n", {"--format", "tsv"}, 0,
+         {{"LIST.TST", testFileBytes("list", {{"a", "b"}})}}, ""},
+        {"anki_leading_columns_and_markup", "Ptaki.txt", ankiLeadingColumns, {}, 0,
+         {{"PTAKI.TST", testFileBytes("Ptaki", {{"owl", "so wa ptak"}})}}, ""},
+        {"anki_cloze_and_sound", "cloze.txt",
+         "#separator: Semicolon\n#html:true\n{{c1::Paris::city}}[sound:p.mp3];France\n", {}, 0,
+         {{"CLOZE.TST", testFileBytes("cloze", {{"Paris", "France"}})}}, ""},
+        {"title_and_name_given", "x.csv", "a,b\n", {"--title", "Fran\xC3\xA7" "ais", "-o", "fr"},
+         0, {{"fr.TST", testFileBytes("Fran\x87" "ais", {{"a", "b"}})}}, ""},
+        {"decomposed_accent_composed", "e.csv", "e\xCC\x81t\xC3\xA9,summer\n", {}, 0,
+         {{"E.TST", testFileBytes("e", {{"\x82t\x82", "summer"}})}}, ""},
+        {"pc_glyphs_of_bytes_28_to_31_and_127", "g.csv",
+         "\xE2\x88\x9F\xE2\x86\x94\xE2\x96\xB2\xE2\x96\xBC,\xE2\x8C\x82\n", {}, 0,
+         {{"G.TST", testFileBytes("g", {{"\x1C\x1D\x1E\x1F", "\x7F"}})}}, ""},
+        {"blanks_kept_where_typed", "b.csv", "\"  cat \",\" dog  \"\n", {}, 0,
+         {{"B.TST", testFileBytes("b", {{"  cat ", " dog"}})}},
+         "warning: 1 answer(s) begin with a blank"},
+        {"transliterated_with_a_count", "t.csv", "\xC5\x93uvre,\xE2\x82\xAC" "5\n",
+         {"--transliterate"}, 0, {{"T.TST", testFileBytes("t", {{"oeuvre", "EUR5"}})}},
+         "warning: 2 character(s) replaced by transliteration"},
+        {"transliteration_that_drops_an_accent", "p.csv", "\xC4\x9B,x\n",
+         {"--transliterate"}, 0, {{"P.TST", testFileBytes("p", {{"e", "x"}})}},
+         "1 character(s) replaced"},
+        {"another_code_page", "g.csv", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE,good\n",
+         {"--codepage", "737"}, 0,
+         {{"G.TST", testFileBytes("g", {{"\xA1\x98\xA2\xE3", "good"}})}},
+         ""},
+        {"long_question_kept_with_a_warning", "l.csv", std::string(70, 'q') + ",a\n", {}, 0,
+         {{"L.TST", testFileBytes("l", {{std::string(70, 'q'), "a"}})}},
+         "warning: 1 question(s) longer than the 69 characters"},
+        {"device_name_avoided", "con.csv", "a,b\n", {}, 0,
+         {{"CON_.TST", testFileBytes("con", {{"a", "b"}})}}, ""},
+        {"split_into_numbered_files", "vocabulary.csv", manyRows(5), {"--split", "2"}, 0,
+         {{"VOCABUL1.TST", testFileBytes("vocabulary", {{"q1", "a1"}, {"q2", "a2"}})},
+          {"VOCABUL2.TST", testFileBytes("vocabulary", {{"q3", "a3"}, {"q4", "a4"}})},
+          {"VOCABUL3.TST", testFileBytes("vocabulary", {{"q5", "a5"}})}}, ""},
+        {"most_entries_in_one_file", "max.csv", manyRows(4095), {}, 0,
+         {{"MAX.TST", testFileBytes("max", testing::numberedEntries(4095))}}, ""},
+        // Failures: status 2, a message naming the place, and nothing written.
+        {"character_not_in_the_page", "e.csv", "a,b\nc,\xE2\x82\xAC\n", {}, 2, {},
+         "e.csv:2: column 2, character 1: U+20AC \"\xE2\x82\xAC\" is not in code page 437 "
+         "(try --transliterate)"},
+        {"transliteration_to_a_question_mark_only", "s.csv", "\xE2\x98\x83,x\n",
+         {"--transliterate"}, 2, {}, "s.csv:1: column 1, character 1: U+2603"},
+        {"glyph_of_byte_1", "s.csv", "x,a\xE2\x98\xBA\n", {}, 2, {},
+         "s.csv:1: column 2, character 2: U+263A \"\xE2\x98\xBA\" would be byte 1"},
+        {"answer_too_long_to_be_judged", "a.csv", "q," + std::string(256, 'a') + "\n", {}, 2, {},
+         "a.csv:1: column 2: the answer has 256 characters"},
+        {"row_too_short", "s.csv", "a,b\nc\n", {}, 2, {}, "s.csv:2:"},
+        {"empty_question", "s.csv", ",b\n", {}, 2, {}, "s.csv:1: column 1: the question is empty"},
+        {"unknown_extension", "deck.dat", "a,b\n", {}, 2, {}, "deck.dat:"},
+        {"invalid_utf8", "u.csv", "a,b\nc,\xC3(\n", {}, 2, {}, "u.csv:2: character 3:"},
+        {"quote_never_closed", "u.csv", "a,\"b\n", {}, 2, {},
+         "u.csv:1: character 3: the quote is never closed"},
+        {"too_many_entries_without_split", "big.csv", manyRows(4096), {}, 2, {},
+         "4096 entries; a test file holds at most 4095: give --split N"},
+        {"unknown_column_name", "w.csv", "Word,Meaning\na,b\n", {"--header", "--columns", "X,Y"},
+         2, {}, "w.csv:"},
+        {"missing_input", "none.csv", "", {"--format", "csv", "missing.csv"}, 2, {},
+         "missing.csv: No such file or directory"},
+    };
+}
+
+class ImportTableTest : public testing::VerbProcessTest<::testing::TestWithParam<ImportCase>> {};
+
+TEST_P(ImportTableTest, WritesTheTestFilesOrNothingAndSaysWhy) {
+    const ImportCase& c = GetParam();
+    place(c.inputName, c.input);
+    DirectoryFiles expected = files();
+    std::vector<std::string> arguments{"import"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    if (c.arguments.empty() || c.arguments.back() != "missing.csv") {
+        arguments.push_back(c.inputName);
+    }
+    const ProcessResult result = wordlark(arguments);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+    if (c.said.empty() || c.said.starts_with("warning")) {
+        EXPECT_EQ(result.err.find("wordlark: ") != std::string::npos, !c.said.empty())
+            << result.err;
+    }
+    expected.insert(c.written.begin(), c.written.end());
+    EXPECT_EQ(files(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, ImportTableTest, ::testing::ValuesIn(importCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace wordlark

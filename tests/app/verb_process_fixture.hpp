@@ -1,0 +1,45 @@
+#pragma once
+// The verbs run as processes in a fresh directory, as a script runs them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/process_run.hpp"
+#include "support/working_directory.hpp"
+
+namespace wordlark::testing {
+
+using DirectoryFiles = std::map<std::string, std::string>;
+
+template <typename Base = ::testing::Test>
+class VerbProcessTest : public Base {
+protected:
+    ProcessResult wordlark(std::vector<std::string> arguments, std::string input = {},
+                           std::map<std::string, std::string> environment = {}) const {
+        return runWordlark({std::move(arguments), std::move(input), directory_.path(),
+                            std::move(environment)});
+    }
+    const std::filesystem::path& directory() const { return directory_.path(); }
+
+    void place(const std::string& name, const std::string& bytes) const {
+        writeFile((directory() / name).string(), bytes);
+    }
+
+    // Every file of the directory with its bytes.
+    DirectoryFiles files() const {
+        DirectoryFiles state;
+        for (const auto& entry : std::filesystem::directory_iterator(directory())) {
+            state[entry.path().filename().string()] = readFile(entry.path().string());
+        }
+        return state;
+    }
+
+private:
+    TemporaryWorkingDirectory directory_;
+};
+
+}  // namespace wordlark::testing
