@@ -4,10 +4,15 @@
 // Figures: the slowest and the median question and the whole test, for the test driven through
 // the program on the in-memory console, for the draw alone, and for the re-reading draw alone;
 // the peak heap of a 10-entry and a 4095-entry test through the program; the mean question with
-// the history of tests off and on.
+// the history of tests off and on. Beside them the indexed draw against the one-pass draw it
+// replaced, on the 4095-entry file and on a file of 2.4 million entry lines: its first question
+// (the counting pass) against a plain read of the file, its later questions, and the peak heap of
+// 200 of its questions through the program.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +35,9 @@
 #include "console/code_page.hpp"
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
+#include "one_pass_draw.hpp"
 #include "storage/text_file.hpp"
+#include "storage/tst_format.hpp"
 #include "support/test_files.hpp"
 #include "support/working_directory.hpp"
 
@@ -116,29 +123,34 @@ struct WholeTestFigures {
     std::size_t peakHeap = 0;  // bytes above what was in use when the program started
 };
 
-// Menu item 1, the chooser's first row, then every question answered with all its keys typed at
-// once, the completion screen and Esc in the menu. The time is taken at every wait for the
-// answer, so each interval holds one draw and one question screen.
-WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
-    const testing::TemporaryWorkingDirectory directory;
-    writeBenchFile(entries);
+// Menu item 1, the chooser's first row (BENCH.TST, the only file of the current directory), then
+// `questions` questions answered with all their keys typed at once. A whole test ends with its
+// completion screen and Esc in the menu, one cut short with Ctrl+C at the next question and a key
+// on the break screen. The time is taken at every wait for the answer, so each interval holds
+// one draw and one question screen; the first also holds the counting pass. With a history, a
+// line is appended to it for each judged question.
+WholeTestFigures runWholeTest(int entries, int questions, TestHistory* history = nullptr) {
     std::vector<Clock::time_point> marks;
-    marks.reserve(static_cast<std::size_t>(entries) + 2);
+    marks.reserve(static_cast<std::size_t>(questions) + 2);
     const auto mark = [&marks] { marks.push_back(Clock::now()); };
     MemoryConsole console;
     console.type(keyEnter).perform(mark).type(keyEnter);
-    for (int question = 0; question < entries; ++question) {
+    for (int question = 0; question < questions; ++question) {
         const char typed = question % 2 == 0 ? 'a' : 'b';
         console.perform(mark).typeAhead({characterKey(typed), keyEnter, characterKey('x')});
     }
-    console.perform(mark).type(characterKey('x')).type(keyEsc);
+    if (questions < entries) {
+        console.perform(mark).type(keyCtrlC).type(characterKey('x'));
+    } else {
+        console.perform(mark).type(characterKey('x')).type(keyEsc);
+    }
 
     const std::size_t before = heapInUse;
     heapPeak = heapInUse;
     const RunOutcome outcome = runProgram(console, codePage437(), {history, {}});
     const std::size_t peak = heapPeak - before;
     if (outcome.exitStatus != 0 || !console.scriptDone() ||
-        marks.size() != static_cast<std::size_t>(entries) + 2) {
+        marks.size() != static_cast<std::size_t>(questions) + 2) {
         throw std::runtime_error("the scripted test did not run as planned");
     }
     std::vector<double> seconds;
@@ -147,6 +159,13 @@ WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
     }
     const double total = std::chrono::duration<double>(marks.back() - marks.front()).count();
     return {summarise(std::move(seconds), total), peak};
+}
+
+// A whole test of `entries` entries in a directory of its own.
+WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
+    const testing::TemporaryWorkingDirectory directory;
+    writeBenchFile(entries);
+    return runWholeTest(entries, entries, history);
 }
 
 // The draw as the original program makes it: a random line position of the whole file, drawn
@@ -229,11 +248,173 @@ QuestionTimes timeDraws(const MakeDraw& makeDraw) {
     return summarise(std::move(seconds), total);
 }
 
+// One run of a draw: the counting pass (the draw's preparation) and each question's draw.
+struct RoundTimes {
+    double counting = 0;  // seconds
+    std::vector<double> draws;
+    std::vector<std::string> lines;  // drawn, in order
+};
+
+template <typename MakeDraw>
+RoundTimes timeRound(const MakeDraw& makeDraw, int questions) {
+    RoundTimes round;
+    const auto start = Clock::now();
+    auto draw = makeDraw();
+    round.counting = std::chrono::duration<double>(Clock::now() - start).count();
+    for (int question = 0; question < questions && draw.askedCount() < draw.entryCount();
+         ++question) {
+        const auto before = Clock::now();
+        round.lines.push_back(draw.drawEntry());
+        round.draws.push_back(std::chrono::duration<double>(Clock::now() - before).count());
+    }
+    return round;
+}
+
+// What a question costs, without what a busy machine adds to it: the same draws (one seed)
+// made in several rounds, and for each question the fastest of its rounds.
+RoundTimes fastestOf(const std::vector<RoundTimes>& rounds) {
+    RoundTimes fastest = rounds.front();
+    for (const RoundTimes& round : rounds) {
+        if (round.lines != fastest.lines) {
+            throw std::runtime_error("rounds of one seed drew different entries");
+        }
+        fastest.counting = std::min(fastest.counting, round.counting);
+        for (std::size_t q = 0; q < round.draws.size(); ++q) {
+            fastest.draws[q] = std::min(fastest.draws[q], round.draws[q]);
+        }
+    }
+    return fastest;
+}
+
+template <typename MakeDraw>
+RoundTimes fastestOfRounds(const MakeDraw& makeDraw, int questions, int rounds) {
+    std::vector<RoundTimes> times;
+    for (int round = 0; round < rounds; ++round) {
+        times.push_back(timeRound(makeDraw, questions));
+    }
+    return fastestOf(times);
+}
+
+double slowestOf(const std::vector<double>& seconds) {
+    return *std::max_element(seconds.begin(), seconds.end());
+}
+
+double medianOf(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// ---- A file near the limit of what a test can hold.
+
+constexpr int hugeTest = 2'400'000;
+constexpr int hugeTestQuestions = 200;
+constexpr int onePassHugeTestQuestions = 10;
+constexpr int rounds = 5;
+constexpr const char* hugeFileName = "HUGE.TST";
+
+// About 86 MB: "NNN question N\x01answer N" with CR LF, the numbers wrapping at FFF as the
+// program writes them.
+void writeHugeFile() {
+    std::ofstream file(hugeFileName, std::ios::binary);
+    std::string piece = "VOL Huge benchmark";
+    for (int ordinal = 1; ordinal <= hugeTest; ++ordinal) {
+        const std::string n = std::to_string(ordinal);
+        piece += "\r\n" + formatEntry(ordinal, "question " + n, "answer " + n);
+        if (piece.size() >= (1U << 20)) {
+            file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
+    }
+    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+// The yardstick of the counting pass: the file read with read(2) into a 1 MiB buffer, nothing
+// looked at.
+double secondsOfPlainRead(const char* name) {
+    std::vector<char> buffer(1U << 20);
+    const auto start = Clock::now();
+    const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+    std::size_t bytes = 0;
+    while (const ssize_t count = read(descriptor, buffer.data(), buffer.size())) {
+        if (count < 0) {
+            throw std::runtime_error("the plain read failed");
+        }
+        bytes += static_cast<std::size_t>(count);
+    }
+    close(descriptor);
+    benchmark::DoNotOptimize(bytes);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct HugeTestFigures {
+    double plainRead = 0;  // seconds
+    double firstQuestion = 0;
+    double laterSlowest = 0;
+    double laterMedian = 0;
+    double onePassMedian = 0;
+    std::size_t peakHeap = 0;  // through the program
+};
+
+HugeTestFigures runHugeTest() {
+    const testing::TemporaryWorkingDirectory directory;
+    writeHugeFile();
+    HugeTestFigures figures;
+    // Both the plain read and the counting pass find the file in the page cache: it was just
+    // written, and each round reads it whole before the draw's round.
+    std::vector<RoundTimes> draws;
+    figures.plainRead = secondsOfPlainRead(hugeFileName);
+    for (int round = 0; round < rounds; ++round) {
+        figures.plainRead = std::min(figures.plainRead, secondsOfPlainRead(hugeFileName));
+        draws.push_back(timeRound([] { return EntryDraw(hugeFileName, drawSeed); },
+                                  hugeTestQuestions));
+    }
+    const RoundTimes fastest = fastestOf(draws);
+    figures.firstQuestion = fastest.counting + fastest.draws.front();
+    const std::vector<double> later(fastest.draws.begin() + 1, fastest.draws.end());
+    figures.laterSlowest = slowestOf(later);
+    figures.laterMedian = medianOf(later);
+    const RoundTimes onePass = timeRound([] { return OnePassDraw(hugeFileName, drawSeed); },
+                                         onePassHugeTestQuestions);
+    if (!std::equal(onePass.lines.begin(), onePass.lines.end(), fastest.lines.begin())) {
+        throw std::runtime_error("the indexed and the one-pass draw drew different entries");
+    }
+    figures.onePassMedian = medianOf(onePass.draws);
+
+    std::filesystem::rename(hugeFileName, benchFileName);
+    figures.peakHeap = runWholeTest(hugeTest, hugeTestQuestions).peakHeap;
+    return figures;
+}
+
+struct DrawComparison {
+    double indexedSlowest = 0;  // seconds
+    double indexedMedian = 0;
+    double onePassSlowest = 0;
+    double onePassMedian = 0;
+};
+
+// Every entry of the 4095-entry file, drawn by the indexed and by the one-pass draw from one
+// seed: the same entries in the same order.
+DrawComparison compareDraws() {
+    const testing::TemporaryWorkingDirectory directory;
+    writeBenchFile(largeTest);
+    const RoundTimes indexed =
+        fastestOfRounds([] { return EntryDraw(benchFileName, drawSeed); }, largeTest, rounds);
+    const RoundTimes onePass =
+        fastestOfRounds([] { return OnePassDraw(benchFileName, drawSeed); }, largeTest, rounds);
+    if (indexed.lines != onePass.lines) {
+        throw std::runtime_error("the indexed and the one-pass draw drew different entries");
+    }
+    return {slowestOf(indexed.draws), medianOf(indexed.draws), slowestOf(onePass.draws),
+            medianOf(onePass.draws)};
+}
+
 // What the runs found, for the summary after the table.
 std::optional<QuestionTimes> programTimes;
 std::optional<QuestionTimes> drawTimes;
 std::optional<QuestionTimes> rereadingTimes;
 std::map<int, std::size_t> peakHeaps;
+std::optional<DrawComparison> drawComparison;
+std::optional<HugeTestFigures> hugeTestFigures;
 
 void report(benchmark::State& state, const QuestionTimes& times) {
     state.counters["slowest_ms"] = times.slowest * 1e3;
@@ -297,11 +478,38 @@ void historyAppendCost(benchmark::State& state) {
     state.counters["question_on_ms"] = historyCost->onSeconds * 1e3;
 }
 
+void indexedVersusOnePassDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        drawComparison = compareDraws();
+    }
+    state.counters["indexed_slowest_ms"] = drawComparison->indexedSlowest * 1e3;
+    state.counters["indexed_median_ms"] = drawComparison->indexedMedian * 1e3;
+    state.counters["one_pass_slowest_ms"] = drawComparison->onePassSlowest * 1e3;
+    state.counters["one_pass_median_ms"] = drawComparison->onePassMedian * 1e3;
+    state.counters["slowest_ratio"] = drawComparison->onePassSlowest / drawComparison->indexedSlowest;
+}
+
+void drawNearTheLimit(benchmark::State& state) {
+    for (auto _ : state) {
+        hugeTestFigures = runHugeTest();
+    }
+    const HugeTestFigures& figures = *hugeTestFigures;
+    state.counters["plain_read_ms"] = figures.plainRead * 1e3;
+    state.counters["first_question_ms"] = figures.firstQuestion * 1e3;
+    state.counters["first_question_ratio"] = figures.firstQuestion / figures.plainRead;
+    state.counters["later_slowest_ms"] = figures.laterSlowest * 1e3;
+    state.counters["later_median_ms"] = figures.laterMedian * 1e3;
+    state.counters["one_pass_median_ms"] = figures.onePassMedian * 1e3;
+    state.counters["peak_heap_bytes"] = static_cast<double>(figures.peakHeap);
+}
+
 BENCHMARK(wholeTestThroughTheProgram)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(drawAlone)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(rereadingDrawAlone)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(peakHeapOfATest)->Arg(smallTest)->Arg(largeTest)->Iterations(1);
 BENCHMARK(historyAppendCost)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(indexedVersusOnePassDraw)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(drawNearTheLimit)->Iterations(1)->Unit(benchmark::kSecond);
 
 void printTimes(const char* what, const std::optional<QuestionTimes>& times) {
     if (times) {
@@ -333,6 +541,26 @@ void printSummary() {
         std::printf("mean question, history off %.3f ms, on %.3f ms: the append takes %.1f us\n",
                     historyCost->offSeconds * 1e3, historyCost->onSeconds * 1e3,
                     (historyCost->onSeconds - historyCost->offSeconds) * 1e6);
+    }
+    if (drawComparison) {
+        const DrawComparison& c = *drawComparison;
+        std::printf("fastest of %d rounds per question: indexed draw slowest %.3f ms median %.3f "
+                    "ms, one-pass draw slowest %.3f ms median %.3f ms: %.0fx (target: at least "
+                    "20x)\n",
+                    rounds, c.indexedSlowest * 1e3, c.indexedMedian * 1e3, c.onePassSlowest * 1e3,
+                    c.onePassMedian * 1e3, c.onePassSlowest / c.indexedSlowest);
+    }
+    if (hugeTestFigures && peakHeaps.contains(smallTest)) {
+        const HugeTestFigures& h = *hugeTestFigures;
+        std::printf("\n%d entries, %d questions:\n", hugeTest, hugeTestQuestions);
+        std::printf("first question %.1f ms, plain read %.1f ms: %.2fx (target: at most 1.5x)\n",
+                    h.firstQuestion * 1e3, h.plainRead * 1e3, h.firstQuestion / h.plainRead);
+        std::printf("later questions slowest %.3f ms median %.3f ms (target: under 1 ms); "
+                    "one-pass draw median %.1f ms\n",
+                    h.laterSlowest * 1e3, h.laterMedian * 1e3, h.onePassMedian * 1e3);
+        const auto small = static_cast<double>(peakHeaps[smallTest]);
+        std::printf("peak heap %zu bytes, %.0f above %d entries (target: under 1 MiB)\n",
+                    h.peakHeap, static_cast<double>(h.peakHeap) - small, smallTest);
     }
 }
 

@@ -90,6 +90,41 @@ std::vector<std::string> readAllLines(std::size_t fileSize) {
     return lines;
 }
 
+// Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
+// same lines beginning with "VOL".
+void checkSkipping(const std::vector<std::string>& lines) {
+    std::vector<std::uint64_t> offsets;
+    {
+        TextReader file(fileName);
+        while (!file.atEnd()) {
+            file.readLine();
+            offsets.push_back(file.nextLineOffset());
+        }
+    }
+    for (const std::uint64_t most : {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{1} << 40}) {
+        TextReader file(fileName);
+        std::uint64_t skippedLines = 0;
+        while (!file.atEnd()) {
+            const SkippedLines skipped = file.skipLines(most, "VOL");
+            const std::uint64_t end = skippedLines + skipped.lines;
+            if (skipped.lines == 0 || end > lines.size() || file.nextLineOffset() != offsets[end - 1]) {
+                fail("skipping stops elsewhere than reading", skippedLines);
+            }
+            const auto marked = static_cast<std::uint64_t>(std::count_if(
+                lines.begin() + static_cast<std::ptrdiff_t>(skippedLines),
+                lines.begin() + static_cast<std::ptrdiff_t>(end),
+                [](const std::string& line) { return line.starts_with("VOL"); }));
+            if (skipped.marked != marked) {
+                fail("skipping counts other marked lines", skippedLines);
+            }
+            skippedLines = end;
+        }
+        if (skippedLines != lines.size()) {
+            fail("skipping finds another number of lines", skippedLines);
+        }
+    }
+}
+
 NOT_STEERING void checkFile(const std::string& data) {
     {
         std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
@@ -102,6 +137,7 @@ NOT_STEERING void checkFile(const std::string& data) {
     std::vector<std::string> lines;
     try {
         lines = readAllLines(data.size());
+        checkSkipping(lines);
     } catch (const StorageError& error) {
         const std::string_view text = failureText(error.failure());
         std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),

@@ -109,6 +109,97 @@ bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
     return *reader.lineFeedEndsLines;
 }
 
+// The bytes looked at together by the fast pace of skipLines: a fixed size, so that the compiler
+// can turn the loops over them into vector instructions.
+constexpr std::size_t blockSize = 64;
+
+struct BlockLook {
+    std::size_t carriageReturns = 0;
+    // A byte that only the byte-by-byte rules handle: a NUL, a byte 26, an LF not right after a
+    // CR, or the mark's first character at a line start.
+    bool needsRules = false;
+};
+
+// The block at `bytes`, with the byte before it readable.
+BlockLook lookAtBlock(const char* bytes, char markStart) {
+    unsigned carriageReturns = 0;
+    unsigned ruled = 0;
+    for (std::size_t i = 0; i < blockSize; ++i) {
+        const char byte = bytes[i];
+        const char before = bytes[static_cast<std::ptrdiff_t>(i) - 1];
+        const bool afterLineEnd = before == carriageReturn || before == lineFeed;
+        carriageReturns += byte == carriageReturn;
+        ruled |= static_cast<unsigned>(byte == nul) | static_cast<unsigned>(byte == endOfData) |
+                 static_cast<unsigned>(byte == lineFeed && before != carriageReturn) |
+                 static_cast<unsigned>(byte == markStart && afterLineEnd);
+    }
+    return {carriageReturns, ruled != 0};
+}
+
+// Where the line after the `n`-th CR from `from` starts (n from 1).
+std::size_t afterCarriageReturn(const char* bytes, std::size_t from, std::size_t n) {
+    std::size_t at = from;
+    for (;; ++at) {
+        if (bytes[at] == carriageReturn && --n == 0) {
+            break;
+        }
+    }
+    ++at;
+    return bytes[at] == lineFeed ? at + 1 : at;
+}
+
+// The fast pace of skipLines, from a line start within the loaded buffer: whole blocks in which
+// every line ends in CR (or CR LF) and nothing else is ruled, each CR one line. Stops before a
+// block that needs the rules, near the end of the buffer and before any line could grow past
+// maxLineLength, leaving those lines to readNextLine. Returns the lines gone past.
+std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart) {
+    const char* const bytes = reader.buffer.data();
+    const std::size_t start = reader.position;
+    // The first byte of a line is looked at alone, the others beside the byte before them;
+    // a byte must follow the last block, for the LF after a CR.
+    if (start + blockSize >= reader.filled) {
+        return 0;
+    }
+    const char first = bytes[start];
+    if (first == nul || first == endOfData || first == lineFeed || first == markStart) {
+        return 0;
+    }
+    std::uint64_t lines = first == carriageReturn ? 1 : 0;
+    std::size_t withoutLineEnd = 0;
+    std::size_t block = start + 1;
+    if (lines == most) {
+        reader.position = afterCarriageReturn(bytes, start, 1);
+        return lines;
+    }
+    for (; block + blockSize < reader.filled; block += blockSize) {
+        const BlockLook look = lookAtBlock(bytes + block, markStart);
+        if (look.needsRules) {
+            break;
+        }
+        if (lines + look.carriageReturns >= most) {
+            reader.position = afterCarriageReturn(bytes, block, most - lines);
+            reader.sawCarriageReturn = true;
+            return most;
+        }
+        if (look.carriageReturns > 0) {
+            lines += look.carriageReturns;
+            withoutLineEnd = 0;
+        } else if ((withoutLineEnd += blockSize) + 3 * blockSize > maxLineLength) {
+            break;
+        }
+    }
+    if (lines > 0) {
+        // The blocks after the last one with a CR hold none.
+        std::size_t lastLineEnd = block - 1;
+        while (bytes[lastLineEnd] != carriageReturn) {
+            --lastLineEnd;
+        }
+        reader.position = afterCarriageReturn(bytes, lastLineEnd, 1);
+        reader.sawCarriageReturn = true;
+    }
+    return lines;
+}
+
 }  // namespace
 
 void startReading(LineReader& reader, int descriptor, std::string fileName) {
@@ -196,6 +287,20 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
         afterLineFeedInLine = byte == lineFeed;
     }
     return line;
+}
+
+SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
+                       const std::source_location& where) {
+    SkippedLines skipped;
+    while (skipped.lines < most && !atEndOfData(reader, where)) {
+        const std::uint64_t plain = skipPlainLines(reader, most - skipped.lines, mark.front());
+        skipped.lines += plain;
+        if (plain == 0) {
+            skipped.marked += readNextLine(reader, where).starts_with(mark) ? 1 : 0;
+            skipped.lines += 1;
+        }
+    }
+    return skipped;
 }
 
 }  // namespace wordlark

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/file_buffer_size.hpp"
@@ -45,6 +46,18 @@ bool atEndOfData(LineReader& reader, const std::source_location& where);
 
 // The next line; the caller has made sure that the data have not ended.
 std::string readNextLine(LineReader& reader, const std::source_location& where);
+
+struct SkippedLines {
+    std::uint64_t lines = 0;
+    std::uint64_t marked = 0;  // of them, the lines that begin with the mark
+};
+
+// Goes past up to `most` lines, or to the end of the data, as readNextLine would read them (the
+// same line ends, the same dropped NULs, the same cut of an overlong line), counting those that
+// begin with `mark` (not empty) without keeping any line: a pass over a huge file at close to
+// the speed of reading it.
+SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
+                       const std::source_location& where);
 
 // The offset in the file of the next byte to be read: between lines, where the next one starts.
 inline std::uint64_t nextByteOffset(const LineReader& reader) {

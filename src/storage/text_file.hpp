@@ -38,6 +38,12 @@ public:
     // byte 26 ends the data for good; "Input past end of file" when no data are left.
     std::string readLine(Where where = Where::current());
 
+    // Goes past up to `most` lines as readLine reads them, without keeping them; counts those
+    // that begin with `mark`.
+    SkippedLines skipLines(std::uint64_t most, std::string_view mark,
+                           Where where = Where::current()) {
+        return wordlark::skipLines(reader_, most, mark, where);
+    }
     // Where the next line starts, in bytes from the start of the file.
     std::uint64_t nextLineOffset() const { return nextByteOffset(reader_); }
     // What ends this file's lines, once the first LF has been read: LF alone (the file holds no

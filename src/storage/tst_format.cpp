@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "storage/text_file.hpp"
 
@@ -96,16 +97,14 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
     return row + " - " + titleOf(headerLine);
 }
 
-int countEntryLines(TextReader& testFile, const LineStartObserver& beforeEachLine) {
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines) {
     int entries = 0;
     // An empty file simply holds no entries.
     while (!testFile.atEnd()) {
-        if (beforeEachLine) {
-            beforeEachLine(testFile.nextLineOffset(), entries);
-        }
-        if (!isHeaderLine(testFile.readLine())) {
-            ++entries;
-        }
+        const std::uint64_t lines = beforeLines ? beforeLines(testFile.nextLineOffset(), entries)
+                                                : std::numeric_limits<std::uint64_t>::max();
+        const SkippedLines skipped = testFile.skipLines(lines, headerMark);
+        entries += static_cast<int>(skipped.lines - skipped.marked);
     }
     return entries;
 }

@@ -33,7 +33,8 @@ TestEntry parseEntry(std::string_view line);
 
 // A line beginning with "VOL" (capitals) is a header line; an entry line never does, since its
 // number is made of hexadecimal digits.
-inline bool isHeaderLine(std::string_view line) { return line.starts_with("VOL"); }
+inline constexpr std::string_view headerMark = "VOL";
+inline bool isHeaderLine(std::string_view line) { return line.starts_with(headerMark); }
 
 // The entry number a line begins with, when it begins with three upper-case hexadecimal
 // digits.
@@ -41,12 +42,13 @@ std::optional<int> entryOrdinalOf(std::string_view line);
 
 std::string titleOf(std::string_view headerLine);
 
-// Told, before each line is read, where it starts and how many entry lines came before it.
-using LineStartObserver = std::function<void(std::uint64_t lineOffset, int entriesBefore)>;
+// Told where a line starts and how many entry lines came before it; returns how many lines,
+// that one included, go by before it is told again (at least 1).
+using LineStartObserver = std::function<std::uint64_t(std::uint64_t lineOffset, int entriesBefore)>;
 
 // Counts the lines that are not header lines from where the reader stands to the end: the
 // entries a test asks.
-int countEntryLines(TextReader& testFile, const LineStartObserver& beforeEachLine = {});
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines = {});
 std::string listingRow(std::string_view fileName, std::string_view headerLine);
 
 }  // namespace wordlark

@@ -30,6 +30,9 @@ EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
     const int entries =
         countEntryLines(testFile, [this](std::uint64_t lineOffset, int entriesBefore) {
             lineStarts_.noteLine({lineOffset, static_cast<std::uint64_t>(entriesBefore)});
+            const std::uint64_t unnoted = lineStarts_.linesBeforeNextNote();
+            lineStarts_.passLines(unnoted);
+            return unnoted + 1;
         });
     countedLineEnds_ = testFile.lineFeedEndsLines();
     entryCount_ = static_cast<float>(entries);

@@ -23,6 +23,11 @@ public:
     // The start of the file's next line, in file order from its first line.
     void noteLine(const LineStart& start);
 
+    // How many of the lines that follow the ones noted or passed so far the index has no use
+    // for: they can go by unseen, with passLines.
+    std::uint64_t linesBeforeNextNote() const { return (stride_ - lines_ % stride_) % stride_; }
+    void passLines(std::uint64_t count) { lines_ += count; }
+
     // The last noted line at or before the entry line at `place` (from 0); the start of the
     // file when nothing was noted.
     LineStart startBefore(std::uint64_t place) const;
@@ -33,7 +38,7 @@ public:
 private:
     std::size_t capacity_;
     std::uint64_t stride_;
-    std::uint64_t lines_ = 0;  // lines noted so far
+    std::uint64_t lines_ = 0;  // lines noted or passed so far
     std::vector<LineStart> starts_;
 };
 
