@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
+#include "console/local_time.hpp"
 #include "console/program_end.hpp"
 #include "console/terminal/crash_restore.hpp"
 #include "console/terminal/curses_modes.hpp"
@@ -270,14 +271,7 @@ void TerminalBackend::sleepFor(double seconds) {
     }
 }
 
-double TerminalBackend::timeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           static_cast<double>(now.tv_nsec) / 1e9;
-}
+double TerminalBackend::timeOfDay() { return localTimeOfDay(); }
 
 void TerminalBackend::beep() { ::beep(); }
 
