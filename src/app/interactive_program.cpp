@@ -2,27 +2,16 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "app/program.hpp"
+#include "app/signal_end.hpp"
 #include "console/code_page.hpp"
 #include "terminal/terminal.hpp"
 
 namespace wordlark {
-
-namespace {
-
-// Ends the process the way the signal would have, so that the parent sees it.
-[[noreturn]] void endBySignal(int signalNumber) {
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-    std::_Exit(128 + signalNumber);
-}
-
-}  // namespace
 
 int runInteractiveProgram(const CodePage& /*codePage*/) {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
