@@ -2,7 +2,6 @@
 user's would be, screenshots of the window, the run's exit status and terminal modes."""
 
 import os
-import select
 import signal
 import shutil
 import subprocess
@@ -13,6 +12,7 @@ from pathlib import Path
 
 from .cell_grid import CellGrid
 from .palette import xterm_resources
+from .xvfb import start_xvfb
 from .xwd import read_xwd
 
 REQUIRED_PROGRAMS = ("Xvfb", "xterm", "xdotool", "xwd")
@@ -100,35 +100,8 @@ class XtermSession:
         return Path(self._scratch.name)
 
     def _start_server(self) -> None:
-        reader, writer = os.pipe()
-        try:
-            # -displayfd lets the server pick a free display and say which once it accepts
-            # clients, so that parallel runs never race for a number.
-            self._server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp"],
-                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(writer)
-            writer = None
-            display = self._read_display(reader)
-        finally:
-            os.close(reader)
-            if writer is not None:
-                os.close(writer)
-        self._environment = dict(os.environ, DISPLAY=f":{display}", LC_ALL=self._locale)
-
-    def _read_display(self, reader: int) -> str:
-        received = b""
-        deadline = time.monotonic() + SCREEN_TIMEOUT
-        while not received.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not select.select([reader], [], [], remaining)[0]:
-                raise TimeoutError("Xvfb did not report its display")
-            chunk = os.read(reader, 64)
-            if not chunk:
-                raise RuntimeError("Xvfb ended before reporting its display")
-            received += chunk
-        return received.decode().strip()
+        self._server, display = start_xvfb()
+        self._environment = dict(os.environ, DISPLAY=display, LC_ALL=self._locale)
 
     def _start_terminal(self) -> None:
         self._terminal = subprocess.Popen(
