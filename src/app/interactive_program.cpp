@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/program.hpp"
-#include "app/signal_end.hpp"
+#include "app/run_end.hpp"
 #include "console/code_page.hpp"
 #include "terminal/terminal.hpp"
 
@@ -30,14 +30,7 @@ int runInteractiveProgram(const CodePage& /*codePage*/) {
         std::fputs("wordlark: unexpected failure\n", stderr);
         return 1;
     }
-    if (!outcome.failureLine.empty()) {
-        // The failure screen went with the terminal's restore; the line stays in the shell.
-        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
-    }
-    if (outcome.signalNumber != 0) {
-        endBySignal(outcome.signalNumber);
-    }
-    return outcome.exitStatus;
+    return finishRun(outcome);
 }
 
 }  // namespace wordlark

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/program.hpp"
-#include "app/signal_end.hpp"
+#include "app/run_end.hpp"
 #include "window/glyph_source.hpp"
 #include "window/window_backend.hpp"
 
@@ -24,14 +24,7 @@ int runWindowProgram(const WindowRequest& request) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
         return 1;
     }
-    if (!outcome.failureLine.empty()) {
-        // The failure screen closed with the window; the line stays where the program started.
-        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
-    }
-    if (outcome.signalNumber != 0) {
-        endBySignal(outcome.signalNumber);
-    }
-    return outcome.exitStatus;
+    return finishRun(outcome);
 }
 
 }  // namespace wordlark
