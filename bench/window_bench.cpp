@@ -132,6 +132,7 @@ void idleWait(benchmark::State& state, CursorShape shape) {
     screen.cursor = CursorView{4, 14, shape};
     const auto window = openWindow(1);
     window->present(screen.page, screen.cursor, 0);
+    window->sleepFor(0.5);  // the first frames settle, as they have long before a user waits
     double busy = 0.0;
     for (auto _ : state) {
         const double before = processSeconds();

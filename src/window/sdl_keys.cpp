@@ -41,7 +41,8 @@ std::optional<Key> keyFromSdl(SDL_Keycode key, std::uint16_t modifiers) {
             return withControl;
         }
     }
-    if ((modifiers & KMOD_ALT) != 0 && key >= SDLK_a && key <= SDLK_z) {
+    // Only the left Alt: the right one is AltGr on many layouts, which types characters.
+    if ((modifiers & KMOD_LALT) != 0 && key >= SDLK_a && key <= SDLK_z) {
         return altKey(static_cast<char>(key));
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {

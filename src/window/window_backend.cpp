@@ -195,7 +195,7 @@ void WindowBackend::handle(const SDL_Event& event) {
         if (key) {
             typed_.push_back(*key);
         }
-        droppingText_ = key && (event.key.keysym.mod & KMOD_ALT) != 0;
+        droppingText_ = key && (event.key.keysym.mod & KMOD_LALT) != 0;
         break;
     }
     default:

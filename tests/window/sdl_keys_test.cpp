@@ -47,13 +47,15 @@ TEST(SdlKeys, KeysWithoutTextBecomePcKeys) {
         {SDLK_F1, KMOD_LCTRL, scanKey(scan::f1)},
         {SDLK_RETURN, KMOD_LCTRL, keyEnter},
         {SDLK_a, KMOD_LALT, altKey('a')},
-        {SDLK_m, KMOD_RALT | KMOD_SHIFT, altKey('m')},
+        {SDLK_m, KMOD_LALT | KMOD_SHIFT, altKey('m')},
         // Their characters come as text input; Pause alone is no PC key the program reads.
         {SDLK_a, KMOD_NONE, std::nullopt},
         {SDLK_c, KMOD_SHIFT, std::nullopt},
         {SDLK_SPACE, KMOD_NONE, std::nullopt},
         {SDLK_PAUSE, KMOD_NONE, std::nullopt},
         {SDLK_LSHIFT, KMOD_NONE, std::nullopt},
+        // AltGr types characters (AltGr+Q is @ on a German keyboard), which come as text.
+        {SDLK_q, KMOD_RALT, std::nullopt},
     };
     for (const auto& [key, modifiers, pcKey] : cases) {
         EXPECT_EQ(keyFromSdl(key, modifiers), pcKey) << SDL_GetKeyName(key) << " " << modifiers;
