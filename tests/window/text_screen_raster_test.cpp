@@ -225,6 +225,7 @@ TEST(RasterGlyphs, AGlyphNoFontHasShowsAsTheReplacementOrBlank) {
     const TextScreenRaster withReplacement(testGlyphs(true), codePage437());
     const TextScreenRaster without(testGlyphs(false), codePage437());
     EXPECT_EQ(withReplacement.glyphOf('Z'), replacement);
+    EXPECT_EQ(withReplacement.glyphOf(0), GlyphBits{});  // byte 0 is blank, as on the PC
     EXPECT_EQ(without.glyphOf('Z'), GlyphBits{});
     EXPECT_EQ(without.glyphOf(0xB0), lightShade);
 }
