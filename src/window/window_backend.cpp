@@ -4,7 +4,9 @@
 #include <cmath>
 #include <csignal>
 #include <stdexcept>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console/local_time.hpp"
 #include "window/raster_placement.hpp"
@@ -38,6 +40,13 @@ WindowBackend::SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failWithSdlError("cannot start SDL");
+    }
+    // Without a display SDL falls back to drawing nowhere; only a test asks for that by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
+    if (drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw std::runtime_error("there is no display to open the window on (DISPLAY is not set)");
     }
 }
 
