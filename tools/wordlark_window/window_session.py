@@ -79,10 +79,10 @@ class WindowSession:
                               check=True, capture_output=True, timeout=SCREEN_TIMEOUT).stdout
         return read_xwd(dump)
 
-    def wait_for(self, description: str, condition) -> Image:
+    def wait_for(self, description: str, condition, timeout: float | None = None) -> Image:
         """The first screenshot that satisfies condition(image); AssertionError after the
-        timeout, carrying the last screenshot as `picture`."""
-        deadline = time.monotonic() + SCREEN_TIMEOUT
+        timeout (SCREEN_TIMEOUT unless told), carrying the last screenshot as `picture`."""
+        deadline = time.monotonic() + (SCREEN_TIMEOUT if timeout is None else timeout)
         while True:
             picture = self.screenshot()
             if condition(picture):
