@@ -34,9 +34,11 @@ struct MenuOutput {
     std::size_t oneDown = 0;
 };
 
-MenuOutput measureMenuOutput(const std::string& locale) {
+MenuOutput measureMenuOutput(const std::string& locale, int codePage) {
     ScratchDirectory directory;
-    PtySession session({.locale = locale, .workingDirectory = directory.path()});
+    PtySession session({.arguments = {"--codepage", std::to_string(codePage)},
+                        .locale = locale,
+                        .workingDirectory = directory.path()});
     MenuOutput measured;
     if (!session.waitUntil([&] { return showsMainMenu(session, 1); })) {
         return measured;
@@ -53,10 +55,10 @@ MenuOutput measureMenuOutput(const std::string& locale) {
     return measured;
 }
 
-void menuOutput(benchmark::State& state, const std::string& locale) {
+void menuOutput(benchmark::State& state, const std::string& locale, int codePage) {
     MenuOutput measured;
     for (auto _ : state) {
-        measured = measureMenuOutput(locale);
+        measured = measureMenuOutput(locale, codePage);
     }
     if (measured.firstPaint == 0 || measured.oneDown == 0) {
         state.SkipWithError("the menu did not show as expected");
@@ -64,8 +66,9 @@ void menuOutput(benchmark::State& state, const std::string& locale) {
     }
     state.counters["first_paint_bytes"] = static_cast<double>(measured.firstPaint);
     state.counters["one_down_bytes"] = static_cast<double>(measured.oneDown);
-    std::printf("%s: first paint %zu bytes (target <= %.0f), one Down %zu bytes (target <= %.0f)\n",
-                locale.c_str(), measured.firstPaint, firstPaintTarget, measured.oneDown,
+    std::printf("%s, code page %d: first paint %zu bytes (target <= %.0f), one Down %zu bytes "
+                "(target <= %.0f)\n",
+                locale.c_str(), codePage, measured.firstPaint, firstPaintTarget, measured.oneDown,
                 oneDownTarget);
     if (measured.firstPaint > firstPaintTarget || measured.oneDown > oneDownTarget) {
         state.SkipWithError("over target");
@@ -157,10 +160,17 @@ void idleAtTheMenu(benchmark::State& state) {
 
 BENCHMARK(startupToFirstPaint)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(idleAtTheMenu)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(menuOutput, utf8, std::string("C.UTF-8"))
+BENCHMARK_CAPTURE(menuOutput, utf8, std::string("C.UTF-8"), 437)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(menuOutput, ascii, std::string("C"))
+BENCHMARK_CAPTURE(menuOutput, ascii, std::string("C"), 437)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// Another page changes how the screen's bytes are sent, never what the menu costs.
+BENCHMARK_CAPTURE(menuOutput, utf8_866, std::string("C.UTF-8"), 866)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(menuOutput, ascii_852, std::string("C"), 852)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

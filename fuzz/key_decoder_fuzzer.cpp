@@ -50,10 +50,48 @@ private:
     std::uint64_t state_ = 14695981039346656037u;
 };
 
-void checkKeys(const char* mode, const std::deque<Key>& keys, std::string_view input) {
-    if (keys.size() > input.size()) {
-        fail(mode, "more keys than bytes");
+// The typed characters the keys stand for: a spelling's keys are one character.
+std::size_t typedCharacters(const std::deque<Key>& keys) {
+    std::size_t characters = 0;
+    std::size_t follows = 0;
+    for (const Key& key : keys) {
+        if (follows == 0) {
+            ++characters;
+            follows = key.spellingFollows;
+        } else {
+            --follows;
+        }
     }
+    return characters;
+}
+
+// A character the code page spells in several bytes ("oe" for œ) comes as a run of keys, the
+// first telling how many follow: every run must be whole, and there are never more runs than
+// bytes.
+void checkSpellings(const char* mode, const std::deque<Key>& keys, std::string_view input) {
+    std::size_t runs = 0;
+    std::size_t follows = 0;
+    for (const Key& key : keys) {
+        if (follows == 0) {
+            ++runs;
+            follows = key.spellingFollows;
+        } else if (key.spellingFollows != --follows) {
+            fail(mode, "a spelling's keys do not count down to its last");
+        }
+        if (key.spellingFollows != 0 && !key.hasCharacter()) {
+            fail(mode, "a key without a character is part of a spelling");
+        }
+    }
+    if (follows != 0) {
+        fail(mode, "a spelling was cut short");
+    }
+    if (runs > input.size()) {
+        fail(mode, "more typed characters than bytes");
+    }
+}
+
+void checkKeys(const char* mode, const std::deque<Key>& keys, std::string_view input) {
+    checkSpellings(mode, keys, input);
     std::size_t escapeKeys = 0;
     for (const Key& key : keys) {
         if (key.hasCharacter() && key.scanCode != 0) {
@@ -88,7 +126,7 @@ void checkMode(const char* mode, InputEncoding encoding, std::string_view input)
         const std::size_t length = std::min(pieces.length(), input.size() - at);
         inPieces.feed(input.substr(at, length), split);
         at += length;
-        if (split.size() > at) {
+        if (typedCharacters(split) > at) {
             fail(mode, "more keys than bytes fed so far");
         }
     }

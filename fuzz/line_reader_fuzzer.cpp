@@ -44,8 +44,10 @@ void removeWorkDirectory() {
 }
 
 // The rules taken one byte at a time, with the cut that keeps a long line's first
-// maxLineLength characters and drops the rest of it.
+// maxLineLength characters and drops the rest of it. A file without any CR, even past a byte 26,
+// has its lines ended by LF.
 NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
+    const bool lineFeedEndsLines = data.find(carriageReturn) == std::string_view::npos;
     data = data.substr(0, data.find(endOfData));
     std::vector<std::string> lines;
     std::size_t position = 0;
@@ -56,6 +58,9 @@ NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
         bool afterLineFeed = false;
         while (position < data.size()) {
             const char byte = data[position++];
+            if (byte == lineFeed && lineFeedEndsLines) {
+                break;
+            }
             if (byte == carriageReturn && !afterLineFeed) {
                 if (position < data.size() && data[position] == lineFeed) {
                     ++position;

@@ -30,9 +30,14 @@ std::string addressOf(const std::source_location& where) {
 void closeStop(Console& console) {
     console.writeLineEnd();
     console.writeConsoleOutput("Hit any key to return to system");
-    console.pauseTicks(5);
-    console.discardTypedKeys();
-    console.waitForKey();
+    try {
+        console.pauseTicks(5);
+        console.discardTypedKeys();
+        console.waitForKey();
+    } catch (const BreakWhileHidden&) {
+        // Ctrl+C at the size notice, even during the pause, is the key asked for here: the stop
+        // keeps its outcome.
+    }
     console.writeLineEnd();
     console.present();
 }

@@ -29,12 +29,14 @@ RunOutcome runToEnd(Console& console) {
 
 }  // namespace
 
-RunOutcome runProgram(ConsoleBackend& backend) {
-    Console console(backend);
+RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage) {
+    Console console(backend, codePage);
     try {
         return runToEnd(console);
     } catch (const ProgramTerminated& terminated) {
         return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber};
+    } catch (const BreakWhileHidden&) {
+        return {};
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {
@@ -14,6 +15,7 @@ struct RunOutcome {
     int signalNumber = 0;     // the signal that ended the run from outside, 0 if none
 };
 
-RunOutcome runProgram(ConsoleBackend& backend);
+// The console shows and reads its bytes through `codePage`.
+RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage = codePage437());
 
 }  // namespace wordlark

@@ -4,19 +4,20 @@
 #include <exception>
 
 #include "app/program.hpp"
-#include "app/run_end.hpp"
+#include "app/real_console_run.hpp"
 #include "window/glyph_source.hpp"
 #include "window/window_backend.hpp"
 
 namespace wordlark {
 
 int runWindowProgram(const WindowRequest& request) {
+    prepareRun();
     RunOutcome outcome;
     try {
         const GlyphSource glyphs = loadGlyphSource();
         WindowBackend window(TextScreenRaster(glyphs, request.codePage), request.codePage,
                              request.scale);
-        outcome = runProgram(window);
+        outcome = runProgram(window, request.codePage);
     } catch (const FontsMissing& missing) {
         std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());
         return 1;

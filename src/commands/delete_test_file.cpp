@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/locale_text.hpp"
+#include "commands/read_only_directory_notice.hpp"
 #include "storage/text_file.hpp"
 #include "storage/text_rules.hpp"
 #include "ui/file_chooser.hpp"
@@ -11,13 +13,18 @@ namespace wordlark {
 
 void deleteTestFile(Session& session) {
     session.backdrop.show(session.console);
+    if (showedReadOnlyDirectoryNotice(session.console)) {
+        return;
+    }
     const std::string name = chooseTestFile(session.console, session.backdrop);
     if (name.empty()) {
         return;
     }
     // A file that is gone or may not be removed is reported; the program goes on.
     if (const auto failure = tryDeleteFile(name)) {
-        showNotice(session.console, std::string(withoutTrailingBlanks(name)) +
+        const std::string shownName =
+            pageTextOf(session.console.codePage(), withoutTrailingBlanks(name));
+        showNotice(session.console, shownName +
                                         " was not deleted: " + std::string(failureText(*failure)) +
                                         ".");
     }

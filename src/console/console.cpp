@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "console/input_line.hpp"
+
 namespace wordlark {
 
 namespace {
@@ -28,6 +30,10 @@ std::optional<Key> Console::pollKey() {
 
 Key Console::waitForKey() {
     present();
+    return takeKey();
+}
+
+Key Console::takeKey() {
     while (typedKeys_.empty()) {
         backend_.collectKeys(typedKeys_);
         if (typedKeys_.empty()) {
@@ -49,9 +55,24 @@ void Console::waitKeyPress() {
     }
 }
 
+void Console::checkForBreak() {
+    backend_.collectKeys(typedKeys_);
+    if (std::find(typedKeys_.begin(), typedKeys_.end(), keyCtrlC) != typedKeys_.end() ||
+        std::find(typedKeys_.begin(), typedKeys_.end(), keyCtrlBreak) != typedKeys_.end()) {
+        throw BreakRequested{};
+    }
+}
+
 void Console::discardTypedKeys() {
     backend_.collectKeys(typedKeys_);
     typedKeys_.clear();
+}
+
+void Console::dropRestOfSpelling(Key first) {
+    // A backend delivers the keys of one spelling together, so no wait is for a new key.
+    for (auto left = first.spellingFollows; left > 0; --left) {
+        takeKey();
+    }
 }
 
 float Console::clockSeconds() {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 
+#include "console/code_page.hpp"
 #include "console/console_backend.hpp"
 #include "console/key.hpp"
 #include "console/screen.hpp"
@@ -17,9 +18,15 @@ inline constexpr double clockTicksPerSecond = 1193180.0 / 65536.0;
 
 class Console : public Screen {
 public:
-    explicit Console(ConsoleBackend& backend) : backend_(backend) {}
+    // The code page is the console's, as on the PC: it says how the screen's bytes look and
+    // which bytes typed characters become, for the backend and for what turns names and texts
+    // into the world's characters.
+    explicit Console(ConsoleBackend& backend, const CodePage& codePage = codePage437())
+        : backend_(backend), codePage_(codePage) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
+
+    const CodePage& codePage() const { return codePage_; }
 
     // Shows page 0 as it stands now, with the bells rung since the last showing.
     void present();
@@ -34,6 +41,13 @@ public:
     void waitKeyPress();
     // Drops every key typed ahead.
     void discardTypedKeys();
+    // Drops the keys that follow `first` in the spelling of one typed character, which a field
+    // refused whole.
+    void dropRestOfSpelling(Key first);
+    // For work that takes long without waiting for a key: takes in the keys typed so far,
+    // keeping them, and throws BreakRequested when Ctrl+C or Ctrl+Break is among them, as in the
+    // line input; the backend throws ProgramTerminated when the program is asked to end.
+    void checkForBreak();
 
     // Seconds since midnight, single precision, moving on once per clock tick.
     float clockSeconds();
@@ -42,7 +56,10 @@ public:
     void pauseTicks(int ticks);
 
 private:
+    Key takeKey();  // waiting, without showing the screen
+
     ConsoleBackend& backend_;
+    const CodePage& codePage_;
     std::deque<Key> typedKeys_;
 };
 

@@ -37,4 +37,10 @@ struct ProgramTerminated {
     int signalNumber = 0;
 };
 
+// Ctrl+C typed while the backend cannot show the program's screen (a terminal too small for it,
+// whose notice takes no other key): the program is to stop as a break in the answer line does,
+// but without the break's screen, which could be neither seen nor dismissed. A backend throws
+// this from its waits.
+struct BreakWhileHidden {};
+
 }  // namespace wordlark

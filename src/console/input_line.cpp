@@ -64,19 +64,37 @@ struct LineEditor {
         console.setCursorShape(insertMode ? CursorShape::halfBlock : CursorShape::underline);
     }
 
+    // Whether `count` characters typed at the cursor leave the line within its limit.
+    bool fits(std::size_t count) const {
+        const std::size_t end =
+            insertMode ? line.size() + count : std::max(line.size(), position + count);
+        return end <= inputLineLimit;
+    }
+
     // False when the line is full and the character was refused.
     bool type(char character) {
+        if (!fits(1)) {
+            console.ringBell();
+            return false;
+        }
         if (insertMode || position == line.size()) {
-            if (line.size() >= inputLineLimit) {
-                console.ringBell();
-                return false;
-            }
             line.insert(position, 1, character);
         } else {
             line[position] = character;
         }
         ++position;
         return true;
+    }
+
+    // A key of a spelling of several characters is typed only when the rest of the spelling
+    // fits too; else the spelling beeps once and none of it is typed.
+    void typeSpelled(Key key) {
+        if (!fits(key.spellingLength())) {
+            console.ringBell();
+            console.dropRestOfSpelling(key);
+            return;
+        }
+        type(static_cast<char>(key.character));
     }
 
     void backspace() {
@@ -159,12 +177,12 @@ Key withoutAlias(Key key) {
     }
 }
 
-KeyEffect handleCharacter(LineEditor& editor, unsigned char code) {
-    if (isTypedCharacter(code)) {
-        editor.type(static_cast<char>(code));
+KeyEffect handleCharacter(LineEditor& editor, Key key) {
+    if (isTypedCharacter(key.character)) {
+        editor.typeSpelled(key);
         return KeyEffect::edited;
     }
-    switch (code) {
+    switch (key.character) {
     case 8: editor.backspace(); return KeyEffect::edited;
     case 27: editor.line.clear(); editor.position = 0; return KeyEffect::cleared;
     case 9: editor.tab(); return KeyEffect::edited;
@@ -210,7 +228,7 @@ std::string inputLine(Console& console, std::string_view prompt) {
     for (;;) {
         editor.show();
         const Key key = withoutAlias(console.waitForKey());
-        const KeyEffect effect = key.hasCharacter() ? handleCharacter(editor, key.character)
+        const KeyEffect effect = key.hasCharacter() ? handleCharacter(editor, key)
                                                     : handleScanKey(editor, key.scanCode);
         switch (effect) {
         case KeyEffect::moved:

@@ -1,7 +1,9 @@
 #pragma once
 // Keys as the program reads them: a character of the code page, or, for a key without one, the
-// PC scan code (the keyboard sends character 0 followed by it).
+// PC scan code (the keyboard sends character 0 followed by it). A character typed on a Unicode
+// keyboard that the code page spells in several bytes ("oe" for œ) comes as that many keys.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace wordlark {
@@ -9,16 +11,21 @@ namespace wordlark {
 struct Key {
     std::uint8_t character = 0;  // 0 for a key without a character
     std::uint8_t scanCode = 0;   // meaningful when character is 0
+    // How many keys of the same typed character's spelling follow this one: a text field takes
+    // the whole spelling or, when it does not fit, none of it.
+    std::uint8_t spellingFollows = 0;
 
     constexpr bool hasCharacter() const { return character != 0; }
+    // This key and the ones of its spelling after it.
+    constexpr std::size_t spellingLength() const { return 1u + spellingFollows; }
 
     friend constexpr bool operator==(Key, Key) = default;
 };
 
 constexpr Key characterKey(char character) {
-    return Key{static_cast<std::uint8_t>(character), 0};
+    return Key{static_cast<std::uint8_t>(character), 0, 0};
 }
-constexpr Key scanKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
+constexpr Key scanKey(std::uint8_t scanCode) { return Key{0, scanCode, 0}; }
 
 // PC scan codes of the keys without a character.
 namespace scan {
@@ -42,6 +49,9 @@ inline constexpr std::uint8_t ctrlEnd = 0x75;
 inline constexpr std::uint8_t ctrlPageDown = 0x76;
 inline constexpr std::uint8_t ctrlHome = 0x77;
 inline constexpr std::uint8_t ctrlPageUp = 0x84;
+// No PC key has it: a character typed on a Unicode keyboard that the code page has neither a
+// byte nor a spelling for.
+inline constexpr std::uint8_t notInCodePage = 0xFF;
 }  // namespace scan
 
 inline constexpr Key keyUp = scanKey(scan::up);
@@ -59,6 +69,9 @@ inline constexpr Key keyTab = characterKey('\t');
 inline constexpr Key keyCtrlC = characterKey('\x03');
 // Ctrl+Break: character 0 with scan code 0.
 inline constexpr Key keyCtrlBreak = scanKey(0);
+// The text fields beep for it as for a key that does not fit; elsewhere it is a key without a
+// use, like any other.
+inline constexpr Key keyNotInCodePage = scanKey(scan::notInCodePage);
 
 // Ctrl with a letter gives codes 1-26.
 constexpr Key ctrlKey(char letter) { return characterKey(static_cast<char>(letter & 0x1F)); }

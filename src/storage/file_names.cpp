@@ -56,6 +56,16 @@ std::optional<std::string> existingFileName(const std::string& name) {
 
 }  // namespace
 
+std::optional<std::string> existingEntryName(std::string_view name) {
+    ResolvedName resolved = resolveFileName(name);
+    struct stat status {};
+    if (resolved.failure || lstat(resolved.name.c_str(), &status) != 0 ||
+        S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    return std::move(resolved.name);
+}
+
 ResolvedName resolveFileName(std::string_view name) {
     const std::optional<std::string_view> accepted = acceptedFileName(name);
     if (!accepted) {

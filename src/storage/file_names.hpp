@@ -23,4 +23,8 @@ struct ResolvedName {
 // in byte order when there are several).
 ResolvedName resolveFileName(std::string_view name);
 
+// The name of the directory entry that the name denotes, of any kind but a directory (a dangling
+// link too); none when there is none.
+std::optional<std::string> existingEntryName(std::string_view name);
+
 }  // namespace wordlark

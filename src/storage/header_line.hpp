@@ -7,7 +7,8 @@
 namespace wordlark {
 
 // A file that cannot be opened or is empty gives an empty line, so that one bad file does not
-// stop a listing.
+// stop a listing. Only the start of the file is read (4 KiB): the line as far as a listing can
+// show it, never the whole of a huge first line.
 std::string headerLineOf(std::string_view fileName);
 
 }  // namespace wordlark

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cerrno>
 
@@ -30,9 +31,14 @@ constexpr std::array<bool, 256> ruledBytes = [] {
 
 // Loads the next piece of the file; false when the data have ended.
 bool refill(LineReader& reader, const std::source_location& where) {
-    if (reader.dataEnded) {
+    if (reader.dataEnded || reader.descriptor < 0) {
+        reader.dataEnded = true;
         return false;
     }
+    if (reader.beforeEachPiece) {
+        reader.beforeEachPiece();
+    }
+    reader.bufferOffset += reader.filled;
     const ssize_t count = retryInterrupted(
         [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
     if (count < 0) {
@@ -50,9 +56,57 @@ bool hasByte(LineReader& reader, const std::source_location& where) {
 
 // A line longer than the limit keeps its first 32767 characters; the rest is still read up to
 // the line end but dropped, so that no line can make the program hold more than that.
-void appendCapped(std::string& line, const char* bytes, std::size_t count) {
+void appendCapped(LineReader& reader, std::string& line, const char* bytes, std::size_t count) {
     const std::size_t room = maxLineLength - std::min(line.size(), maxLineLength);
+    if (count > room) {
+        reader.cutLine = true;
+    }
     line.append(bytes, std::min(count, room));
+}
+
+// Whether the part of the file not loaded yet holds a CR, read beside the buffer so that the
+// reading goes on where it stood.
+bool restOfFileHoldsCarriageReturn(LineReader& reader, const std::source_location& where) {
+    if (reader.descriptor < 0) {
+        return false;
+    }
+    off_t offset = lseek(reader.descriptor, 0, SEEK_CUR);
+    if (offset < 0) {
+        return false;  // not a file that can be looked ahead in: its lines follow the PC's rules
+    }
+    std::vector<char> piece(fileBufferSize);
+    for (;;) {
+        if (reader.beforeEachPiece) {
+            reader.beforeEachPiece();
+        }
+        const ssize_t count = retryInterrupted(
+            [&] { return pread(reader.descriptor, piece.data(), piece.size(), offset); });
+        if (count < 0) {
+            throw StorageError(failureOfError(errno), reader.fileName, where);
+        }
+        if (count == 0) {
+            return false;
+        }
+        if (std::memchr(piece.data(), carriageReturn, static_cast<std::size_t>(count)) != nullptr) {
+            return true;
+        }
+        offset += count;
+    }
+}
+
+// Decided at the first LF: files that hold a CR, which are all the files DOS and this program
+// write, never need the look ahead.
+bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
+    if (!reader.lineFeedEndsLines) {
+        const auto loaded = reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.filled);
+        const bool holdsCarriageReturn =
+            reader.sawCarriageReturn ||
+            std::find(reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.position),
+                      loaded, carriageReturn) != loaded ||
+            restOfFileHoldsCarriageReturn(reader, where);
+        reader.lineFeedEndsLines = !holdsCarriageReturn;
+    }
+    return *reader.lineFeedEndsLines;
 }
 
 }  // namespace
@@ -63,7 +117,32 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.buffer.resize(fileBufferSize);
     reader.position = 0;
     reader.filled = 0;
+    reader.bufferOffset = 0;
     reader.dataEnded = false;
+    reader.sawCarriageReturn = false;
+    reader.lineFeedEndsLines.reset();
+    reader.cutLine = false;
+}
+
+void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                const std::source_location& where) {
+    if (lseek(reader.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        throw StorageError(failureOfError(errno), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = 0;
+    reader.bufferOffset = offset;
+    reader.dataEnded = false;
+    // What ends a line is a property of the whole file: a look at the part from `offset` on
+    // could miss a CR before it.
+    reader.sawCarriageReturn = false;
+    reader.lineFeedEndsLines = lineFeedEndsLines;
+}
+
+void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName) {
+    startReading(reader, -1, std::move(fileName));
+    reader.buffer.assign(bytes.begin(), bytes.end());
+    reader.filled = bytes.size();
 }
 
 bool atEndOfData(LineReader& reader, const std::source_location& where) {
@@ -87,7 +166,7 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
         const char* const ruled = std::find_if(
             start, stop, [](char byte) { return ruledBytes[static_cast<unsigned char>(byte)]; });
         if (ruled != start) {
-            appendCapped(line, start, static_cast<std::size_t>(ruled - start));
+            appendCapped(reader, line, start, static_cast<std::size_t>(ruled - start));
             reader.position += static_cast<std::size_t>(ruled - start);
             afterLineFeedInLine = false;
             continue;
@@ -99,6 +178,12 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
             break;
         }
         ++reader.position;
+        if (byte == carriageReturn) {
+            reader.sawCarriageReturn = true;
+        }
+        if (byte == lineFeed && lineFeedEndsLines(reader, where)) {
+            break;
+        }
         if (byte == carriageReturn && !afterLineFeedInLine) {
             if (hasByte(reader, where) && reader.buffer[reader.position] == lineFeed) {
                 ++reader.position;
@@ -106,7 +191,7 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
             break;
         }
         if (byte != nul) {
-            appendCapped(line, &byte, 1);
+            appendCapped(reader, line, &byte, 1);
         }
         afterLineFeedInLine = byte == lineFeed;
     }

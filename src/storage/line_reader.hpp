@@ -1,8 +1,12 @@
 #pragma once
 // Reading a file line by line through a buffer of its own, with the line rules of the PC:
-// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data.
+// CR LF or a lone CR ends a line, NUL is dropped, byte 26 ends the data. A file that holds no
+// CR at all, as Unix tools write it, has its lines ended by LF instead.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -19,10 +23,21 @@ struct LineReader {
     std::vector<char> buffer;
     std::size_t position = 0;  // the next byte to look at
     std::size_t filled = 0;
+    std::uint64_t bufferOffset = 0;  // where in the file the buffer's first byte is
     bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
+    bool sawCarriageReturn = false;
+    // Known once the first LF is met: whether the file holds no CR anywhere.
+    std::optional<bool> lineFeedEndsLines;
+    // A line was longer than maxLineLength, so what was read of it is not the whole line.
+    bool cutLine = false;
+    // Called before each piece of the file is read: a long read can be given up (the program is
+    // asked to end) by throwing from it.
+    std::function<void()> beforeEachPiece;
 };
 
 void startReading(LineReader& reader, int descriptor, std::string fileName);
+// A reader of the bytes given only, as if the file ended after them.
+void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName);
 
 // True when no byte is left or the next byte is 26. A read error throws StorageError with the
 // place `where`.
@@ -30,5 +45,18 @@ bool atEndOfData(LineReader& reader, const std::source_location& where);
 
 // The next line; the caller has made sure that the data have not ended.
 std::string readNextLine(LineReader& reader, const std::source_location& where);
+
+// The offset in the file of the next byte to be read: between lines, where the next one starts.
+inline std::uint64_t nextByteOffset(const LineReader& reader) {
+    return reader.bufferOffset + reader.position;
+}
+
+// Reading goes on from `offset` as if every byte before it had been read. A line does not
+// depend on the lines before it, so from an offset that nextByteOffset gave between lines the
+// same lines follow, given what ends the file's lines as an earlier reading found it
+// (lineFeedEndsLines; none: to be found again). A seek error throws StorageError with the place
+// `where`.
+void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                const std::source_location& where);
 
 }  // namespace wordlark

@@ -12,6 +12,7 @@
 #include "storage/file_failures.hpp"
 #include "storage/file_names.hpp"
 #include "storage/local_file.hpp"
+#include "storage/own_regular_file.hpp"
 
 namespace wordlark {
 
@@ -53,16 +54,55 @@ std::optional<Failure> moveToEndOfData(int descriptor) {
     return std::nullopt;
 }
 
+// Places a descriptor just opened where `start` says writing begins.
+int startAt(int descriptor, TextWriter::Start start, const std::string& name, const Where& where) {
+    std::optional<Failure> failure;
+    if (start == TextWriter::Start::empty) {
+        if (ftruncate(descriptor, 0) != 0) {
+            failure = failureOfError(errno);
+        }
+    } else {
+        failure = moveToEndOfData(descriptor);
+    }
+    if (failure) {
+        close(descriptor);
+        throw StorageError(*failure, name, where);
+    }
+    return descriptor;
+}
+
+int openReplaced(std::string_view name, const Where& where) {
+    const ResolvedName resolved = resolveFileName(name);
+    OpenedFile opened = resolved.failure ? OpenedFile{-1, resolved.failure}
+                                         : openOwnRegularFile(AT_FDCWD, resolved.name, O_WRONLY);
+    if (opened.failure) {
+        throw StorageError(*opened.failure, std::string(name), where);
+    }
+    return startAt(opened.descriptor, TextWriter::Start::empty, std::string(name), where);
+}
+
 int openForWriting(std::string_view name, TextWriter::Start start, const Where& where) {
+    if (start == TextWriter::Start::replaced) {
+        return openReplaced(name, where);
+    }
     if (start == TextWriter::Start::empty) {
         return openOrThrow(name, O_WRONLY | O_CREAT | O_TRUNC, where);
     }
-    const int descriptor = openOrThrow(name, O_RDWR | O_CREAT, where);
-    if (const auto failure = moveToEndOfData(descriptor)) {
-        close(descriptor);
-        throw StorageError(*failure, std::string(name), where);
+    return startAt(openOrThrow(name, O_RDWR | O_CREAT, where), start, std::string(name), where);
+}
+
+OpenedScratchFile openScratchOrThrow(ScratchName scratch, int access, const Where& where) {
+    OpenedScratchFile opened = openScratchFile(scratch, access);
+    if (opened.file.failure) {
+        throw StorageError(*opened.file.failure, opened.path, where);
     }
-    return descriptor;
+    return opened;
+}
+
+// A descriptor just opened can always be told; a failure would leave an identity that matches no
+// file, which only makes later comparisons say "changed".
+FileIdentity identityOfOpened(int descriptor) {
+    return identityOf(descriptor).value_or(FileIdentity{});
 }
 
 Replacement startOrThrow(std::string_view name, const Where& where) {
@@ -75,8 +115,15 @@ Replacement startOrThrow(std::string_view name, const Where& where) {
 
 }  // namespace
 
-TextReader::TextReader(std::string_view name, Where where) : name_(name) {
-    startReading(reader_, openOrThrow(name, O_RDONLY, where), name_);
+TextReader::TextReader(std::string_view name, Where where)
+    : TextReader(std::string(name), openOrThrow(name, O_RDONLY, where)) {}
+
+TextReader::TextReader(ScratchName scratch, Where where)
+    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, O_RDONLY, where).file.descriptor) {}
+
+TextReader::TextReader(std::string name, int descriptor)
+    : name_(std::move(name)), identity_(identityOfOpened(descriptor)) {
+    startReading(reader_, descriptor, name_);
 }
 
 TextReader::~TextReader() {
@@ -86,7 +133,9 @@ TextReader::~TextReader() {
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : name_(std::move(other.name_)), reader_(std::move(other.reader_)) {
+    : name_(std::move(other.name_)),
+      reader_(std::move(other.reader_)),
+      identity_(other.identity_) {
     other.reader_.descriptor = -1;
 }
 
@@ -97,6 +146,10 @@ std::string TextReader::readLine(Where where) {
         throw StorageError(Failure::inputPastEndOfFile, name_, where);
     }
     return readNextLine(reader_, where);
+}
+
+void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines, Where where) {
+    seekReader(reader_, offset, lineFeedEndsLines, where);
 }
 
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {
@@ -170,7 +223,17 @@ void LineWriter::writeWhole(std::string_view first, std::string_view second, Whe
 }
 
 TextWriter::TextWriter(std::string_view name, Start start, Where where)
-    : LineWriter(std::string(name), openForWriting(name, start, where)) {}
+    : TextWriter(std::string(name), openForWriting(name, start, where)) {}
+
+TextWriter::TextWriter(ScratchName scratch, Start start, Where where)
+    : TextWriter(std::string(scratch.name), [&] {
+          const OpenedScratchFile opened =
+              openScratchOrThrow(scratch, start == Start::empty ? O_WRONLY : O_RDWR, where);
+          return startAt(opened.file.descriptor, start, opened.path, where);
+      }()) {}
+
+TextWriter::TextWriter(std::string name, int descriptor)
+    : LineWriter(std::move(name), descriptor) {}
 
 TextWriter::~TextWriter() {
     if (open_) {
@@ -208,15 +271,31 @@ Rewrite::Rewrite(Rewrite&& other) noexcept
       replacement_(std::move(other.replacement_)),
       pending_(std::exchange(other.pending_, false)) {}
 
-void Rewrite::commit(Where where) {
+void Rewrite::commit(Where where) { commitExpecting(std::nullopt, where); }
+
+bool Rewrite::commitIfUnchanged(const FileIdentity& opened, Where where) {
+    return commitExpecting(opened, where);
+}
+
+bool Rewrite::commitExpecting(const std::optional<FileIdentity>& expected, const Where& where) {
     pending_ = false;
     if (const auto failure = flush()) {
         discardReplacement(replacement_);
         fail(*failure, where);
     }
-    if (const auto failure = commitReplacement(replacement_)) {
-        fail(*failure, where);
+    const CommitOutcome outcome = commitReplacement(replacement_, expected);
+    if (outcome.failure) {
+        fail(*outcome.failure, where);
     }
+    return !outcome.targetChanged;
+}
+
+bool holdsOverlongLine(std::string_view name, Where where) {
+    TextReader file(name, where);
+    while (!file.atEnd(where) && !file.cutLine()) {
+        file.readLine(where);
+    }
+    return file.cutLine();
 }
 
 }  // namespace wordlark

@@ -7,14 +7,18 @@
 // used, a new file gets the name as given. A name that could reach outside the current
 // directory is refused with "Bad file name"; a directory with "Path/File access error".
 
+#include <cstdint>
+#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "storage/byte_writer.hpp"
 #include "storage/failure.hpp"
+#include "storage/file_identity.hpp"
 #include "storage/line_reader.hpp"
 #include "storage/replacement_file.hpp"
+#include "storage/scratch_files.hpp"
 
 namespace wordlark {
 
@@ -23,21 +27,43 @@ using Where = std::source_location;
 class TextReader {
 public:
     explicit TextReader(std::string_view name, Where where = Where::current());
+    explicit TextReader(ScratchName scratch, Where where = Where::current());
     ~TextReader();
     TextReader(TextReader&& other) noexcept;
     TextReader& operator=(TextReader&&) = delete;
 
     // True when no byte is left or the next byte is 26.
     bool atEnd(Where where = Where::current());
-    // The next line: CR LF or a lone CR ends it, NUL is dropped, byte 26 ends the data for good;
-    // "Input past end of file" when no data are left.
+    // The next line: CR LF or a lone CR ends it (LF in a file without any CR), NUL is dropped,
+    // byte 26 ends the data for good; "Input past end of file" when no data are left.
     std::string readLine(Where where = Where::current());
 
+    // Where the next line starts, in bytes from the start of the file.
+    std::uint64_t nextLineOffset() const { return nextByteOffset(reader_); }
+    // What ends this file's lines, once the first LF has been read: LF alone (the file holds no
+    // CR) or the PC's rules; none before.
+    std::optional<bool> lineFeedEndsLines() const { return reader_.lineFeedEndsLines; }
+    // Reading goes on at `offset`, which nextLineOffset gave for this file as it still is, with
+    // lineFeedEndsLines as a reading of it gave (none from the start of the file).
+    void seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                Where where = Where::current());
+
     const std::string& name() const { return name_; }
+    // The file as it was when it was opened, to see later whether it is still the same.
+    const FileIdentity& identity() const { return identity_; }
+    // A line read so far was longer than maxLineLength and came back cut.
+    bool cutLine() const { return reader_.cutLine; }
+    // `check` runs before each piece of the file is read; what it throws ends the reading.
+    void checkBeforeEachPiece(std::function<void()> check) {
+        reader_.beforeEachPiece = std::move(check);
+    }
 
 private:
+    TextReader(std::string name, int descriptor);
+
     std::string name_;
     LineReader reader_;
+    FileIdentity identity_;
 };
 
 // Writing lines to a descriptor that someone else owns: the part shared by the files written
@@ -86,9 +112,15 @@ public:
         // Creates the file if it is missing; writing continues after the data, which end at the
         // first byte 26 among the last 128 bytes of the file, if there is one.
         afterData,
+        // A new, empty regular file of the program's user made in the directory: whatever
+        // stood under the name (a file, a symbolic link, a FIFO) is replaced, never written
+        // through.
+        replaced,
     };
 
     TextWriter(std::string_view name, Start start, Where where = Where::current());
+    // A scratch file: never written through a link, made anew when something else stands there.
+    TextWriter(ScratchName scratch, Start start, Where where = Where::current());
     // Unwinding closes without a word: the program is ending, and what cannot be written now is
     // lost. The normal end of a command calls close().
     ~TextWriter();
@@ -99,13 +131,14 @@ public:
     void close(Where where = Where::current());
 
 private:
+    TextWriter(std::string name, int descriptor);
+
     bool open_ = true;
 };
 
-// A whole new content for an existing (or new) file. The data go to a temporary file in the
-// same directory, which replaces the file in one rename on commit, keeping the file's
-// permissions. Dropped before that, or when the replacing fails, the temporary file is removed
-// and the old file stays as it was.
+// A whole new content for an existing (or new) file, staged and put in place on commit
+// (replacement_file.hpp), keeping the file's owner, group and permissions. Dropped before that,
+// or when the replacing fails, the staged copy goes and the old file stays as it was.
 class Rewrite : public LineWriter {
 public:
     explicit Rewrite(std::string_view name, Where where = Where::current());
@@ -114,9 +147,14 @@ public:
     Rewrite& operator=(Rewrite&&) = delete;
 
     void commit(Where where = Where::current());
+    // Commits only if the file is still `opened` (another program may have replaced or changed
+    // it meanwhile): false when it is not, and the file is left with the other program's
+    // content.
+    bool commitIfUnchanged(const FileIdentity& opened, Where where = Where::current());
 
 private:
     explicit Rewrite(Replacement replacement);
+    bool commitExpecting(const std::optional<FileIdentity>& expected, const Where& where);
 
     Replacement replacement_;
     bool pending_ = true;
@@ -124,5 +162,9 @@ private:
 
 // Refuses a directory with "Path/File access error"; a missing file is "File not found".
 std::optional<Failure> tryDeleteFile(std::string_view name);
+
+// Whether the file holds a line longer than maxLineLength, which reading cuts and a rewrite would
+// therefore shorten for good.
+bool holdsOverlongLine(std::string_view name, Where where = Where::current());
 
 }  // namespace wordlark

@@ -96,10 +96,13 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
     return row + " - " + titleOf(headerLine);
 }
 
-int countEntryLines(TextReader& testFile) {
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeEachLine) {
     int entries = 0;
     // An empty file simply holds no entries.
     while (!testFile.atEnd()) {
+        if (beforeEachLine) {
+            beforeEachLine(testFile.nextLineOffset(), entries);
+        }
         if (!isHeaderLine(testFile.readLine())) {
             ++entries;
         }

@@ -2,6 +2,8 @@
 // The layout of test files: the header line "VOL " + title, then one entry line per entry:
 // three upper-case hexadecimal digits, a blank, the question, byte 1, the answer.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +41,12 @@ std::optional<int> entryOrdinalOf(std::string_view line);
 
 std::string titleOf(std::string_view headerLine);
 
+// Told, before each line is read, where it starts and how many entry lines came before it.
+using LineStartObserver = std::function<void(std::uint64_t lineOffset, int entriesBefore)>;
+
 // Counts the lines that are not header lines from where the reader stands to the end: the
 // entries a test asks.
-int countEntryLines(TextReader& testFile);
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeEachLine = {});
 std::string listingRow(std::string_view fileName, std::string_view headerLine);
 
 }  // namespace wordlark

@@ -13,6 +13,7 @@
 #include "storage/failure.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/file_failures.hpp"
+#include "storage/text_file.hpp"
 
 namespace wordlark {
 
@@ -85,18 +86,15 @@ std::vector<std::string> testFileNames(std::source_location where) {
     return names;
 }
 
-void listTestFiles(std::source_location where) {
-    const std::vector<std::string> names = testFileNames(where);
+std::vector<std::string> listTestFiles(const NameInListing& inListing,
+                                       std::source_location where) {
+    std::vector<std::string> names = testFileNames(where);
     TextWriter listing(listingFileName, TextWriter::Start::empty, where);
     for (const std::string& name : names) {
-        listing.writeLine(name, where);
+        listing.writeLine(inListing(name), where);
     }
     listing.close(where);
-}
-
-TextReader openTestFileListing(std::source_location where) {
-    listTestFiles(where);
-    return TextReader(listingFileName, where);
+    return names;
 }
 
 }  // namespace wordlark

@@ -1,7 +1,7 @@
 #include "terminal/key_decoder.hpp"
 
-#include "console/code_page.hpp"
 #include "console/key.hpp"
+#include "console/typed_keys.hpp"
 #include "terminal/key_sequences.hpp"
 
 namespace wordlark {
@@ -28,14 +28,11 @@ void escapeThen(char character, std::deque<Key>& keys) {
     keys.push_back(characterKey(character));
 }
 
-void pushUnicode(char32_t character, std::deque<Key>& keys) {
-    // Characters the code page lacks cannot be typed on the PC: they are dropped.
-    if (const auto code = byteOf(codePage437(), character)) {
-        keys.push_back(characterKey(static_cast<char>(*code)));
-    }
-}
-
 }  // namespace
+
+void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) const {
+    appendTypedKeys(page_, character, keys);
+}
 
 void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
     for (const char byte : bytes) {
@@ -228,7 +225,7 @@ void KeyDecoder::takeUtf8(unsigned char byte, std::deque<Key>& keys) {
     codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
     if (--continuationBytesLeft_ == 0) {
         enter(State::ground);
-        pushUnicode(codePoint_, keys);
+        pushTyped(codePoint_, keys);
     }
 }
 
@@ -241,7 +238,7 @@ void KeyDecoder::takeLocaleByte(unsigned char byte, std::deque<Key>& keys) {
     }
     enter(State::ground);
     if (result != static_cast<std::size_t>(-1)) {
-        pushUnicode(static_cast<char32_t>(character), keys);
+        pushTyped(static_cast<char32_t>(character), keys);
     } else if (byte < 0x80) {
         // An ASCII byte that cannot continue the character counts on its own.
         takeGround(byte, keys);

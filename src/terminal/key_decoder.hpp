@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/code_page.hpp"
 #include "console/key.hpp"
 
 namespace wordlark {
@@ -19,7 +20,9 @@ enum class InputEncoding {
 
 class KeyDecoder {
 public:
-    explicit KeyDecoder(InputEncoding encoding) : encoding_(encoding) {}
+    // Typed characters become bytes of `page`, or its spellings of them.
+    explicit KeyDecoder(InputEncoding encoding, const CodePage& page = codePage437())
+        : encoding_(encoding), page_(page) {}
 
     // Appends the keys completed by `bytes`.
     void feed(std::string_view bytes, std::deque<Key>& keys);
@@ -50,9 +53,11 @@ private:
     void takeCharacter(unsigned char byte, std::deque<Key>& keys);
     void takeUtf8(unsigned char byte, std::deque<Key>& keys);
     void takeLocaleByte(unsigned char byte, std::deque<Key>& keys);
+    void pushTyped(char32_t character, std::deque<Key>& keys) const;
     void enter(State state);
 
     InputEncoding encoding_;
+    const CodePage& page_;
     State state_ = State::ground;
     char introducer_ = 0;          // the byte after ESC that opened the sequence or string
     bool pastIntroducer_ = false;  // a byte of the sequence or string followed its introducer

@@ -8,15 +8,23 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/ending_signals.hpp"
+
 namespace wordlark {
 
 namespace {
 
-constexpr int watchedSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
-constexpr int watchedCount = sizeof(watchedSignals) / sizeof(watchedSignals[0]);
-
 int pipeEnds[2] = {-1, -1};
-struct sigaction previousActions[watchedCount];
+struct sigaction previousActions[NSIG];
+
+// SIGWINCH, and the signals that end the program from outside.
+template <typename Action>
+void forEachWatchedSignal(Action action) {
+    action(SIGWINCH);
+    for (const int signalNumber : endingSignals()) {
+        action(signalNumber);
+    }
+}
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -37,18 +45,18 @@ void watchSignals() {
     sigemptyset(&action.sa_mask);
     // Restarting keeps curses' writes to the terminal whole; poll(2) is interrupted anyway.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < watchedCount; ++i) {
-        sigaction(watchedSignals[i], &action, &previousActions[i]);
-    }
+    forEachWatchedSignal([&](int signalNumber) {
+        sigaction(signalNumber, &action, &previousActions[signalNumber]);
+    });
 }
 
 void stopWatchingSignals() {
     if (pipeEnds[0] < 0) {
         return;
     }
-    for (int i = 0; i < watchedCount; ++i) {
-        sigaction(watchedSignals[i], &previousActions[i], nullptr);
-    }
+    forEachWatchedSignal([](int signalNumber) {
+        sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+    });
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

@@ -4,8 +4,9 @@
 
 namespace wordlark {
 
-// Catches SIGWINCH, SIGTERM, SIGHUP and SIGINT until `stopWatchingSignals`. Install before
-// curses starts, so that curses leaves these signals to the program.
+// Catches SIGWINCH and every signal that would end the program from outside (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT, SIGUSR1, the real-time signals, ...) until `stopWatchingSignals`. Install
+// before curses starts, so that curses leaves these signals to the program.
 void watchSignals();
 void stopWatchingSignals();
 

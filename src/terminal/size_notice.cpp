@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <sstream>
 
-#include "console/screen.hpp"
-
 namespace wordlark {
+
+int shownScreenRows(int columns, int rows) {
+    if (columns < smallestTerminalColumns || rows < smallestTerminalRows) {
+        return 0;
+    }
+    return std::min(rows, screenRows);
+}
 
 std::vector<std::string> sizeNoticeLines(int columns, int rows) {
     std::ostringstream text;
-    text << "Wordlark needs a terminal of at least " << screenColumns << " x " << screenRows
-         << "; this one is " << columns << " x " << rows << ". Please enlarge it.";
+    text << "Wordlark needs a terminal of at least " << smallestTerminalColumns << " x "
+         << smallestTerminalRows << "; this one is " << columns << " x " << rows
+         << ". Please enlarge it.";
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
     std::vector<std::string> lines;
     std::istringstream words(text.str());

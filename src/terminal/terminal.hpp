@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {
@@ -15,8 +16,9 @@ public:
     virtual void restore() = 0;
 };
 
-// Takes over the terminal on standard input and output; throws std::runtime_error when it
-// cannot (no terminal, an unknown terminal type).
-std::unique_ptr<Terminal> openTerminal();
+// Takes over the terminal on standard input and output, showing the screen's bytes and turning
+// typed characters into bytes through `codePage`; throws std::runtime_error when it cannot (no
+// terminal, an unknown terminal type).
+std::unique_ptr<Terminal> openTerminal(const CodePage& codePage);
 
 }  // namespace wordlark

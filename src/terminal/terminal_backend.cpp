@@ -15,13 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.hpp"
 #include "console/local_time.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
-#include "terminal/glyph_fallback.hpp"
 #include "terminal/signal_pipe.hpp"
 #include "terminal/size_notice.hpp"
+#include "terminal/terminal_type.hpp"
 
 namespace wordlark {
 
@@ -45,6 +44,7 @@ SCREEN* openScreen() {
     if (term == nullptr || *term == '\0') {
         throw std::runtime_error("TERM is not set");
     }
+    checkTerminalType(term);
     if (const char* richer = richerTerminalType(term)) {
         if (SCREEN* screen = newterm(richer, stdout, stdin)) {
             return screen;
@@ -57,16 +57,38 @@ SCREEN* openScreen() {
 }
 
 // The terminal's own strings for leaving the program's screen: the shell's screen back, plain
-// colours, a visible cursor.
-std::string leavingSequence() {
+// colours, a visible cursor in the shape the user chose for it.
+std::string leavingSequence(CursorShapeControl shapeControl) {
     std::string sequence;
     for (const char* capability : {"sgr0", "cnorm", "rmcup"}) {
-        const char* text = tigetstr(capability);
-        if (text != nullptr && text != reinterpret_cast<const char*>(-1)) {
+        if (const char* text = stringCapability(capability)) {
             sequence += text;
         }
     }
+    sequence += ownCursorShapeSequence(shapeControl);
     return sequence;
+}
+
+CursorShapeControl cursorShapeControlOfTerminal() {
+    const char* tmux = std::getenv("TMUX");
+    return cursorShapeControlOf({.term = std::getenv("TERM"),
+                                 .describesShapes = stringCapability("Ss") != nullptr,
+                                 .insideTmux = tmux != nullptr && *tmux != '\0'});
+}
+
+// Curses writes its cursor strings at once, while putp would hold these bytes back in the C
+// library's buffer: they go straight to the terminal, after curses' strings.
+void sendCursorSequence(std::string_view sequence) {
+    while (!sequence.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, sequence.data(), sequence.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;  // a terminal that takes no output shows no cursor either
+        }
+        sequence.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 int cursorVisibilityOf(CursorShape shape) {
@@ -78,24 +100,19 @@ int cursorVisibilityOf(CursorShape shape) {
     return 0;
 }
 
-cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
+cchar_t cellImage(const Cell& cell, const TerminalGlyphTable& glyphs, TerminalColors& colors) {
     const CellStyle style = styleOf(colors, cell.attribute);
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
-    if (unicode) {
-        text[0] = static_cast<wchar_t>(glyphOf(codePage437(), cell.character));
+    const TerminalGlyph& glyph = glyphs[cell.character];
+    if (glyph.lineDrawing != 0) {
+        // Curses knows whether the terminal has the alternate set, and what stands in.
+        attr_t lineAttributes = A_NORMAL;
+        short unusedPair = 0;
+        getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair, nullptr);
+        attributes |= lineAttributes;
     } else {
-        const FallbackGlyph glyph = fallbackGlyph(cell.character);
-        if (glyph.lineDrawing != 0) {
-            // Curses knows whether the terminal has the alternate set, and what stands in.
-            attr_t lineAttributes = A_NORMAL;
-            short unusedPair = 0;
-            getcchar(NCURSES_WACS(glyph.lineDrawing), text, &lineAttributes, &unusedPair,
-                     nullptr);
-            attributes |= lineAttributes;
-        } else {
-            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
-        }
+        text[0] = glyph.character;
     }
     cchar_t image{};
     setcchar(&image, text, attributes, style.pair, nullptr);
@@ -104,9 +121,9 @@ cchar_t cellImage(const Cell& cell, bool unicode, TerminalColors& colors) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend()
-    : unicode_(localeIsUtf8()),
-      decoder_(unicode_ ? InputEncoding::utf8 : InputEncoding::locale) {
+TerminalBackend::TerminalBackend(const CodePage& codePage)
+    : glyphs_(terminalGlyphs(codePage)),
+      decoder_(localeIsUtf8() ? InputEncoding::utf8 : InputEncoding::locale, codePage) {
     if (tcgetattr(inputFd, &originalModes_) != 0) {
         throw std::runtime_error("standard input is not a terminal");
     }
@@ -114,7 +131,8 @@ TerminalBackend::TerminalBackend()
     watchSignals();
     try {
         screen_ = openScreen();
-        restoreTerminalOnCrash(originalModes_, leavingSequence());
+        shapeControl_ = cursorShapeControlOfTerminal();
+        restoreTerminalOnCrash(originalModes_, leavingSequence(shapeControl_));
         enterProgramModes();
         colors_ = startColors();
         curs_set(0);
@@ -136,6 +154,7 @@ void TerminalBackend::restore() {
     stopRestoringOnCrash();
     if (screen_ != nullptr) {
         curs_set(1);
+        sendCursorSequence(ownCursorShapeSequence(shapeControl_));
         endwin();
     }
     // Keys typed ahead belong to this program, not to the shell that reads next.
@@ -148,7 +167,9 @@ void TerminalBackend::restore() {
     stopWatchingSignals();
 }
 
-std::unique_ptr<Terminal> openTerminal() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Terminal> openTerminal(const CodePage& codePage) {
+    return std::make_unique<TerminalBackend>(codePage);
+}
 
 void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     for (int bell = 0; bell < bells; ++bell) {
@@ -160,7 +181,7 @@ void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     page_ = page;
     cursor_ = cursor;
     havePage_ = true;
-    if (tooSmall_ || unchanged) {
+    if (tooSmall() || unchanged) {
         return;  // while too small, shown once the terminal is large enough
     }
     drawChangedCells();
@@ -169,13 +190,13 @@ void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
 }
 
 void TerminalBackend::drawChangedCells() {
-    for (int row = 1; row <= screenRows; ++row) {
+    for (int row = 1; row <= shownRows_; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = cellAt(page_, row, column);
             if (drawnValid_ && cellAt(drawn_, row, column) == cell) {
                 continue;
             }
-            const cchar_t image = cellImage(cell, unicode_, colors_);
+            const cchar_t image = cellImage(cell, glyphs_, colors_);
             // Unlike adding a character, this does not move the cursor, so the bottom right
             // cell needs no care.
             mvwadd_wchnstr(stdscr, row - 1, column - 1, &image, 1);
@@ -186,13 +207,17 @@ void TerminalBackend::drawChangedCells() {
 }
 
 void TerminalBackend::placeCursor() {
-    const int visibility = cursorVisibilityOf(cursor_.shape);
+    // On a terminal without row 25 a cursor there has no cell to show on.
+    const CursorShape shape = cursor_.row <= shownRows_ ? cursor_.shape : CursorShape::hidden;
+    const int visibility = cursorVisibilityOf(shape);
     if (visibility != cursorVisibility_) {
         curs_set(visibility);
+        sendCursorSequence(cursorShapeSequence(shapeControl_, shape));
         cursorVisibility_ = visibility;
     }
     // Past the row's end (column 81) the cursor shows on the last cell.
-    wmove(stdscr, cursor_.row - 1, std::min(cursor_.column, screenColumns) - 1);
+    wmove(stdscr, std::min(cursor_.row, shownRows_) - 1,
+          std::min(cursor_.column, screenColumns) - 1);
 }
 
 void TerminalBackend::adoptTerminalSize() {
@@ -200,8 +225,8 @@ void TerminalBackend::adoptTerminalSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resizeterm(size.ws_row, size.ws_col);
     }
-    tooSmall_ = LINES < screenRows || COLS < screenColumns;
-    if (tooSmall_) {
+    shownRows_ = shownScreenRows(COLS, LINES);
+    if (tooSmall()) {
         showSizeNotice();
     } else if (havePage_) {
         redrawEverything();
@@ -236,6 +261,8 @@ void TerminalBackend::collectKeys(std::deque<Key>& keys) {
     serviceSignals();
     readAvailableInput(keys);
     resolveEscapeTimeout(keys);
+    // Work that reads a huge file asks for keys between its pieces: a signal must end it there.
+    throwIfTerminated();
 }
 
 void TerminalBackend::waitForKeys(std::deque<Key>& keys) {
@@ -313,10 +340,12 @@ void TerminalBackend::resolveEscapeTimeout(std::deque<Key>& keys) {
     deliver(decoded, keys);
 }
 
-void TerminalBackend::deliver(std::deque<Key>& decoded, std::deque<Key>& keys) const {
+void TerminalBackend::deliver(std::deque<Key>& decoded, std::deque<Key>& keys) {
     // Keys typed while the size notice shows are dropped: the user cannot see what they would
-    // act on, and a blind key could answer a question such as whether to delete a file.
-    if (tooSmall_) {
+    // act on, and a blind key could answer a question such as whether to delete a file. Ctrl+C
+    // alone still counts, as the way out that needs no larger terminal.
+    if (tooSmall()) {
+        breakAtNotice_ = breakAtNotice_ || std::ranges::find(decoded, keyCtrlC) != decoded.end();
         return;
     }
     keys.insert(keys.end(), decoded.begin(), decoded.end());
@@ -344,6 +373,9 @@ void TerminalBackend::serviceSignals() {
 void TerminalBackend::throwIfTerminated() const {
     if (termination_ != 0) {
         throw ProgramTerminated{termination_};
+    }
+    if (breakAtNotice_) {
+        throw BreakWhileHidden{};
     }
 }
 

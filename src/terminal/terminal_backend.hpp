@@ -9,8 +9,10 @@
 #include <deque>
 
 #include "terminal/terminal.hpp"
+#include "terminal/cursor_shapes.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/terminal_colors.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 namespace wordlark {
 
@@ -18,7 +20,7 @@ class TerminalBackend final : public Terminal {
 public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when it
     // cannot (no terminal, an unknown terminal type).
-    TerminalBackend();
+    explicit TerminalBackend(const CodePage& codePage);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -37,19 +39,20 @@ private:
     void readAvailableInput(std::deque<Key>& keys);
     void readInput(std::deque<Key>& keys);
     void resolveEscapeTimeout(std::deque<Key>& keys);
-    void deliver(std::deque<Key>& decoded, std::deque<Key>& keys) const;
+    void deliver(std::deque<Key>& decoded, std::deque<Key>& keys);
     int escapeTimeoutLeft() const;  // milliseconds; -1: nothing pending
     void serviceSignals();
-    void throwIfTerminated() const;
+    void throwIfTerminated() const;  // a signal, a hang-up, or Ctrl+C at the size notice
     void adoptTerminalSize();
     void showSizeNotice();
     void redrawEverything();
     void drawChangedCells();
     void placeCursor();
+    bool tooSmall() const { return shownRows_ == 0; }
 
     SCREEN* screen_ = nullptr;
     termios originalModes_{};
-    bool unicode_ = false;  // the locale shows the code page's glyphs
+    TerminalGlyphTable glyphs_;
     TerminalColors colors_;
     KeyDecoder decoder_;
     Clock::time_point lastInputByte_{};
@@ -59,7 +62,9 @@ private:
     Page drawn_{};  // what stdscr holds of it, when drawnValid_
     bool drawnValid_ = false;
     int cursorVisibility_ = -1;
-    bool tooSmall_ = false;
+    CursorShapeControl shapeControl_ = CursorShapeControl::none;
+    int shownRows_ = screenRows;  // rows of the screen the terminal shows; 0 while too small
+    bool breakAtNotice_ = false;  // Ctrl+C typed while the size notice showed
     int termination_ = 0;  // a signal that asked the program to stop, or a hang-up
     bool restored_ = false;
 };

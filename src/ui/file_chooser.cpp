@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "storage/header_line.hpp"
-#include "storage/tst_listing.hpp"
 #include "ui/box_drawing.hpp"
 #include "ui/chooser_row.hpp"
+#include "ui/listed_test_files.hpp"
 #include "ui/vertical_menu.hpp"
 
 namespace wordlark {
@@ -33,25 +34,20 @@ struct ChooserTable {
     int selectable = 0;
 };
 
-ChooserTable buildTable() {
+ChooserTable buildTable(const CodePage& page) {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
-    TextReader listing = openTestFileListing();
-    int listed = 0;
-    while (!listing.atEnd()) {
-        const std::string name = listing.readLine();
-        ++listed;
-        // Files past the 20th are counted but never shown, so their headers are not read.
-        if (listed <= tableRows) {
-            const auto index = static_cast<std::size_t>(listed - 1);
-            table.rows[index] = chooserRowText(name, headerLineOf(name));
-            table.names[index] = name;
-            if (table.names[index].size() < shownNameLength) {
-                table.names[index].resize(shownNameLength, ' ');
-            }
+    const std::vector<ListedTestFile> listed = listedTestFiles(page);
+    // Files past the 20th are counted but never shown, so their headers are not read.
+    table.selectable = static_cast<int>(std::min(listed.size(), std::size_t{tableRows}));
+    for (std::size_t index = 0; index < static_cast<std::size_t>(table.selectable); ++index) {
+        const ListedTestFile& file = listed[index];
+        table.rows[index] = chooserRowText(file.shownName, headerLineOf(file.name));
+        table.names[index] = file.name;
+        if (table.names[index].size() < shownNameLength) {
+            table.names[index].resize(shownNameLength, ' ');
         }
     }
-    table.selectable = std::min(listed, tableRows);
     if (table.selectable == 0) {
         std::string hint(nothingToChoose);
         hint.resize(rowLength, ' ');
@@ -77,7 +73,7 @@ void drawBox(Screen& screen) {
 
 std::string chooseTestFile(Console& console, Backdrop& backdrop) {
     backdrop.show(console);
-    const ChooserTable table = buildTable();
+    const ChooserTable table = buildTable(console.codePage());
     drawBox(console);
     // Each row is framed by a blank on either side, in the row's colours.
     std::array<std::string, tableRows> framed;

@@ -19,8 +19,11 @@ std::string readField(Console& console, int maxLength) {
             }
         } else if (key == keyEnter) {
             return text;
-        } else if (text.size() >= length) {
+        } else if (key == keyNotInCodePage) {
             console.ringBell();
+        } else if (text.size() + key.spellingLength() > length) {
+            console.ringBell();
+            console.dropRestOfSpelling(key);
         } else if (key.character >= 28) {
             text += static_cast<char>(key.character);
         }

@@ -15,7 +15,9 @@ inline constexpr int entryFieldLength = 69;
 inline constexpr int yesNoFieldLength = 1;
 
 // Reads up to `maxLength` characters (codes 28-255) at the cursor until Enter; the text is
-// returned unchanged. The field never grows: a key that does not fit beeps.
+// returned unchanged. The field never grows: a key that does not fit beeps, and so does a
+// character the code page cannot take. A character spelled in several bytes is taken whole or,
+// with one beep, not at all.
 std::string readField(Console& console, int maxLength);
 
 // True for "y" or "Y" followed by Enter in a one-character field.

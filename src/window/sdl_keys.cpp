@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "console/typed_keys.hpp"
 #include "window/utf8_reader.hpp"
 
 namespace wordlark {
@@ -93,9 +94,7 @@ void appendTextKeys(std::string_view utf8, const CodePage& codePage, std::deque<
         if (item.kind != Utf8Reader::Kind::codePoint) {
             continue;
         }
-        if (const auto byte = byteOf(codePage, item.value)) {
-            keys.push_back(Key{*byte, 0});
-        }
+        appendTypedKeys(codePage, item.value, keys);
     }
 }
 

@@ -17,8 +17,8 @@ namespace wordlark {
 // program never sees.
 std::optional<Key> keyFromSdl(SDL_Keycode key, std::uint16_t modifiers);
 
-// The bytes of the code page that a text input event types; characters the page lacks are
-// dropped, as a PC keyboard with that page could not type them.
+// The keys of a text input event's characters in the code page: its bytes, its spellings of
+// what it lacks ("oe" for œ), or keyNotInCodePage.
 void appendTextKeys(std::string_view utf8, const CodePage& codePage, std::deque<Key>& keys);
 
 }  // namespace wordlark

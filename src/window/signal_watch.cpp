@@ -2,11 +2,13 @@
 
 #include <pthread.h>
 
+#include "console/ending_signals.hpp"
+
 namespace wordlark {
 
 SignalWatch::SignalWatch(std::function<void(int)> arrived) : report_(std::move(arrived)) {
     sigemptyset(&watched_);
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const int signalNumber : endingSignals()) {
         sigaddset(&watched_, signalNumber);
     }
     pthread_sigmask(SIG_BLOCK, &watched_, &previousMask_);

@@ -1,7 +1,8 @@
 #pragma once
 // Signals for a program that waits in SDL's event loop rather than in poll(2): a thread of its
-// own takes SIGTERM, SIGHUP and SIGINT with sigwait(2) and reports each, so that no handler runs
-// inside SDL and the wait can be woken by an ordinary event.
+// own takes the signals that end the program (SIGTERM, SIGHUP, SIGINT, ...) with sigwait(2) and
+// reports each, so that no handler runs inside SDL and the wait can be woken by an ordinary
+// event.
 
 #include <signal.h>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
@@ -112,14 +114,48 @@ TEST_F(CreateTestFileTest, ANameTheFileSystemRefusesGetsANoticeAndTheProgramGoes
         << notice;
 }
 
-TEST_F(CreateTestFileTest, CreatingAnExistingNameReplacesItsContent) {
-    writeFile("OLD.TST", testFileBytes("Old", {{"q", "a"}}));
-    openCreate().snapshot().typeLine("old").typeLine("New").type(keyEnter);
+TEST_F(CreateTestFileTest, AnExistingNameIsReplacedOnlyAfterAYes) {
+    const std::string old = testFileBytes("Old", {{"q", "a"}});
+    writeFile("OLD.TST", old);
+    // Any answer but y leaves the file as it was and goes back to the menu.
+    for (const char* answer : {"", "n", "N", "x"}) {
+        openCreate().typeLine("old");
+        if (*answer == '\0') {
+            console.snapshot();
+        }
+        console.typeLine(answer).snapshot();
+        console.perform([&] { EXPECT_EQ(readFile("OLD.TST"), old) << "after " << answer; });
+    }
+    // Until the answer is given the file is untouched; Esc at the title cannot undo a yes.
+    openCreate().typeLine("old");
+    console.perform([&] { EXPECT_EQ(readFile("OLD.TST"), old) << "while asking"; });
+    console.typeLine("y").typeLine("New").type(keyEnter);
     quitFromMenu();
     run();
     EXPECT_EQ(readFile("OLD.TST"), "VOL New") << "the existing file, found in any letter case";
     EXPECT_FALSE(exists("old.TST"));
     EXPECT_EQ(row(shot(0), 1, 1, 18), "OLD.TST      - Old");
+    EXPECT_EQ(row(shot(0), 3, 1, 51), "Type a filename for the new test file: old_________");
+    EXPECT_EQ(row(shot(0), 4, 1, 37), "\"OLD.TST\" exists. Replace it (Y/N)? _");
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_EQ(row(shot(shown + 1), 10, 32, 49), " Run Test         ") << "after answer " << shown;
+    }
+}
+
+// Codes 28 to 31 move the cursor when drawn: a name holding one would draw as something else.
+TEST_F(CreateTestFileTest, ControlCharactersInANameAreABadFileName) {
+    for (const char control : {'\x1C', '\x1D', '\x1E', '\x1F'}) {
+        openCreate().typeLine(std::string("a") + control + "b").snapshot().type(keyEnter);
+    }
+    quitFromMenu();
+    run();
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_NE(row(shot(shown), 12).find("Bad file name"), std::string::npos)
+            << row(shot(shown), 12);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string(), "LST_FILE.TMP") << "nothing else is made";
+    }
 }
 
 TEST_F(CreateTestFileTest, NineteenFilesAreListedAndTwentyAreTooMany) {

@@ -6,6 +6,7 @@
 #include "console/key.hpp"
 #include "app/failure_stop.hpp"
 #include "support/console_fixture.hpp"
+#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -26,6 +27,8 @@ std::vector<Key> typed(std::string_view text) {
     }
     return keys;
 }
+
+std::vector<Key> spelled(std::string_view spelling) { return testing::spelledKeys(spelling); }
 
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -52,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, InputLineEditTest,
     ::testing::Values(
         EditCase{"Plain", typed("kot"), "kot", 0},
+        EditCase{"ASpellingIsTypedWhole", typed("c") + spelled("oe") + typed("ur"), "coeur", 0},
+        EditCase{"ACharacterNotInTheCodePageBeeps",
+                 typed("a") + std::vector{keyNotInCodePage} + typed("b"), "ab", 1},
+        EditCase{"ASpellingThatDoesNotFitBeepsOnceAndTypesNothing",
+                 typed(std::string(254, 'a')) + spelled("EUR") + typed("x"),
+                 std::string(254, 'a') + "x", 1},
+        EditCase{"ASpellingOverwritingInAFullLineFits",
+                 typed(std::string(255, 'a')) + std::vector{keyHome} + spelled("oe"),
+                 "oe" + std::string(253, 'a'), 0},
+        EditCase{"ASpellingInsertedIntoAFullLineBeeps",
+                 typed(std::string(254, 'a')) + std::vector{keyHome, keyInsert} + spelled("oe") +
+                     typed("b"),
+                 "b" + std::string(254, 'a'), 1},
         EditCase{"OverwriteAtStart", typed("abc") + std::vector{keyHome} + typed("X"), "Xbc", 0},
         EditCase{"InsertMode", typed("abc") + std::vector{keyHome, keyInsert} + typed("XY"),
                  "XYabc", 0},

@@ -74,6 +74,9 @@ TEST_F(FullDiskTest, CreateLeavesTheHeaderAndWholeEntriesOnly) {
         const std::size_t failed = firstRecordPast(records, 0, capBytes);
         console = MemoryConsole{};
         console.type(keyDown).type(keyEnter).typeLine("animals");
+        if (capBytes > 0) {
+            console.typeLine("y");  // the file of the round before is replaced
+        }
         console.perform([this, capBytes] { cap.capAt(capBytes); }).typeLine("Animals");
         for (std::size_t i = 0; i < failed; ++i) {
             console.typeLine(typed[i].first).typeLine(typed[i].second);

@@ -41,6 +41,9 @@ struct HostileCase {
     std::optional<std::string> afterEdit;
     std::optional<std::string> afterAdd;
     bool screensIntact = true;  // no control byte on the way that moves or clears the screen
+    // A line too long to be written back: the editors refuse the file with a notice, before
+    // their first question, and leave it as it was.
+    bool editorsRefuse = false;
 
     friend void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -51,9 +54,6 @@ const std::string header = "VOL T";
 const std::string first = entryLine(1, "a", "x");
 const std::string second = entryLine(2, "b", "y");
 const std::string third = entryLine(3, "c", "z");
-// The longest line the program reads; the rest of a longer line is dropped.
-constexpr std::size_t longestLine = 32767;
-
 std::string bytesFrom(int lowest, int highest, std::string_view skipped) {
     std::string bytes;
     for (int code = lowest; code <= highest; ++code) {
@@ -125,15 +125,13 @@ std::vector<HostileCase> hostileCases() {
         cases.push_back(withCounts(oneFile("lone_cr", bytes), 2, 2, lines + crlf, lines));
     }
     {
-        // One line, the header, holding every LF.
-        const std::string bytes = header + "\n" + first + "\n" + second;
-        cases.push_back(withCounts(oneFile("lf_only", bytes), 0, 0, bytes + crlf, bytes));
-    }
-    {
-        // As saved by an editor that ends every line, the last one too, with LF: the one line
-        // read ends in an LF, and a CR LF written after it would be read back as part of it.
-        const std::string bytes = header + "\n" + first + "\n" + second + "\n";
-        cases.push_back(withCounts(oneFile("lf_only_final_lf", bytes), 0, 0, std::nullopt, bytes));
+        // Without any CR in the file, LF ends the lines; the editors write them back with CR LF.
+        const std::string lines = header + crlf + first + crlf + second;
+        cases.push_back(withCounts(oneFile("lf_only", header + "\n" + first + "\n" + second), 2, 2,
+                                   lines + crlf, lines));
+        cases.push_back(withCounts(
+            oneFile("lf_only_final_lf", header + "\n" + first + "\n" + second + "\n"), 2, 2,
+            lines + crlf, lines));
     }
     {
         // The NUL keeps each LF out of the line end, so every line read ends in an LF.
@@ -160,15 +158,17 @@ std::vector<HostileCase> hostileCases() {
     }
     {
         const std::string longHeader = "VOL " + std::string(100000 - 4, 'x');
-        const std::string kept = longHeader.substr(0, longestLine);
-        cases.push_back(withCounts(oneFile("long_header", longHeader + crlf + first), 1, 1,
-                                   kept + crlf + first + crlf, kept + crlf + first));
+        HostileCase hostile = withCounts(oneFile("long_header", longHeader + crlf + first), 1, 1,
+                                         std::nullopt, std::nullopt);
+        hostile.editorsRefuse = true;
+        cases.push_back(hostile);
     }
     {
         const std::string longEntry = "001 q\x01" + std::string(100000 - 6, 'a');
-        const std::string kept = header + crlf + longEntry.substr(0, longestLine);
-        cases.push_back(
-            withCounts(oneFile("long_entry", header + crlf + longEntry), 1, 1, kept + crlf, kept));
+        HostileCase hostile = withCounts(oneFile("long_entry", header + crlf + longEntry), 1, 1,
+                                         std::nullopt, std::nullopt);
+        hostile.editorsRefuse = true;
+        cases.push_back(hostile);
     }
     {
         // The directory comes first by name, but only files are test files.
@@ -211,6 +211,14 @@ protected:
         console.perform(
             [expected, after] { EXPECT_EQ(directoryState(), expected) << "after " << after; });
     }
+    void expectEditsKeep(const HostileCase& hostile, const DirectoryState& original,
+                         const std::string& originalBytes,
+                         const std::vector<std::string>& originalLines,
+                         std::vector<std::size_t>& menus);
+    void expectScreens(const HostileCase& hostile, std::size_t listing, std::size_t chooser,
+                       const std::vector<std::size_t>& questions, std::size_t closing);
+
+    std::vector<std::size_t> refusals_;
 
 private:
     std::size_t shotCount_ = 0;
@@ -291,6 +299,37 @@ TEST_P(HostileFileTest, EveryCommandEndsInAUsableScreenAndChangesOnlyWhatTheUser
         EXPECT_EQ(lines, static_cast<std::size_t>(hostile.questions)) << "asked list: " << asked;
     });
 
+    if (hostile.editorsRefuse) {
+        for (const char* command : {"Edit existing entries", "Add new entries"}) {
+            console.type(keyDown).type(keyDown).type(keyEnter);
+            choose(hostile);
+            refusals_.push_back(snapshotHere());
+            console.type(continueKey);
+            menus.push_back(snapshotHere());
+            expectDirectory(original, command);
+        }
+    } else {
+        expectEditsKeep(hostile, original, originalBytes, originalLines, menus);
+    }
+    quitFromMenu();
+
+    const RunOutcome outcome = run();
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.failureLine, "");
+    for (const std::size_t menu : menus) {
+        EXPECT_TRUE(showsMainMenu(shot(menu))) << "snapshot " << menu;
+    }
+    for (const std::size_t refusal : refusals_) {
+        EXPECT_NE(row(shot(refusal), 12).find("longer than 32767"), std::string::npos)
+            << row(shot(refusal), 12);
+    }
+    expectScreens(hostile, listing, chooser, questions, closing);
+}
+
+void HostileFileTest::expectEditsKeep(const HostileCase& hostile, const DirectoryState& original,
+                                      const std::string& originalBytes,
+                                      const std::vector<std::string>& originalLines,
+                                      std::vector<std::size_t>& menus) {
     // Edit existing entries, the title and every line kept.
     console.type(keyDown).type(keyDown).type(keyEnter);
     choose(hostile);
@@ -324,14 +363,11 @@ TEST_P(HostileFileTest, EveryCommandEndsInAUsableScreenAndChangesOnlyWhatTheUser
         EXPECT_EQ(linesReadFrom(hostile.chosen), linesKept(originalLines, false))
             << "after adding nothing: " << ::testing::PrintToString(readFile(hostile.chosen));
     });
-    quitFromMenu();
+}
 
-    const RunOutcome outcome = run();
-    EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(outcome.failureLine, "");
-    for (const std::size_t menu : menus) {
-        EXPECT_TRUE(showsMainMenu(shot(menu))) << "snapshot " << menu;
-    }
+void HostileFileTest::expectScreens(const HostileCase& hostile, std::size_t listing,
+                                    std::size_t chooser, const std::vector<std::size_t>& questions,
+                                    std::size_t closing) {
     if (hostile.questions == 0) {
         EXPECT_EQ(row(shot(closing), 2), rowOf("This test file holds no entries."));
     } else {

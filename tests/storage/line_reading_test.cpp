@@ -39,7 +39,13 @@ TEST_F(LineReadingTest, LinesFollowTheReadingRules) {
         {"the Animals file", animals, animalLines},
         {"a CR LF after the last line changes nothing", animals + "\r\n", animalLines},
         {"a lone CR ends a line", "one\rtwo", {"one", "two"}},
-        {"LF alone is text", "one\ntwo\n", {"one\ntwo\n"}},
+        {"LF ends the lines of a file without any CR", "one\ntwo\n", {"one", "two"}},
+        {"an LF-only file without a final LF", "one\ntwo", {"one", "two"}},
+        {"LF LF in an LF-only file is an empty line", "a\n\nb", {"a", "", "b"}},
+        {"NUL and byte 26 keep their rules in an LF-only file", bytes("a\0b\nc\x1A\nd", 8),
+         {"ab", "c"}},
+        {"one CR anywhere keeps LF as text", "one\ntwo\nthree\r", {"one\ntwo\nthree"}},
+        {"a CR after byte 26 still counts", "one\ntwo\x1A\r", {"one\ntwo"}},
         {"a CR right after a text LF is text too", "a\n\rb\r\nc", {"a\n\rb", "c"}},
         {"a CR after a line end's LF ends an empty line", "a\r\n\rb", {"a", "", "b"}},
         {"a CR at the very end", "a\r", {"a"}},
@@ -58,6 +64,17 @@ TEST_F(LineReadingTest, LinesFollowTheReadingRules) {
         writeFile("CASE.TST", c.bytes);
         EXPECT_EQ(linesOf("CASE.TST"), c.lines);
     }
+}
+
+// The look for a CR reaches past the piece of the file read first.
+TEST_F(LineReadingTest, ACarriageReturnFarIntoTheFileKeepsLineFeedsAsText) {
+    // NUL bytes are dropped, so that the lines stay short however far the CR is.
+    const std::string start = "one\ntwo\n";
+    const std::string filler(200000, '\0');
+    writeFile("FAR.TST", start + filler + "\r");
+    EXPECT_EQ(linesOf("FAR.TST"), Lines{start});
+    writeFile("FAR.TST", start + filler + "\n");
+    EXPECT_EQ(linesOf("FAR.TST"), (Lines{"one", "two", ""}));
 }
 
 TEST_F(LineReadingTest, AtEndIsTrueRightAfterTheLastLineAndBeforeAByte26) {

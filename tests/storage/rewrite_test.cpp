@@ -61,7 +61,8 @@ TEST_F(RewriteTest, TheOldFileStaysUntilCloseThenIsReplacedWhole) {
     rewrite.writeRecordOnNewLine("001 cat\x01kot");
     rewrite.endLine();
     EXPECT_EQ(readFile("animals.tst"), oldContent);
-    EXPECT_EQ(directoryNames().size(), 2u) << "the new content waits beside the old file";
+    EXPECT_EQ(directoryNames(), Names{"animals.tst"})
+        << "the new content waits in an anonymous file, which no kill can leave behind";
 
     rewrite.commit();
     EXPECT_EQ(readFile("animals.tst"), "VOL Animals\r\n001 cat\x01kot\r\n");

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "storage/file_test_fixture.hpp"
 #include "storage/text_file.hpp"
@@ -13,6 +15,8 @@ namespace {
 
 using TestFileListingTest = testing::FileTest;
 namespace fs = std::filesystem;
+
+std::string asOnDisk(std::string_view name) { return std::string(name); }
 
 TEST_F(TestFileListingTest, ListsTestFilesByNameThenExtensionIgnoringCase) {
     for (const char* name : {"c.TsT", "b.TST", "AB.C.TST", "ab.tst", "A-B.TST", "a.tst", "A.TST",
@@ -26,16 +30,24 @@ TEST_F(TestFileListingTest, ListsTestFilesByNameThenExtensionIgnoringCase) {
         writeFile(unlistable, "VOL x");
     }
 
-    listTestFiles();
+    listTestFiles(asOnDisk);
 
     // Whole names in byte order would put A-B.TST first and AB.C.TST before ab.tst.
     EXPECT_EQ(readFile("LST_FILE.TMP"),
               "A.TST\r\na.tst\r\nA-B.TST\r\nab.tst\r\nAB.C.TST\r\nb.TST\r\nc.TsT\r\nLINK.TST\r\n");
 }
 
+TEST_F(TestFileListingTest, TheListingHoldsTheListedFormAndTheNamesOnDiskComeBack) {
+    writeFile("le\xC3\xA7on.TST", "VOL x");
+    writeFile("A.TST", "VOL a");
+    const auto bracketed = [](std::string_view name) { return "<" + std::string(name) + ">"; };
+    EXPECT_EQ(listTestFiles(bracketed), (std::vector<std::string>{"A.TST", "le\xC3\xA7on.TST"}));
+    EXPECT_EQ(readFile("LST_FILE.TMP"), "<A.TST>\r\n<le\xC3\xA7on.TST>\r\n");
+}
+
 TEST_F(TestFileListingTest, AnEmptyDirectoryGivesAnEmptyListing) {
     writeFile("LST_FILE.TMP", "OLD.TST\r\n");
-    listTestFiles();
+    listTestFiles(asOnDisk);
     EXPECT_EQ(readFile("LST_FILE.TMP"), "");
 }
 
@@ -43,7 +55,7 @@ TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
     writeFile("A.TST", "VOL a");
     TextWriter staging("NAUKA.TMP", TextWriter::Start::empty);
     staging.writeText("before ");
-    listTestFiles();
+    listTestFiles(asOnDisk);
     staging.writeText("after");
     staging.close();
     EXPECT_EQ(readFile("NAUKA.TMP"), "before after");
@@ -52,7 +64,7 @@ TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
 
 TEST_F(TestFileListingTest, AListingThatCannotBeWrittenStops) {
     fs::create_directory("LST_FILE.TMP");
-    expectFailureStop(Failure::pathFileAccessError, [] { listTestFiles(); });
+    expectFailureStop(Failure::pathFileAccessError, [] { listTestFiles(asOnDisk); });
 }
 
 }  // namespace

@@ -20,16 +20,16 @@ inline bool looksLike(const CellLook& look, int foreground, int background) {
 }
 
 // The backdrop's last cell, which curses draws last: the screen is whole. The shade shows as
-// the checker board where the locale has no glyph for it.
-inline bool showsBackdropEnd(const PtySession& session) {
-    const CellLook last = session.cell(25, 80);
+// the checker board where the locale has no glyph for it. A terminal of 24 rows shows no row 25.
+inline bool showsBackdropEnd(const PtySession& session, int lastRow = 25) {
+    const CellLook last = session.cell(lastRow, 80);
     return (last.character == U'░' || last.character == U'▒') && looksLike(last, 2, 0);
 }
 
 // The whole main menu with item `highlighted` (1-5) in white on blue and the others light grey
-// on black.
-inline bool showsMainMenu(const PtySession& session, int highlighted) {
-    if (session.text(1, 12, 24) != "Wordlark v1.3" || !showsBackdropEnd(session)) {
+// on black, down to the backdrop's end on `lastRow`.
+inline bool showsMainMenu(const PtySession& session, int highlighted, int lastRow = 25) {
+    if (session.text(1, 12, 24) != "Wordlark v1.3" || !showsBackdropEnd(session, lastRow)) {
         return false;
     }
     for (int item = 1; item <= 5; ++item) {

@@ -32,8 +32,12 @@ bool namesUtf8(std::string_view locale) {
 
 // The environment of the program: only what it, the C library and the sanitizers look at.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
-    std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.locale,
-                                            "LC_ALL=" + options.locale};
+    // The test's own entries first: the C library takes the first of a name.
+    std::vector<std::string> environment = options.environment;
+    for (const std::string& entry :
+         {"TERM=" + options.term, "LANG=" + options.locale, "LC_ALL=" + options.locale}) {
+        environment.push_back(entry);
+    }
     for (const char* inherited : {"PATH", "HOME", "TMPDIR", "TZ", "TERMINFO", "TERMINFO_DIRS",
                                   "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(inherited)) {
@@ -135,7 +139,11 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
     environment.push_back(nullptr);
     const std::string directory = options.workingDirectory.string();
     const std::string errorOutput = options.errorOutput.string();
-    char* const arguments[] = {const_cast<char*>(options.program.c_str()), nullptr};
+    std::vector<char*> arguments = {const_cast<char*>(options.program.c_str())};
+    for (const auto& argument : options.arguments) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -154,7 +162,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), columns
             close(file);
         }
         if (chdir(directory.c_str()) == 0) {
-            execve(arguments[0], arguments, environment.data());
+            execve(arguments[0], arguments.data(), environment.data());
         }
         _exit(127);
     }

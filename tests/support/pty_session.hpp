@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/pty_repeat_expansion.hpp"
 
@@ -24,6 +25,10 @@ using namespace std::chrono_literals;
 
 struct PtyOptions {
     std::string program = WORDLARK_BINARY;
+    std::vector<std::string> arguments{};  // after the program's name
+    // "NAME=value" entries beyond TERM, LANG, LC_ALL and the few inherited ones (LOCPATH for a
+    // locale of the test's own), or instead of those.
+    std::vector<std::string> environment{};
     std::string term = "xterm-256color";
     // LANG and LC_ALL of the program. The emulator decodes UTF-8 when the name says UTF-8.
     std::string locale = "C.UTF-8";

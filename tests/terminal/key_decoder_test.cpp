@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "console/code_page.hpp"
 #include "console/key.hpp"
+#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -17,8 +20,19 @@ using Keys = std::vector<Key>;
 // A key with one character of the code page.
 Key key(std::string_view character) { return characterKey(character.at(0)); }
 
-Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding::utf8) {
-    KeyDecoder decoder(encoding);
+Keys spelled(std::string_view spelling) { return testing::spelledKeys(spelling); }
+
+Keys joined(std::initializer_list<Keys> parts) {
+    Keys keys;
+    for (const Keys& part : parts) {
+        keys.insert(keys.end(), part.begin(), part.end());
+    }
+    return keys;
+}
+
+Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding::utf8,
+                 const CodePage& page = codePage437()) {
+    KeyDecoder decoder(encoding, page);
     std::deque<Key> keys;
     decoder.feed(bytes, keys);
     decoder.flush(keys);
@@ -39,7 +53,8 @@ Keys decodeByteByByte(std::string_view bytes) {
 std::string shown(const Keys& keys) {
     std::string text;
     for (const auto& key : keys) {
-        text += '[' + std::to_string(key.character) + ' ' + std::to_string(key.scanCode) + ']';
+        text += '[' + std::to_string(key.character) + ' ' + std::to_string(key.scanCode) + ' ' +
+                std::to_string(key.spellingFollows) + ']';
     }
     return text;
 }
@@ -133,9 +148,13 @@ const std::vector<DecodeCase> decodeCases = {
     {"accented letters", "\xc3\xa9\xc3\xb1\xc3\x84", {key("\x82"), key("\xa4"), key("\x8e")}},
     {"shade and box drawing", "\xe2\x96\x91\xe2\x94\x8c", {key("\xb0"), key("\xda")}},
     {"no-break space", "\xc2\xa0", {key("\xff")}},
-    {"characters the code page lacks are dropped", "a\xe2\x82\xac\xf0\x9f\x98\x80" "b",
-     {key("a"), key("b")}},
-    {"the picture of code 1 is not code 1", "\xe2\x98\xba", {}},
+    {"the euro sign is spelled, a symbol without a spelling refused",
+     "a\xe2\x82\xac\xf0\x9f\x98\x80" "b",
+     joined({{key("a")}, spelled("EUR"), {keyNotInCodePage, key("b")}})},
+    {"oe ligatures are spelled", "\xc5\x93\xc5\x92", joined({spelled("oe"), spelled("OE")})},
+    {"curly quotes become straight ones", "\xe2\x80\x9c\xe2\x80\x99", {key("\""), key("'")}},
+    {"a Cyrillic letter is refused", "\xd0\xb6", {keyNotInCodePage}},
+    {"the picture of code 1 is not code 1", "\xe2\x98\xba", {keyNotInCodePage}},
     {"truncated character", "\xc3x", {key("x")}},
     {"stray continuation and invalid bytes", "\x80\xff\xfex", {key("x")}},
     {"overlong encoding", "\xc0\xaf\xe0\x80\xafx", {key("x")}},
@@ -161,6 +180,29 @@ TEST_P(KeyDecoderCases, DecodesTheSameWhenFedOneByteAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderCases, ::testing::ValuesIn(decodeCases));
+
+struct PageCase {
+    int page;
+    std::string typed;
+    Keys keys;
+};
+
+class KeyDecoderPages : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(KeyDecoderPages, TypedLettersBecomeThePagesBytes) {
+    const auto& c = GetParam();
+    const Keys keys = decodeWhole(c.typed, InputEncoding::utf8, *findCodePage(c.page));
+    EXPECT_EQ(keys, c.keys) << c.page << ": got " << shown(keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, KeyDecoderPages,
+    ::testing::Values(PageCase{866, "\xd0\x96\xd0\xb6", {key("\x86"), key("\xa6")}},  // Жж
+                      PageCase{852, "\xc5\xbc" "aba", {key("\xbe"), key("a"), key("b"), key("a")}},
+                      PageCase{737, "\xce\xbb", {key("\xa2")}},        // λ
+                      PageCase{862, "\xd7\x90", {key("\x80")}},        // alef
+                      PageCase{866, "\xc3\xa9", {keyNotInCodePage}},  // é is not in 866
+                      PageCase{850, "\xc5\x93", spelled("oe")}));     // 850 has no œ either
 
 TEST(KeyDecoder, CompleteSequencesLeaveNothingPending) {
     // A pending decoder makes the backend wait for the Esc timeout, which would delay keys.

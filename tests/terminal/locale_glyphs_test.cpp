@@ -12,13 +12,12 @@
 #include <string>
 
 #include "console/thread_locale.hpp"
+#include "support/compiled_locale.hpp"
 
 namespace wordlark {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path localeSources = "/usr/share/i18n";
 
 // A locale compiled by localedef into a temporary LOCPATH, since Debian ships none but C.UTF-8
 // compiled; the program runs in it for the fixture's lifetime. setlocale rather than newlocale,
@@ -27,21 +26,14 @@ class CompiledLocale : public ::testing::Test {
 protected:
     // Skips the test when the system cannot compile the locale.
     void enter(const std::string& source, const std::string& charset) {
-        if (!fs::exists(localeSources / "locales" / source) ||
-            !fs::exists(localeSources / "charmaps" / (charset + ".gz"))) {
-            GTEST_SKIP() << "the locale sources for " << source << "." << charset
-                         << " are missing (Debian package \"locales\")";
-        }
         std::string pattern = (fs::temp_directory_path() / "wordlark-locale-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory_ = pattern;
-        const std::string name = source + "." + charset;
-        const std::string command = "localedef -c -f " + charset + " -i " + source + " " +
-                                    (*directory_ / name).string() + " >/dev/null 2>&1";
-        std::system(command.c_str());  // warnings about the sources give a non-zero status
-        if (!fs::exists(*directory_ / name / "LC_CTYPE")) {
-            GTEST_SKIP() << "localedef could not compile " << name;
+        if (const std::string missing = testing::compileLocale(*directory_, source, charset);
+            !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
+        const std::string name = source + "." + charset;
         // The conversions' own locale is opened by newlocale: before LOCPATH, for the same leak.
         unicodeCLocale();
         if (const char* previous = std::getenv("LOCPATH")) {

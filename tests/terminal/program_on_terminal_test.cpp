@@ -139,7 +139,7 @@ TEST_F(ProgramOnTerminal, TooSmallTerminalShowsANoticeUntilEnlarged) {
     session.resize(20, 70);
     ASSERT_TRUE(session.waitUntil([&] {
         return session.text(1).starts_with(
-                   "Wordlark needs a terminal of at least 80 x 25; this one is 70 x 20.") &&
+                   "Wordlark needs a terminal of at least 80 x 24; this one is 70 x 20.") &&
                session.text(2).starts_with("Please enlarge it.");
     })) << session.screenDump();
 

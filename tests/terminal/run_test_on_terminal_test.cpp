@@ -192,7 +192,9 @@ TEST_F(RunTestOnTerminal, AChosenFileGoneBeforeItIsOpenedStopsWithStatus255) {
 
     EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 255));
     expectTerminalRestored(session);
-    EXPECT_EQ(errorOutput(), shown + "\n");
+    // The screen's line, then the file it was about, which the screen does not name.
+    EXPECT_EQ(errorOutput(),
+              shown + "\nwordlark: the failure concerns the file \"CAPITALS.TST\"\n");
 }
 
 TEST_F(RunTestOnTerminal, SighupDuringATestEndsItAndRestoresTheTerminal) {
@@ -222,11 +224,11 @@ TEST_F(RunTestOnTerminal, ATooSmallTerminalHidesTheQuestionUntilEnlarged) {
     session.send("k");
     ASSERT_TRUE(waitForRow(answerRow, answerLabel + "k"));
 
-    session.resize(24, 80);
+    session.resize(23, 80);
     ASSERT_TRUE(waitFor(
         [&] {
             return session.text(1).starts_with(
-                "Wordlark needs a terminal of at least 80 x 25; this one is 80 x 24.");
+                "Wordlark needs a terminal of at least 80 x 24; this one is 80 x 23.");
         },
         "size notice"));
     EXPECT_FALSE(session.cursorVisible());

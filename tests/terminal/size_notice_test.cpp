@@ -12,13 +12,13 @@ using Lines = std::vector<std::string>;
 
 TEST(SizeNotice, NamesBothSizesOnOneLineWhenItFits) {
     EXPECT_EQ(sizeNoticeLines(200, 10),
-              Lines{"Wordlark needs a terminal of at least 80 x 25; this one is 200 x 10. "
+              Lines{"Wordlark needs a terminal of at least 80 x 24; this one is 200 x 10. "
                     "Please enlarge it."});
 }
 
 TEST(SizeNotice, BreaksAtBlanks) {
     EXPECT_EQ(sizeNoticeLines(70, 20),
-              (Lines{"Wordlark needs a terminal of at least 80 x 25; this one is 70 x 20.",
+              (Lines{"Wordlark needs a terminal of at least 80 x 24; this one is 70 x 20.",
                      "Please enlarge it."}));
 }
 
@@ -30,11 +30,28 @@ TEST(SizeNotice, EveryLineFitsAndNoWordIsLost) {
             EXPECT_FALSE(line.empty());
             joined += line;
         }
-        std::string expected = "Wordlark needs a terminal of at least 80 x 25; this one is " +
+        std::string expected = "Wordlark needs a terminal of at least 80 x 24; this one is " +
                                std::to_string(width) + " x 5. Please enlarge it.";
         std::erase(expected, ' ');
         std::erase(joined, ' ');
         EXPECT_EQ(joined, expected) << "width " << width;
+    }
+}
+
+struct SizeCase {
+    int columns;
+    int rows;
+    int shownRows;
+};
+
+TEST(ShownScreenRows, TheCommonTerminalLosesOnlyRowTwentyFive) {
+    const std::vector<SizeCase> cases = {
+        {80, 25, 25}, {200, 60, 25}, {80, 24, 24}, {132, 24, 24},
+        {80, 23, 0},  {79, 25, 0},   {79, 24, 0},  {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownScreenRows(c.columns, c.rows), c.shownRows)
+            << c.columns << " x " << c.rows;
     }
 }
 

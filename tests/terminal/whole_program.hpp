@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/pty_screens.hpp"
@@ -82,11 +83,17 @@ protected:
     // What the program wrote to its standard error, which goes to a file in the workspace.
     std::string errorOutput() const { return readFile(errorOutputPath().string()); }
 
-    // Starts the program in the workspace and waits for the main menu.
-    PtySession& start(PtyOptions options = {}) {
-        options.workingDirectory = directory();
+    // Starts the program in the workspace (or in `workingDirectory`).
+    PtySession& launch(PtyOptions options = {}, const std::filesystem::path& workingDirectory = {}) {
+        options.workingDirectory = workingDirectory.empty() ? directory() : workingDirectory;
         options.errorOutput = errorOutputPath();
+        lastShownRow_ = std::min(options.rows, 25);
         session_ = std::make_unique<PtySession>(options);
+        return *session_;
+    }
+    // The same, and waits for the main menu.
+    PtySession& start(PtyOptions options = {}, const std::filesystem::path& workingDirectory = {}) {
+        launch(std::move(options), workingDirectory);
         EXPECT_TRUE(waitForMenu());
         return *session_;
     }
@@ -105,7 +112,7 @@ protected:
                        "\"" + text + "\" in row " + std::to_string(row));
     }
     ::testing::AssertionResult waitForMenu() {
-        return waitFor([&] { return showsMainMenu(*session_, 1); }, "main menu");
+        return waitFor([&] { return showsMainMenu(*session_, 1, lastShownRow_); }, "main menu");
     }
 
     // Presses a key again and again until `done` holds: some waits take only a key pressed
@@ -151,6 +158,7 @@ private:
 
     ScratchDirectory workspace_;
     std::unique_ptr<PtySession> session_;
+    int lastShownRow_ = 25;  // of the terminal the program started on
 };
 
 }  // namespace wordlark::testing

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/key.hpp"
 #include "ui/input_field.hpp"
 #include "support/console_fixture.hpp"
+#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -31,6 +34,42 @@ TEST_F(InputFieldTest, KeysWithoutACharacterDoNothingWhileThereIsRoom) {
     console.typeText("b").type(keyEnter);
     EXPECT_EQ(readField(program, 5), "ab");
     EXPECT_EQ(console.beeps(), 0);
+}
+
+struct SpellingCase {
+    const char* name;
+    std::string before;  // typed before the spelled character
+    std::string spelling;
+    std::string expected;  // after "x" is typed behind it, and Enter
+    int beeps;
+};
+
+class InputFieldSpellingTest : public testing::ConsoleTest,
+                               public ::testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(InputFieldSpellingTest, ASpellingIsTakenWholeOrWithOneBeepNotAtAll) {
+    const SpellingCase& c = GetParam();
+    console.typeText(c.before);
+    for (const Key& key : testing::spelledKeys(c.spelling)) {
+        console.type(key);
+    }
+    console.typeText("x").type(keyEnter);
+    EXPECT_EQ(readField(program, 6), c.expected);
+    EXPECT_EQ(console.beeps(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, InputFieldSpellingTest,
+    ::testing::Values(SpellingCase{"Fits", "c", "oe", "coex", 0},
+                      SpellingCase{"FillsTheField", "abc", "EUR", "abcEUR", 1},
+                      SpellingCase{"OneTooLong", "abcd", "EUR", "abcdx", 1},
+                      SpellingCase{"OneByteSpellingInAFullField", "abcdef", "\x82", "abcdef", 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(InputFieldTest, ACharacterNotInTheCodePageBeepsAndTypesNothing) {
+    console.typeText("a").type(keyNotInCodePage).typeText("b").type(keyEnter);
+    EXPECT_EQ(readField(program, 5), "ab");
+    EXPECT_EQ(console.beeps(), 1);
 }
 
 TEST_F(InputFieldTest, BackspaceRemovesOneCharacterAndBeepsOnEmpty) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/code_page.hpp"
+#include "console/key.hpp"
 
 namespace wordlark {
 namespace {
@@ -62,21 +63,27 @@ TEST(SdlKeys, KeysWithoutTextBecomePcKeys) {
     }
 }
 
-Key byteKey(std::uint8_t byte) { return Key{byte, 0}; }
+Key byteKey(std::uint8_t byte) { return Key{byte, 0, 0}; }
+Key spelled(char character, std::uint8_t follows) {
+    Key key = characterKey(character);
+    key.spellingFollows = follows;
+    return key;
+}
 
-TEST(SdlKeys, TextBecomesTheBytesOfTheCodePage) {
+TEST(SdlKeys, TextBecomesTheKeysOfTheCodePage) {
     struct TextCase {
         int codePage;
         const char* utf8;
         std::deque<Key> keys;
     };
     const TextCase cases[] = {
-        // Zé€½─: the euro sign is on no DOS page.
+        // Zé€½─: no DOS page has the euro sign, which is spelled.
         {437, "Z\xC3\xA9\xE2\x82\xAC\xC2\xBD\xE2\x94\x80",
-         {characterKey('Z'), byteKey(0x82), byteKey(0xAB), byteKey(0xC4)}},
-        // Ø is 0x9D on code page 850, missing from 437.
+         {characterKey('Z'), byteKey(0x82), spelled('E', 2), spelled('U', 1), spelled('R', 0),
+          byteKey(0xAB), byteKey(0xC4)}},
+        // Ø is 0x9D on code page 850; code page 437 lacks the letter, which is refused.
         {850, "\xC3\x98", {byteKey(0x9D)}},
-        {437, "\xC3\x98", {}},
+        {437, "\xC3\x98", {keyNotInCodePage}},
         // Cyrillic Я is 0x9F on code page 866.
         {866, "\xD0\xAF!", {byteKey(0x9F), characterKey('!')}},
         // A broken sequence types nothing, and the rest still comes.

@@ -200,7 +200,7 @@ TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
     push(textEvent("y"));
     std::deque<Key> keys;
     window_->collectKeys(keys);
-    const std::deque<Key> expected = {characterKey('a'), Key{0x9D, 0},   keyUp,
+    const std::deque<Key> expected = {characterKey('a'), Key{0x9D, 0, 0}, keyUp,
                                       keyCtrlC,          scanKey(scan::f10), keyCtrlBreak,
                                       altKey('x'),       characterKey('y')};
     EXPECT_EQ(keys, expected);
@@ -343,7 +343,7 @@ TEST_F(WindowBackendTest, ClosingTheWindowMidEditLeavesTheFileAsItWas) {
 }
 
 TEST_F(WindowBackendTest, SignalsWakeTheWaitAndEndTheRun) {
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGRTMIN + 2}) {
         openWindow();
         // Sent to the process, as kill(1) does, while the window waits with nothing to wake it.
         ScriptedWindow scripted(*window_, {{{}}});

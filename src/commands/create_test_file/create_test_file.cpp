@@ -1,15 +1,20 @@
 #include "commands/create_test_file/create_test_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
+#include "console/locale_text.hpp"
+#include "commands/read_only_directory_notice.hpp"
+#include "storage/file_names.hpp"
 #include "storage/header_line.hpp"
 #include "storage/text_rules.hpp"
 #include "storage/tst_format.hpp"
-#include "storage/tst_listing.hpp"
 #include "ui/input_field.hpp"
+#include "ui/listed_test_files.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {
@@ -20,14 +25,12 @@ constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
 int listExistingTestFiles(Console& console) {
-    TextReader listing = openTestFileListing();
-    int count = 0;
-    while (!listing.atEnd()) {
-        const std::string name = listing.readLine();
-        console.printLine(listingRow(name, headerLineOf(name)).substr(0, listingWidth));
-        ++count;
+    const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage());
+    for (const ListedTestFile& file : listed) {
+        console.printLine(
+            listingRow(file.shownName, headerLineOf(file.name)).substr(0, listingWidth));
     }
-    return count;
+    return static_cast<int>(listed.size());
 }
 
 // The typed name with ".TST" added unless it ends in ".tst" in any letter case.
@@ -39,23 +42,49 @@ std::string withTestFileExtension(std::string typed) {
     return typed;
 }
 
+void refuseName(Console& console, const std::string& name, Failure failure) {
+    console.clearScreen();
+    showNotice(console, "\"" + name + "\" can't be a test file: " +
+                            std::string(failureText(failure)) + ".");
+}
+
 // The new file, or none when the file system refuses the name or it would reach outside the
 // current directory: that is answered with a notice on a cleared screen, and nothing is made.
-std::optional<TextWriter> startNewFile(Console& console, const std::string& name) {
+std::optional<TextWriter> startNewFile(Console& console, const std::string& name,
+                                       const std::string& nameOnDisk) {
     try {
-        return TextWriter(name, TextWriter::Start::empty);
+        return TextWriter(nameOnDisk, TextWriter::Start::replaced);
     } catch (const StorageError& error) {
-        console.clearScreen();
-        showNotice(console, "\"" + name + "\" can't be a test file: " +
-                                std::string(failureText(error.failure())) + ".");
+        refuseName(console, name, error.failure());
         return std::nullopt;
     }
+}
+
+// Codes 28 to 31 move the cursor when drawn: a name holding one would show as something else in
+// every listing.
+bool holdsControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+// An existing file of the name (in any letter case) is replaced only when the user says so.
+bool mayTakeName(Console& console, const std::string& nameOnDisk) {
+    const std::optional<std::string> existing = existingEntryName(nameOnDisk);
+    if (!existing) {
+        return true;
+    }
+    console.printText("\"" + pageTextOf(console.codePage(), *existing) +
+                      "\" exists. Replace it (Y/N)? ");
+    return readYes(console);
 }
 
 }  // namespace
 
 void createTestFile(Session& session) {
     Console& console = session.console;
+    if (showedReadOnlyDirectoryNotice(console)) {
+        return;
+    }
     console.clearScreen();
     if (listExistingTestFiles(console) >= maxTestFiles) {
         showTooManyFilesNotice(session);
@@ -67,7 +96,23 @@ void createTestFile(Session& session) {
     if (withoutLeadingBlanks(name) == ".TST") {
         return;
     }
-    std::optional<TextWriter> file = startNewFile(console, name);
+    if (holdsControlCharacter(name)) {
+        console.clearScreen();
+        showNotice(console, "A file name can't hold control characters: " +
+                                std::string(failureText(Failure::badFileName)) + ".");
+        return;
+    }
+    // The typed name is in the page's bytes; the file system holds names in the locale's
+    // encoding, and a name the locale cannot write is refused.
+    const std::optional<std::string> nameOnDisk = localeTextOf(console.codePage(), name);
+    if (!nameOnDisk) {
+        refuseName(console, name, Failure::badFileName);
+        return;
+    }
+    if (!mayTakeName(console, *nameOnDisk)) {
+        return;
+    }
+    std::optional<TextWriter> file = startNewFile(console, name, *nameOnDisk);
     if (!file) {
         return;
     }

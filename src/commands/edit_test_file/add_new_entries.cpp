@@ -31,7 +31,8 @@ int stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
 
 // Rewrites the test file from the staging copy, with CR LF between its lines and none after
 // the last, in one piece: the file is always either its old or its new content.
-void rewriteFromStagingCopy(const std::string& testFileName) {
+// False when the file is no longer the one opened, and was left alone.
+bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
     TextReader staged(stagingFileName);
     Rewrite rewrite(testFileName);
     rewrite.writeText(staged.readLine());
@@ -39,7 +40,7 @@ void rewriteFromStagingCopy(const std::string& testFileName) {
         rewrite.endLine();
         rewrite.writeText(staged.readLine());
     }
-    rewrite.commit();
+    return rewrite.commitIfUnchanged(opened);
 }
 
 }  // namespace
@@ -49,12 +50,16 @@ void addNewEntries(Console& console, TextReader testFile, TextWriter staging) {
     console.printLine();
     console.printLine(quitHint);
     const std::string name = testFile.name();
+    const FileIdentity opened = testFile.identity();
     const int highest = stageAndFindHighestNumber(std::move(testFile), std::move(staging));
     if (highest >= maxEntryOrdinal) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;
     }
-    rewriteFromStagingCopy(name);
+    if (!rewroteFromStagingCopy(name, opened)) {
+        showChangedMeanwhileNotice(console, name);
+        return;
+    }
     TextWriter appended(name, TextWriter::Start::afterData);
     promptNewEntries(console, appended, highest);
     appended.close();

@@ -12,9 +12,12 @@
 namespace wordlark {
 
 // The staging copy: the test file as it will be written back.
-inline constexpr std::string_view stagingFileName = scratchFileName;
+inline constexpr ScratchName stagingFileName = scratchFileName;
 
 void addNewEntries(Console& console, TextReader testFile, TextWriter staging);
+// The notice when the test file was replaced or changed by another program during the edit:
+// the file keeps that content, and the edit stays in the staging copy.
+void showChangedMeanwhileNotice(Console& console, const std::string& testFileName);
 void editExistingEntries(Console& console, TextReader testFile, TextWriter staging);
 
 }  // namespace wordlark

@@ -52,14 +52,15 @@ void editEntry(Console& console, LineWriter& staging, const std::string& line) {
     staging.writeLine(entry.prefix + question + entrySeparator + answer);
 }
 
-// Copies the staging copy back over the test file in one piece.
-void rewriteFromStagingCopy(const std::string& testFileName) {
+// Copies the staging copy back over the test file in one piece; false when the file is no
+// longer the one opened, and was left alone.
+bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
     TextReader staged(stagingFileName);
     Rewrite rewrite(testFileName);
     while (!staged.atEnd()) {
         rewrite.writeLine(staged.readLine());
     }
-    rewrite.commit();
+    return rewrite.commitIfUnchanged(opened);
 }
 
 }  // namespace
@@ -86,7 +87,9 @@ void editExistingEntries(Console& console, TextReader testFile, TextWriter stagi
         editEntry(console, staging, testFile.readLine());
     }
     staging.close();
-    rewriteFromStagingCopy(testFile.name());
+    if (!rewroteFromStagingCopy(testFile.name(), testFile.identity())) {
+        showChangedMeanwhileNotice(console, testFile.name());
+    }
 }
 
 }  // namespace wordlark

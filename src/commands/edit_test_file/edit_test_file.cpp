@@ -4,6 +4,9 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
+#include "commands/read_only_directory_notice.hpp"
+#include "storage/text_rules.hpp"
+#include "ui/notice.hpp"
 #include "ui/frame.hpp"
 #include "ui/file_chooser.hpp"
 #include "ui/vertical_menu.hpp"
@@ -26,16 +29,39 @@ void drawSubmenuFrame(Screen& screen) {
                        .innerRows = static_cast<int>(submenuLabels.size())});
 }
 
+// Whether the file cannot be written back as it would be edited, told before the user puts any
+// work into the edit.
+bool showedEditRefusal(Console& console, const std::string& name) {
+    const std::string quoted = "\"" + std::string(withoutTrailingBlanks(name)) + "\"";
+    if (const auto refusal = replacementRefusal(name)) {
+        showNotice(console,
+                   quoted + " can't be changed: " + std::string(failureText(*refusal)) + ".");
+        return true;
+    }
+    if (holdsOverlongLine(name)) {
+        showNotice(console, quoted + " holds a line longer than " + std::to_string(maxLineLength) +
+                                " characters, which an edit would cut: the file is left as it is.");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void editTestFile(Session& session) {
     Console& console = session.console;
+    if (showedReadOnlyDirectoryNotice(console)) {
+        return;
+    }
     const std::string name = chooseTestFile(console, session.backdrop);
     if (name.empty()) {
         return;
     }
     session.backdrop.show(console);
     TextReader testFile(name);
+    if (showedEditRefusal(console, name)) {
+        return;
+    }
     TextWriter staging(stagingFileName, TextWriter::Start::empty);
     drawSubmenuFrame(console);
     const int chosen = chooseFromMenu(console, submenuLabels, 2,

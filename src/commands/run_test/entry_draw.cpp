@@ -17,32 +17,44 @@ void recordAsked(const std::string& drawnLine) {
 
 float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
 
-EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed)
-    : testFileName_(std::move(testFileName)), generator_(seed) {
+EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
+                     std::function<void()> whileReading)
+    : testFileName_(std::move(testFileName)),
+      whileReading_(std::move(whileReading)),
+      generator_(seed) {
     TextReader testFile(testFileName_);
+    testFile.checkBeforeEachPiece(whileReading_);
     TextWriter(askedListFileName, TextWriter::Start::empty).close();
-    entryCount_ = countEntries(testFile);
-    askedEntries_.assign(static_cast<std::size_t>(entryCount_), false);
+    // Taken before the pass: a change while counting makes the file one that has changed.
+    countedFile_ = testFile.identity();
+    const int entries =
+        countEntryLines(testFile, [this](std::uint64_t lineOffset, int entriesBefore) {
+            lineStarts_.noteLine({lineOffset, static_cast<std::uint64_t>(entriesBefore)});
+        });
+    countedLineEnds_ = testFile.lineFeedEndsLines();
+    entryCount_ = static_cast<float>(entries);
+    unasked_ = UnaskedEntries(static_cast<std::size_t>(entries));
 }
 
 std::string EntryDraw::drawEntry() {
     const int unasked = static_cast<int>(entryCount_ - askedCount_);
     // The how-many-th of the entries not asked yet, counted in file order.
-    int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator_);
+    const int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator_);
+    const std::size_t place = unasked_.placeOf(static_cast<std::size_t>(skip));
     TextReader testFile(testFileName_);
-    std::size_t place = 0;
-    for (;;) {
+    testFile.checkBeforeEachPiece(whileReading_);
+    // A file that is no longer the one counted is read from its start, as without the index.
+    const bool counted = testFile.identity() == countedFile_;
+    const LineStart start = counted ? lineStarts_.startBefore(place) : LineStart{};
+    testFile.seekTo(start.offset, counted ? countedLineEnds_ : std::nullopt);
+    for (std::uint64_t entry = start.entriesBefore;;) {
         std::string drawnLine = testFile.readLine();
-        if (isHeaderLine(drawnLine)) {
-            continue;
-        }
-        if (!askedEntries_[place] && skip-- == 0) {
-            askedEntries_[place] = true;
+        if (!isHeaderLine(drawnLine) && entry++ == place) {
+            unasked_.markAsked(place);
             recordAsked(drawnLine);
             askedCount_ += 1;
             return drawnLine;
         }
-        ++place;
     }
 }
 

@@ -4,20 +4,29 @@
 // Entries are known by their place among the file's entry lines, not by their numbers, so a
 // file with numbers that occur twice, a second "VOL" line or no header line is still asked
 // whole. The asked list in NAUKA.TMP still records each asked line's first three characters.
+//
+// The test file is opened and read for every question, so that a file removed or cut during
+// the test still stops the program. While it is the file that was counted, reading starts at
+// a line start noted in the counting pass, a few lines before the drawn entry; once it has
+// changed, each question reads it from its start as a file never seen before.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "commands/run_test/line_start_index.hpp"
+#include "commands/run_test/unasked_entries.hpp"
+#include "storage/file_identity.hpp"
 #include "storage/scratch_files.hpp"
 #include "storage/text_file.hpp"
 
 namespace wordlark {
 
 // The asked list: the number of every entry asked so far, one line each, in the order asked.
-inline constexpr std::string_view askedListFileName = scratchFileName;
+inline constexpr ScratchName askedListFileName = scratchFileName;
 
 // Reads the test file to its end; returns its entry lines: every line that does not begin with
 // "VOL" (capitals), an empty one included.
@@ -28,24 +37,31 @@ public:
     // Opens the test file (the name as the chooser gave it, used unchanged for every open),
     // empties the asked list and counts the entries: the draws that follow yield each entry
     // line once.
-    EntryDraw(std::string testFileName, std::uint32_t seed);
+    // `whileReading` runs between the pieces of every reading of the test file, which can be
+    // huge: what it throws ends the test.
+    EntryDraw(std::string testFileName, std::uint32_t seed,
+              std::function<void()> whileReading = {});
 
     float entryCount() const { return entryCount_; }
     float askedCount() const { return askedCount_; }
 
     // Picks an entry line not asked yet, each equally likely, and returns it; appends its first
-    // three characters to the asked list. One pass over the test file, opened anew and read from
-    // its start up to the line drawn.
+    // three characters to the asked list. The test file is opened anew and read up to the line
+    // drawn: from a noted line start near it, or from its start when it has changed.
     std::string drawEntry();
 
 private:
     std::string testFileName_;
+    std::function<void()> whileReading_;
     std::mt19937 generator_;
     float entryCount_ = 0;
     float askedCount_ = 0;
-    // One bit per entry line, by its place among the entry lines: the only memory a test needs
-    // beyond the line at hand.
-    std::vector<bool> askedEntries_;
+    FileIdentity countedFile_;
+    std::optional<bool> countedLineEnds_;  // what ends its lines, as the count found it
+    LineStartIndex lineStarts_;
+    // A bit per entry line and the index: memory that a long file does not make grow beyond
+    // those bits.
+    UnaskedEntries unasked_{0};
 };
 
 }  // namespace wordlark

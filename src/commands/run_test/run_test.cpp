@@ -33,7 +33,7 @@ void runTest(Session& session) {
     }
     // In the colours the chooser left: the first question screen keeps them too.
     console.clearScreen();
-    EntryDraw draw(testFileName, seed);
+    EntryDraw draw(testFileName, seed, [&console] { console.checkForBreak(); });
     DrillCounts counts{.entries = draw.entryCount()};
     if (counts.entries == 0) {
         showNoEntriesNotice(console);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "commands/run_test/entry_draw.hpp"
+#include "storage/tst_format.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
@@ -106,6 +109,118 @@ TEST_F(EntryDrawTest, DrawsEveryEntryLineOnceAndRecordsTheirNumbersInOrder) {
         EXPECT_EQ(sorted(drawn), sorted(c.entryLines));
         EXPECT_EQ(asked, static_cast<float>(c.entryLines.size()));
         EXPECT_EQ(readFile("NAUKA.TMP"), askedListOf(drawn));
+    }
+}
+
+// The draw as one pass from the start of the file for every question, with the same choices:
+// what the noted line starts must not change.
+class FullPassDraw {
+public:
+    FullPassDraw(std::string name, std::uint32_t seed) : name_(std::move(name)), generator_(seed) {
+        TextReader file(name_);
+        asked_.assign(static_cast<std::size_t>(countEntries(file)), false);
+    }
+
+    std::string drawEntry() {
+        int skip = std::uniform_int_distribution<int>(0, unasked_() - 1)(generator_);
+        TextReader file(name_);
+        for (std::size_t place = 0;;) {
+            std::string line = file.readLine();
+            if (isHeaderLine(line)) {
+                continue;
+            }
+            if (!asked_[place] && skip-- == 0) {
+                asked_[place] = true;
+                return line;
+            }
+            ++place;
+        }
+    }
+
+private:
+    int unasked_() const { return static_cast<int>(std::count(asked_.begin(), asked_.end(), false)); }
+
+    std::string name_;
+    std::mt19937 generator_;
+    std::vector<bool> asked_;
+};
+
+std::string manyLines(int count, const std::string& between) {
+    std::string bytes = "VOL Many";
+    for (int i = 1; i <= count; ++i) {
+        bytes += "\r\n" + testing::entryLine(i, "q" + std::to_string(i) + between, "a");
+    }
+    return bytes;
+}
+
+TEST_F(EntryDrawTest, NotedLineStartsGiveTheLinesOfTheFullPass) {
+    using namespace std::string_literals;
+    const std::string longText(40'000, 'x');
+    const std::pair<const char*, std::string> cases[] = {
+        {"many lines", manyLines(300, "")},
+        {"LF inside lines", manyLines(100, "\n\r")},
+        {"NUL inside lines", manyLines(100, "\0"s)},
+        {"lone CRs", "VOL T\r001 a\r002 b\r\r\n003 c\r004 d\r005 e\r006 f\r007 g\r008 h\r009 i\r"s +
+                         "00A j\r00B k"},
+        {"byte 26 before the end", manyLines(40, "") + "\x1A" + manyLines(40, "")},
+        {"lines over 32767", manyLines(20, longText)},
+        {"header lines between", manyLines(30, "") + "\r\nVOL again\r\nVOL more\r\n" +
+                                     manyLines(30, "")},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        writeFile("DRAW.TST", bytes);
+        EntryDraw draw("DRAW.TST", 11);
+        FullPassDraw fullPass("DRAW.TST", 11);
+        while (draw.askedCount() < draw.entryCount()) {
+            ASSERT_EQ(draw.drawEntry(), fullPass.drawEntry()) << "question " << draw.askedCount();
+        }
+    }
+}
+
+TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
+    struct ChangeCase {
+        const char* what;
+        std::string replacement;
+    };
+    const ChangeCase cases[] = {
+        {"lines put in front", "VOL Many\r\nxx\r\nyy" + manyLines(200, "").substr(8)},
+        {"the same size, other lines", manyLines(200, "").replace(30, 3, "zzz")},
+        {"cut short", manyLines(120, "")},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("DRAW.TST", manyLines(200, ""));
+        EntryDraw draw("DRAW.TST", 5);
+        FullPassDraw fullPass("DRAW.TST", 5);
+        for (int question = 0; question < 20; ++question) {
+            ASSERT_EQ(draw.drawEntry(), fullPass.drawEntry());
+        }
+        writeFile("DRAW.TST", c.replacement);
+        std::filesystem::last_write_time(
+            "DRAW.TST", std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+        // Until the full pass runs out of lines, which stops a test as today.
+        for (int question = 20; question < 200; ++question) {
+            std::string drawn;
+            std::string expected;
+            bool drawFailed = false;
+            bool fullPassFailed = false;
+            try {
+                drawn = draw.drawEntry();
+            } catch (const StorageError&) {
+                drawFailed = true;
+            }
+            try {
+                expected = fullPass.drawEntry();
+            } catch (const StorageError&) {
+                fullPassFailed = true;
+            }
+            ASSERT_EQ(drawFailed, fullPassFailed) << "question " << question;
+            if (drawFailed) {
+                break;
+            }
+            ASSERT_EQ(drawn, expected) << "question " << question;
+        }
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// Files the program makes for itself (the scratch files, a newly created test file), opened so
+// that nothing planted under their names can redirect the writing: no symbolic link is followed,
+// no FIFO blocks the open, and a file of someone else, a hard link or a device is never written.
+
+#include <string_view>
+
+#include "storage/local_file.hpp"
+
+namespace wordlark {
+
+// Opens `name` in `directory` (a descriptor, or AT_FDCWD) for `access` (O_WRONLY or O_RDWR),
+// creating it with permissions 0666 less the umask. Whatever stands under the name that is not
+// a regular file of the program's user with a single link is removed first and a new file made
+// in its place; a directory there, or a name that may not be removed, is the failure. The file
+// is not emptied: the caller truncates it once it is known to be the right file.
+OpenedFile openOwnRegularFile(int directory, std::string_view name, int access);
+
+// Opens the program's own file for reading; anything but a regular file of the program's user
+// is "Path/File access error".
+OpenedFile openOwnFileForReading(int directory, std::string_view name);
+
+}  // namespace wordlark

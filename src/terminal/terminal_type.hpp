@@ -1,0 +1,17 @@
+#pragma once
+// What the terminal type on TERM can do, from its terminfo entry.
+
+namespace wordlark {
+
+// Throws std::runtime_error, naming what is missing, for a type without a terminfo entry or one
+// that cannot place the cursor. Looked up before curses opens the terminal: newterm keeps memory
+// that nothing frees when the type is unknown, and on a terminal that cannot place the cursor it
+// opens a blank screen on which keys still act unseen.
+void checkTerminalType(const char* term);
+
+// A string capability of the terminal curses has open, such as "rmcup"; null when its entry
+// does not have it.
+const char* stringCapability(const char* name);
+bool hasCapability(const char* name);
+
+}  // namespace wordlark

@@ -1,0 +1,82 @@
+// Reading on from a line start noted earlier gives the lines that a reading from the start
+// gives there, whatever the bytes between the lines.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/file_test_fixture.hpp"
+#include "storage/text_file.hpp"
+
+namespace wordlark {
+namespace {
+
+using LineOffsetsTest = testing::FileTest;
+
+struct OffsetCase {
+    const char* what;
+    std::string bytes;
+};
+
+// A long line's end falls in the second buffer of the file, and the next line's start with it.
+const std::string longLine(40'000, 'x');
+
+TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
+    using namespace std::string_literals;
+    const OffsetCase cases[] = {
+        {"CR LF lines", "VOL T\r\n001 a\x01" "b\r\n002 c\x01" "d"s},
+        {"an LF inside a line", "VOL T\r\n001 a\nb\x01" "c\r\n002 d\n\r\x01" "e\r\n003 f"s},
+        {"NUL bytes", "VOL T\r\n0\x00" "01 a\x01" "b\r\x00\n002 c"s},
+        {"a lone CR", "VOL T\r001 a\x01" "b\r\r\n002 c\r"s},
+        {"byte 26 ends the data", "VOL T\r\n001 a\r\n002 b\x1A" "003 c\r\n004 d"s},
+        {"lines longer than 32767", "VOL T\r\n" + longLine + "\r\n001 a\r\n" + longLine + longLine +
+                                        "\r\n002 b\r\n"},
+        {"empty lines", "\r\n\r\n\r\n001 a"s},
+        {"LF alone ends the lines of a file without CR", "VOL T\n001 a\x01" "b\n\n002 c"s},
+        // Past its only CR the file looks like a Unix file; it still reads by the PC's rules.
+        {"a CR only before the noted start", "VOL T\r\n001 a\x01" "b\n002 c\x01" "d\n003 e"s},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("LINES.TST", c.bytes);
+        std::vector<std::uint64_t> starts;
+        std::vector<std::string> lines;
+        std::optional<bool> lineFeedEndsLines;
+        {
+            TextReader file("LINES.TST");
+            while (!file.atEnd()) {
+                starts.push_back(file.nextLineOffset());
+                lines.push_back(file.readLine());
+            }
+            lineFeedEndsLines = file.lineFeedEndsLines();
+        }
+        ASSERT_GE(lines.size(), 2u);
+        for (std::size_t from = 0; from < starts.size(); ++from) {
+            TextReader file("LINES.TST");
+            file.seekTo(starts[from], lineFeedEndsLines);
+            for (std::size_t line = from; line < lines.size(); ++line) {
+                ASSERT_FALSE(file.atEnd()) << "from line " << from;
+                EXPECT_EQ(file.readLine(), lines[line]) << "line " << line << " from " << from;
+            }
+            EXPECT_TRUE(file.atEnd()) << "from line " << from;
+        }
+    }
+}
+
+TEST_F(LineOffsetsTest, TheIdentityChangesWithTheFile) {
+    writeFile("SAME.TST", "VOL T\r\n001 a");
+    const FileIdentity before = TextReader("SAME.TST").identity();
+    EXPECT_EQ(TextReader("SAME.TST").identity(), before);
+    writeFile("OTHER.TST", "VOL T\r\n001 a");
+    EXPECT_NE(TextReader("OTHER.TST").identity(), before) << "another inode";
+    writeFile("SAME.TST", "VOL T\r\n001 b");
+    std::filesystem::last_write_time("SAME.TST", std::filesystem::file_time_type::clock::now() +
+                                                     std::chrono::seconds(5));
+    EXPECT_NE(TextReader("SAME.TST").identity(), before) << "the same size, a later time";
+}
+
+}  // namespace
+}  // namespace wordlark
