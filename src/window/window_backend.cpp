@@ -1,10 +1,9 @@
 #include "window/window_backend.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
-#include <stdexcept>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
