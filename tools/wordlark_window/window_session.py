@@ -8,8 +8,8 @@ import time
 from pathlib import Path
 
 from wordlark_xterm.image import Image
+from wordlark_xterm.x_client import XClient, stop
 from wordlark_xterm.xvfb import start_xvfb
-from wordlark_xterm.xwd import read_xwd
 
 REQUIRED_PROGRAMS = ("Xvfb", "xdotool", "xwd")
 CELL_WIDTH = 9
@@ -31,27 +31,27 @@ class WindowSession:
         self._work_dir = Path(work_dir)
         self._server = None
         self._program = None
-        self._environment = None
+        self._x = None
         self.window = None
 
     def __enter__(self) -> "WindowSession":
         try:
             self._server, display = start_xvfb("1024x768x24")
-            self._environment = dict(os.environ, DISPLAY=display)
+            environment = dict(os.environ, DISPLAY=display)
             # The program is a sanitized build in the tests: Mesa's EGL, which the window
             # never uses, leaks when SDL unloads it; without it SDL draws in software.
-            self._environment["SDL_VIDEO_EGL_DRIVER"] = "wordlark-no-egl.so"
-            self._environment["SDL_AUDIODRIVER"] = "dummy"
+            environment["SDL_VIDEO_EGL_DRIVER"] = "wordlark-no-egl.so"
+            environment["SDL_AUDIODRIVER"] = "dummy"
             # D-Bus and the X input method, which SDL starts for a real display, keep memory
             # to the end that LeakSanitizer reports; the in-process tests check the program's.
-            self._environment["ASAN_OPTIONS"] = "detect_leaks=0"
+            environment["ASAN_OPTIONS"] = "detect_leaks=0"
+            self._x = XClient(environment)
             self._program = subprocess.Popen(self._command, cwd=self._work_dir,
-                                             env=self._environment, stdout=subprocess.DEVNULL,
+                                             env=environment, stdout=subprocess.DEVNULL,
                                              stderr=subprocess.PIPE)
-            self.window = self._xdotool_output("search", "--sync", "--classname",
-                                               "^wordlark-window$")
-            self.window = self.window.split()[0]
-            self._xdotool("windowfocus", "--sync", self.window)
+            self.window = self._x.xdotool("search", "--sync", "--classname",
+                                          "^wordlark-window$").split()[0]
+            self._x.xdotool("windowfocus", "--sync", self.window)
         except BaseException:
             self.close()
             raise
@@ -60,24 +60,14 @@ class WindowSession:
     def __exit__(self, *exception) -> None:
         self.close()
 
-    def _xdotool(self, *arguments: str) -> None:
-        subprocess.run(["xdotool", *arguments], env=self._environment, check=True,
-                       timeout=SCREEN_TIMEOUT)
-
-    def _xdotool_output(self, *arguments: str) -> str:
-        return subprocess.run(["xdotool", *arguments], env=self._environment, check=True,
-                              capture_output=True, text=True, timeout=SCREEN_TIMEOUT).stdout
-
     def press(self, *keys: str) -> None:
-        self._xdotool("key", "--delay", "30", *keys)
+        self._x.press(*keys)
 
     def type(self, text: str) -> None:
-        self._xdotool("type", "--delay", "30", text)
+        self._x.type(text)
 
     def screenshot(self) -> Image:
-        dump = subprocess.run(["xwd", "-silent", "-id", self.window], env=self._environment,
-                              check=True, capture_output=True, timeout=SCREEN_TIMEOUT).stdout
-        return read_xwd(dump)
+        return self._x.dump(self.window)
 
     def wait_for(self, description: str, condition, timeout: float | None = None) -> Image:
         """The first screenshot that satisfies condition(image); AssertionError after the
@@ -99,14 +89,8 @@ class WindowSession:
         return self._program.returncode, errors.decode(errors="replace")
 
     def close(self) -> None:
-        for process in (self._program, self._server):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=2)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop(self._program)
+        stop(self._server)
 
 
 def cell_colours(picture: Image, row: int, column: int) -> set:
