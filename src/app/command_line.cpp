@@ -44,6 +44,14 @@ struct CommonOptions {
     int codePage = 437;
 };
 
+// The options of the interactive program only.
+struct InteractiveOptions {
+    bool window = false;
+    int scale = 1;
+};
+
+constexpr int largestScale = 8;
+
 void addCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("-C", options.directory,
                    "Run as if started in DIR: test files and relative paths are found there")
@@ -56,17 +64,30 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
         ->type_name("N");
 }
 
+void addInteractiveOptions(CLI::App& app, InteractiveOptions& options) {
+    CLI::Option* window = app.add_flag(
+        "--window", options.window,
+        "Show the program in a window of its own, the PC's text screen, instead of the terminal");
+    app.add_option("--scale", options.scale,
+                   "With --window: the window's first size, 720x400 times N (default 1)")
+        ->check(CLI::Range(1, largestScale))
+        ->needs(window)
+        ->type_name("N");
+}
+
 }  // namespace
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
     CLI::App app{"Wordlark: learn questions and answers by heart. Without a verb it starts the "
-                 "program on the terminal; see wordlark(1).",
+                 "program on the terminal, or in a window with --window; see wordlark(1).",
                  "wordlark"};
     app.set_version_flag("--version", version);
     // Options of the whole line may also follow the verb, as in `wordlark list -C DIR`.
     app.fallthrough();
     CommonOptions options;
     addCommonOptions(app, options);
+    InteractiveOptions interactive;
+    addInteractiveOptions(app, interactive);
     VerbRun chosen;
     addListCommand(app, chosen);
     addHistoryCommand(app, chosen);
@@ -83,13 +104,18 @@ int runCommandLine(int argc, char** argv) {
         // Help and version end well; every other parse error is wrong usage.
         return app.exit(error) == 0 ? exitDone : exitUsage;
     }
+    if (chosen && interactive.window) {
+        std::cerr << "wordlark: --window is for the program itself, not for a verb\n";
+        return exitUsage;
+    }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
         reportProblem(std::cerr, options.directory, std::nullopt, std::strerror(errno));
         return exitFailed;
     }
     const CodePage& codePage = *findCodePage(options.codePage);
     if (!chosen) {
-        return runInteractiveProgram(codePage);
+        return interactive.window ? startWindow(WindowRequest{codePage, interactive.scale})
+                                  : runInteractiveProgram(codePage);
     }
     return chosen(VerbContext{codePage, std::cin, std::cout, std::cerr});
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The command line: the interactive program, or one of its verbs.
 
+#include "app/window_request.hpp"
+
 namespace wordlark {
 
 // Parses the arguments and runs what they ask for; returns the exit status (0 done, 1 wrong
-// usage or no terminal, 2 a file that could not be read, converted or written).
-int runCommandLine(int argc, char** argv);
+// usage, no terminal or no window, 2 a file that could not be read, converted or written).
+// `--window` goes to `startWindow`.
+int runCommandLine(int argc, char** argv, const WindowStart& startWindow);
 
 }  // namespace wordlark

@@ -1,6 +1,5 @@
 #include "app/interactive_program.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,33 +7,14 @@
 
 #include "app/borrowed_terminal.hpp"
 #include "app/program.hpp"
+#include "app/real_console_run.hpp"
 #include "console/code_page.hpp"
-#include "storage/history_place.hpp"
-#include "storage/text_rules.hpp"
 #include "terminal/terminal.hpp"
 
 namespace wordlark {
 
-namespace {
-
-// Ends the process the way the signal would have, so that the parent sees it.
-[[noreturn]] void endBySignal(int signalNumber) {
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-    std::_Exit(128 + signalNumber);
-}
-
-TestHistory historyOfTheUser(const CodePage& codePage) {
-    const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
-    return place.kept ? TestHistory(codePage, place.file) : TestHistory(codePage);
-}
-
-}  // namespace
-
 int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
-    // A write past a file size limit (ulimit -f) then fails as on a full disk, and the failure
-    // stop says so, instead of the signal killing the program with the terminal raw.
-    std::signal(SIGXFSZ, SIG_IGN);
+    prepareRun();
     TestHistory history = historyOfTheUser(codePage);
     RunOutcome outcome;
     try {
@@ -53,26 +33,7 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
         std::fputs("wordlark: unexpected failure\n", stderr);
         return 1;
     }
-    if (!outcome.failureLine.empty()) {
-        // The failure screen went with the terminal's restore; the line stays in the shell.
-        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
-    }
-    if (!outcome.failedFile.empty()) {
-        // The screen shows only the DOS text; the shell learns which file it was about.
-        const std::string name(withoutTrailingBlanks(outcome.failedFile));
-        std::fprintf(stderr, "wordlark: the failure concerns the file \"%s\"\n", name.c_str());
-    }
-    if (const std::optional<std::string> problem = history.problem()) {
-        std::fprintf(stderr, "wordlark: the history of tests could not be written: %s\n",
-                     problem->c_str());
-    }
-    if (outcome.finalPercent) {
-        std::printf("%d\n", *outcome.finalPercent);
-    }
-    if (outcome.signalNumber != 0) {
-        endBySignal(outcome.signalNumber);
-    }
-    return outcome.exitStatus;
+    return finishRun(outcome, history);
 }
 
 }  // namespace wordlark

@@ -7,5 +7,5 @@
 int main(int argc, char** argv) {
     // Keys, glyphs and file names follow the user's locale.
     std::setlocale(LC_ALL, "");
-    return wordlark::runCommandLine(argc, argv);
+    return wordlark::runCommandLine(argc, argv, wordlark::startWindowProgram);
 }

@@ -1,7 +1,7 @@
 #include "terminal/key_decoder.hpp"
 
-#include "console/code_page_spelling.hpp"
 #include "console/key.hpp"
+#include "console/typed_keys.hpp"
 #include "terminal/key_sequences.hpp"
 
 namespace wordlark {
@@ -31,16 +31,7 @@ void escapeThen(char character, std::deque<Key>& keys) {
 }  // namespace
 
 void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) const {
-    const std::string spelling = spellingOf(page_, character);
-    if (spelling.empty()) {
-        keys.push_back(keyNotInCodePage);
-        return;
-    }
-    for (std::size_t index = 0; index < spelling.size(); ++index) {
-        Key key = characterKey(spelling[index]);
-        key.spellingFollows = static_cast<std::uint8_t>(spelling.size() - 1 - index);
-        keys.push_back(key);
-    }
+    appendTypedKeys(page_, character, keys);
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {

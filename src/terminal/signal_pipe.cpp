@@ -8,29 +8,20 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/ending_signals.hpp"
+
 namespace wordlark {
 
 namespace {
 
-// SIGWINCH, and every signal whose default action ends the process and that the program does
-// not cause itself (the crashes are crash_restore's): each ends the run through the same path,
-// the terminal given back and a pending rewrite abandoned, and then the process as the signal
-// would. SIGXFSZ is not among them: it is ignored, so that a write past a file size limit fails
-// as on a full disk.
-constexpr int fixedSignals[] = {SIGWINCH, SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
-                                SIGUSR2,  SIGALRM,   SIGVTALRM, SIGPROF, SIGPWR,  SIGSYS,
-                                SIGXCPU,  SIGPIPE,   SIGIO,   SIGSTKFLT};
-
 int pipeEnds[2] = {-1, -1};
 struct sigaction previousActions[NSIG];
 
-// The real-time signals too; their numbers are only known at run time.
+// SIGWINCH, and the signals that end the program from outside.
 template <typename Action>
 void forEachWatchedSignal(Action action) {
-    for (const int signalNumber : fixedSignals) {
-        action(signalNumber);
-    }
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    action(SIGWINCH);
+    for (const int signalNumber : endingSignals()) {
         action(signalNumber);
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/local_time.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
 #include "terminal/signal_pipe.hpp"
@@ -301,14 +302,7 @@ void TerminalBackend::sleepFor(double seconds) {
     }
 }
 
-double TerminalBackend::timeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           static_cast<double>(now.tv_nsec) / 1e9;
-}
+double TerminalBackend::timeOfDay() { return localTimeOfDay(); }
 
 void TerminalBackend::readAvailableInput(std::deque<Key>& keys) {
     for (;;) {

@@ -20,7 +20,8 @@ class CommandLineTest : public ::testing::Test {
 protected:
     ProcessResult wordlark(std::vector<std::string> arguments,
                            std::map<std::string, std::string> environment = {}) const {
-        return runWordlark({std::move(arguments), {}, directory_.path(), std::move(environment)});
+        return runWordlark(
+            {std::move(arguments), {}, directory_.path(), std::move(environment), {}});
     }
     const fs::path& directory() const { return directory_.path(); }
 
@@ -50,6 +51,10 @@ TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
                                              "863, 865, 866, 869"},
         {{"list"}, {{"WORDLARK_CODEPAGE", "abc"}}, "abc is not a code page"},
         {{"list", "--no-such-option"}, {}, "--no-such-option"},
+        {{"--scale", "2"}, {}, "--window"},
+        {{"--window", "--scale", "0"}, {}, "0"},
+        {{"--window", "--scale", "9"}, {}, "9"},
+        {{"--window", "list"}, {}, "--window is for the program itself"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = wordlark(c.arguments, c.environment);
@@ -98,6 +103,19 @@ TEST_F(CommandLineTest, ListWorksInADirectoryNobodyMayWrite) {
     fs::permissions(directory(), fs::perms::owner_all);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "ONE.TST\t1\tOne\n");
+}
+
+TEST_F(CommandLineTest, TheWindowNeedsItsProgramBesideWordlark) {
+    // A wordlark installed without the window's package: the window's program is looked for
+    // next to it, not on the PATH nor where the tests built it.
+    const fs::path alone = directory() / "bin" / "wordlark";
+    fs::create_directory(directory() / "bin");
+    fs::copy_file(WORDLARK_BINARY, alone);
+    const ProcessResult result = runWordlark({{"--window"}, {}, directory(), {}, alone});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find((directory() / "bin" / "wordlark-window").string()),
+              std::string::npos)
+        << result.err;
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ ProcessResult runWordlark(const ProcessRun& run) {
             setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char*> argv;
-        std::string program = WORDLARK_BINARY;
+        std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
         argv.push_back(program.data());
         std::vector<std::string> arguments = run.arguments;
         for (std::string& argument : arguments) {

@@ -14,6 +14,7 @@ struct ProcessRun {
     std::string input;                   // standard input; a pipe, so no terminal
     std::filesystem::path workingDirectory = std::filesystem::current_path();
     std::map<std::string, std::string> environment;  // set on top of the test's own
+    std::filesystem::path program;  // the built wordlark when empty
 };
 
 struct ProcessResult {

@@ -2,7 +2,6 @@
 user's would be, screenshots of the window, the run's exit status and terminal modes."""
 
 import os
-import select
 import signal
 import shutil
 import subprocess
@@ -13,7 +12,8 @@ from pathlib import Path
 
 from .cell_grid import CellGrid
 from .palette import xterm_resources
-from .xwd import read_xwd
+from .x_client import XClient, stop
+from .xvfb import start_xvfb
 
 REQUIRED_PROGRAMS = ("Xvfb", "xterm", "xdotool", "xwd")
 # A monospaced font with the PC glyphs (shades, frames) in Debian's fonts-dejavu-core.
@@ -56,17 +56,6 @@ def _wait(description: str, attempt, timeout: float):
         time.sleep(_POLL_INTERVAL)
 
 
-def _stop(process: subprocess.Popen | None) -> None:
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=2)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 class XtermSession:
     """Use as a context manager: everything started is stopped on leaving, even on failure."""
 
@@ -80,6 +69,7 @@ class XtermSession:
         self._server = None
         self._terminal = None
         self._environment = None
+        self._x = None
         self.window = None
 
     def __enter__(self) -> "XtermSession":
@@ -100,35 +90,9 @@ class XtermSession:
         return Path(self._scratch.name)
 
     def _start_server(self) -> None:
-        reader, writer = os.pipe()
-        try:
-            # -displayfd lets the server pick a free display and say which once it accepts
-            # clients, so that parallel runs never race for a number.
-            self._server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp"],
-                pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(writer)
-            writer = None
-            display = self._read_display(reader)
-        finally:
-            os.close(reader)
-            if writer is not None:
-                os.close(writer)
-        self._environment = dict(os.environ, DISPLAY=f":{display}", LC_ALL=self._locale)
-
-    def _read_display(self, reader: int) -> str:
-        received = b""
-        deadline = time.monotonic() + SCREEN_TIMEOUT
-        while not received.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not select.select([reader], [], [], remaining)[0]:
-                raise TimeoutError("Xvfb did not report its display")
-            chunk = os.read(reader, 64)
-            if not chunk:
-                raise RuntimeError("Xvfb ended before reporting its display")
-            received += chunk
-        return received.decode().strip()
+        self._server, display = start_xvfb()
+        self._environment = dict(os.environ, DISPLAY=display, LC_ALL=self._locale)
+        self._x = XClient(self._environment)
 
     def _start_terminal(self) -> None:
         self._terminal = subprocess.Popen(
@@ -143,7 +107,7 @@ class XtermSession:
             lambda: window_file.read_text().split()[0] if window_file.exists() else None,
             SCREEN_TIMEOUT)
         # No window manager runs: the keyboard goes where the focus is put.
-        self._xdotool("windowfocus", "--sync", self.window)
+        self._x.xdotool("windowfocus", "--sync", self.window)
 
     def _stop_run(self) -> None:
         """Ends the recording shell's process group, the program in it included, should the
@@ -156,22 +120,15 @@ class XtermSession:
         except ProcessLookupError:
             pass
 
-    def _xdotool(self, *arguments: str) -> None:
-        subprocess.run(["xdotool", *arguments], env=self._environment, check=True,
-                       stdout=subprocess.DEVNULL, timeout=SCREEN_TIMEOUT)
-
     def press(self, *keys: str) -> None:
         """X key names, e.g. "Down", "Return", "Escape", "space"."""
-        self._xdotool("key", "--delay", "30", *keys)
+        self._x.press(*keys)
 
     def type(self, text: str) -> None:
-        self._xdotool("type", "--delay", "30", text)
+        self._x.type(text)
 
     def screenshot(self) -> CellGrid:
-        dump = subprocess.run(["xwd", "-silent", "-nobdrs", "-id", self.window],
-                              env=self._environment, check=True, capture_output=True,
-                              timeout=SCREEN_TIMEOUT).stdout
-        return CellGrid(read_xwd(dump), COLUMNS, ROWS, BORDER)
+        return CellGrid(self._x.dump(self.window, "-nobdrs"), COLUMNS, ROWS, BORDER)
 
     def wait_for(self, description: str, condition, timeout: float = SCREEN_TIMEOUT) -> CellGrid:
         """The first screenshot for which condition(grid) holds."""
@@ -215,8 +172,8 @@ class XtermSession:
     def close(self) -> None:
         if self._terminal is not None and self._terminal.poll() is None:
             self._stop_run()
-        _stop(self._terminal)
-        _stop(self._server)
+        stop(self._terminal)
+        stop(self._server)
         if self._scratch is not None:
             self._scratch.cleanup()
             self._scratch = None

@@ -1,0 +1,32 @@
+#include "app/window_program.hpp"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/program.hpp"
+#include "app/real_console_run.hpp"
+#include "window/glyph_source.hpp"
+#include "window/window_backend.hpp"
+
+namespace wordlark {
+
+int runWindowProgram(const WindowRequest& request) {
+    prepareRun();
+    TestHistory history = historyOfTheUser(request.codePage);
+    RunOutcome outcome;
+    try {
+        const GlyphSource glyphs = loadGlyphSource();
+        WindowBackend window(TextScreenRaster(glyphs, request.codePage), request.codePage,
+                             request.scale);
+        outcome = runProgram(window, request.codePage, {&history, {}});
+    } catch (const FontsMissing& missing) {
+        std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());
+        return 1;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "wordlark: %s\n", failure.what());
+        return 1;
+    }
+    return finishRun(outcome, history);
+}
+
+}  // namespace wordlark

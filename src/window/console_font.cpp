@@ -1,0 +1,233 @@
+#include "window/console_font.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
+
+#include "window/utf8_reader.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// The largest file a font is read from: Unifont's .hex is a few megabytes, and a hostile gzip
+// must not fill the memory.
+constexpr std::size_t maximumFontFileSize = 64u << 20;
+
+constexpr std::uint8_t psf1Magic[] = {0x36, 0x04};
+constexpr std::uint8_t psf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::uint8_t psf1Has512Glyphs = 0x01;
+constexpr std::uint8_t psf1HasTable = 0x02;
+constexpr std::uint8_t psf1HasSequences = 0x04;
+constexpr std::uint32_t psf2HasTable = 0x01;
+constexpr std::size_t psf2HeaderSize = 32;
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(bytes[offset]) |
+           static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
+           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+}
+
+GlyphBits glyphAt(std::span<const std::uint8_t> bitmaps, std::size_t index) {
+    GlyphBits bits{};
+    std::copy_n(bitmaps.begin() + static_cast<std::ptrdiff_t>(index * glyphHeight), glyphHeight,
+                bits.begin());
+    return bits;
+}
+
+void requireGlyphBox(std::uint64_t width, std::uint64_t height) {
+    if (width != glyphWidth || height != glyphHeight) {
+        throw FontError("font has " + std::to_string(width) + "x" + std::to_string(height) +
+                        " glyphs, not 8x16");
+    }
+}
+
+// The glyph bitmaps of a PSF file, checked to lie inside it.
+std::span<const std::uint8_t> glyphBitmaps(std::span<const std::uint8_t> bytes,
+                                           std::uint64_t offset, std::uint64_t count) {
+    const std::uint64_t size = count * glyphHeight;  // count < 2^32: no overflow
+    if (offset > bytes.size() || bytes.size() - offset < size) {
+        throw FontError("font file truncated in its glyphs");
+    }
+    return bytes.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+void ConsoleFont::add(char32_t codePoint, const GlyphBits& bits) {
+    // The first glyph that claims a code point is the font's own; later ones are variants.
+    glyphs_.emplace(codePoint, bits);
+}
+
+std::optional<GlyphBits> ConsoleFont::glyph(char32_t codePoint) const {
+    const auto found = glyphs_.find(codePoint);
+    if (found == glyphs_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+ConsoleFont ConsoleFont::fromPsf(std::span<const std::uint8_t> bytes) {
+    ConsoleFont font;
+    if (startsWith(bytes, psf1Magic)) {
+        if (bytes.size() < 4) {
+            throw FontError("PSF1 font truncated in its header");
+        }
+        const std::uint8_t mode = bytes[2];
+        requireGlyphBox(glyphWidth, bytes[3]);
+        if ((mode & (psf1HasTable | psf1HasSequences)) == 0) {
+            throw FontError("PSF1 font has no Unicode table");
+        }
+        const std::size_t count = (mode & psf1Has512Glyphs) != 0 ? 512 : 256;
+        const auto bitmaps = glyphBitmaps(bytes, 4, count);
+        auto table = bytes.subspan(4 + bitmaps.size());
+        for (std::size_t index = 0; index < count; ++index) {
+            bool inSequence = false;
+            for (;;) {
+                if (table.size() < 2) {
+                    throw FontError("PSF1 font truncated in its Unicode table");
+                }
+                const auto value = static_cast<char32_t>(table[0] | table[1] << 8);
+                table = table.subspan(2);
+                if (value == 0xFFFF) {
+                    break;
+                }
+                // Sequences (a letter and its combining marks) cannot show in one cell.
+                inSequence = inSequence || value == 0xFFFE;
+                if (!inSequence) {
+                    font.add(value, glyphAt(bitmaps, index));
+                }
+            }
+        }
+        return font;
+    }
+    if (startsWith(bytes, psf2Magic)) {
+        if (bytes.size() < psf2HeaderSize) {
+            throw FontError("PSF2 font truncated in its header");
+        }
+        const std::uint32_t headerSize = littleEndian32(bytes, 8);
+        const std::uint32_t flags = littleEndian32(bytes, 12);
+        const std::uint32_t count = littleEndian32(bytes, 16);
+        const std::uint32_t bytesPerGlyph = littleEndian32(bytes, 20);
+        requireGlyphBox(littleEndian32(bytes, 28), littleEndian32(bytes, 24));
+        if (bytesPerGlyph != glyphHeight || headerSize < psf2HeaderSize) {
+            throw FontError("PSF2 font header is inconsistent");
+        }
+        if ((flags & psf2HasTable) == 0) {
+            throw FontError("PSF2 font has no Unicode table");
+        }
+        const auto bitmaps = glyphBitmaps(bytes, headerSize, count);
+        Utf8Reader table(bytes.subspan(headerSize + bitmaps.size()));
+        for (std::size_t index = 0; index < count; ++index) {
+            bool inSequence = false;
+            for (;;) {
+                const auto entry = table.next();
+                if (entry.kind == Utf8Reader::Kind::end) {
+                    throw FontError("PSF2 font truncated in its Unicode table");
+                }
+                if (entry.kind == Utf8Reader::Kind::byte && entry.value == 0xFF) {
+                    break;
+                }
+                inSequence = inSequence || (entry.kind == Utf8Reader::Kind::byte &&
+                                            entry.value == 0xFE);
+                if (!inSequence && entry.kind == Utf8Reader::Kind::codePoint) {
+                    font.add(entry.value, glyphAt(bitmaps, index));
+                }
+            }
+        }
+        return font;
+    }
+    throw FontError("not a PSF font");
+}
+
+ConsoleFont ConsoleFont::fromUnifontHex(std::string_view text) {
+    ConsoleFont font;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const auto lineEnd = text.find('\n');
+        std::string_view line = text.substr(0, lineEnd);
+        text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const auto malformed = [lineNumber] {
+            return FontError("Unifont .hex line " + std::to_string(lineNumber) + " is malformed");
+        };
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon > 6) {
+            throw malformed();
+        }
+        std::uint32_t codePoint = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + colon, codePoint, 16);
+        if (error != std::errc{} || end != line.data() + colon || codePoint > 0x10FFFF) {
+            throw malformed();
+        }
+        const std::string_view digits = line.substr(colon + 1);
+        if (digits.size() == 4 * glyphHeight) {
+            continue;  // a double-width glyph: wider than a text cell
+        }
+        if (digits.size() != 2 * glyphHeight) {
+            throw malformed();
+        }
+        GlyphBits bits{};
+        for (std::size_t row = 0; row < bits.size(); ++row) {
+            const char* first = digits.data() + 2 * row;
+            const auto [rowEnd, rowError] = std::from_chars(first, first + 2, bits[row], 16);
+            if (rowError != std::errc{} || rowEnd != first + 2) {
+                throw malformed();
+            }
+        }
+        font.add(static_cast<char32_t>(codePoint), bits);
+    }
+    return font;
+}
+
+ConsoleFont ConsoleFont::fromFile(const std::filesystem::path& path) {
+    const auto bytes = readPossiblyCompressed(path);
+    try {
+        if (startsWith(bytes, psf1Magic) || startsWith(bytes, psf2Magic)) {
+            return fromPsf(bytes);
+        }
+        return fromUnifontHex(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const FontError& error) {
+        throw FontError(path.string() + ": " + error.what());
+    }
+}
+
+std::vector<std::uint8_t> readPossiblyCompressed(const std::filesystem::path& path) {
+    // gzread passes a file that is not gzip through unchanged.
+    const std::unique_ptr<gzFile_s, decltype(&gzclose)> file(gzopen(path.c_str(), "rb"), gzclose);
+    if (!file) {
+        throw FontError(path.string() + ": cannot be opened");
+    }
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 1u << 16> chunk{};
+    for (;;) {
+        const int got = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
+        if (got < 0) {
+            throw FontError(path.string() + ": cannot be read or uncompressed");
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > maximumFontFileSize) {
+            throw FontError(path.string() + ": too large for a font");
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+}
+
+}  // namespace wordlark

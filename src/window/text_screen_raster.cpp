@@ -1,0 +1,93 @@
+#include "window/text_screen_raster.hpp"
+
+#include <algorithm>
+
+namespace wordlark {
+
+namespace {
+
+// The line-drawing codes whose 8th dot column the VGA repeats into the 9th, so that horizontal
+// lines join from box to box.
+constexpr std::uint8_t firstLineDrawingCode = 0xC0;
+constexpr std::uint8_t lastLineDrawingCode = 0xDF;
+
+// The scan lines of the cursor's two shapes, as the BIOS sets them for a 16-line box.
+constexpr int underlineFirstScanLine = 13;
+constexpr int underlineLastScanLine = 14;
+constexpr int halfBlockFirstScanLine = 8;
+constexpr int halfBlockLastScanLine = 15;
+
+std::size_t pixelIndex(int x, int y) { return static_cast<std::size_t>(y * rasterWidth + x); }
+
+}  // namespace
+
+BlinkPhase cursorBlinkPhase(std::uint64_t frame) {
+    return (frame / cursorBlinkFrames) % 2 == 0 ? BlinkPhase::lit : BlinkPhase::dark;
+}
+
+TextScreenRaster::TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage) {
+    const GlyphBits missing = glyphs.glyph(unmappedGlyph).value_or(GlyphBits{});
+    for (std::size_t code = 1; code < glyphs_.size(); ++code) {
+        glyphs_[code] = glyphs.glyph(wordlark::glyphOf(codePage, static_cast<std::uint8_t>(code)))
+                            .value_or(missing);
+    }
+}
+
+void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase phase,
+                              RasterPixels pixels) const {
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            renderCell(cellAt(page, row, column), row, column, pixels);
+        }
+    }
+    const bool onScreen = cursor.row >= 1 && cursor.row <= screenRows && cursor.column >= 1 &&
+                          cursor.column <= screenColumns;
+    if (phase == BlinkPhase::lit && onScreen) {
+        renderCursor(cellAt(page, cursor.row, cursor.column), cursor, pixels);
+    }
+}
+
+void TextScreenRaster::renderCell(const Cell& cell, int row, int column,
+                                  RasterPixels pixels) const {
+    const Pixel foreground = vgaPalette[cell.attribute & 0x0Fu];
+    const Pixel background = vgaPalette[cell.attribute >> 4];
+    const bool repeatsEighthColumn =
+        cell.character >= firstLineDrawingCode && cell.character <= lastLineDrawingCode;
+    const GlyphBits& bits = glyphs_[cell.character];
+    const int left = (column - 1) * cellPixelWidth;
+    const int top = (row - 1) * cellPixelHeight;
+    for (int line = 0; line < cellPixelHeight; ++line) {
+        const unsigned dots = bits[static_cast<std::size_t>(line)];
+        Pixel* out = &pixels[pixelIndex(left, top + line)];
+        for (int dot = 0; dot < glyphWidth; ++dot) {
+            out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
+        }
+        out[glyphWidth] = repeatsEighthColumn && (dots & 0x01u) != 0 ? foreground : background;
+    }
+}
+
+void TextScreenRaster::renderCursor(const Cell& cell, CursorView cursor, RasterPixels pixels) {
+    int first = 0;
+    int last = 0;
+    switch (cursor.shape) {
+    case CursorShape::hidden:
+        return;
+    case CursorShape::underline:
+        first = underlineFirstScanLine;
+        last = underlineLastScanLine;
+        break;
+    case CursorShape::halfBlock:
+        first = halfBlockFirstScanLine;
+        last = halfBlockLastScanLine;
+        break;
+    }
+    const Pixel foreground = vgaPalette[cell.attribute & 0x0Fu];
+    const int left = (cursor.column - 1) * cellPixelWidth;
+    const int top = (cursor.row - 1) * cellPixelHeight;
+    for (int line = first; line <= last; ++line) {
+        Pixel* out = &pixels[pixelIndex(left, top + line)];
+        std::fill(out, out + cellPixelWidth, foreground);
+    }
+}
+
+}  // namespace wordlark

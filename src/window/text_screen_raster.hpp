@@ -1,0 +1,54 @@
+#pragma once
+// The VGA colour text mode in pixels: 80 x 25 character boxes of 9 x 16 dots, the 16 colours of
+// the VGA palette and the blinking hardware cursor.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "console/code_page.hpp"
+#include "console/screen.hpp"
+#include "window/glyph_source.hpp"
+
+namespace wordlark {
+
+inline constexpr int cellPixelWidth = 9;
+inline constexpr int cellPixelHeight = glyphHeight;
+inline constexpr int rasterWidth = screenColumns * cellPixelWidth;   // 720
+inline constexpr int rasterHeight = screenRows * cellPixelHeight;    // 400
+
+// 0xAARRGGBB, opaque: SDL's ARGB8888.
+using Pixel = std::uint32_t;
+using RasterPixels = std::span<Pixel, static_cast<std::size_t>(rasterWidth * rasterHeight)>;
+
+// The VGA DAC's default text colours; colour 6 is brown, the one the CGA monitor fixed up.
+inline constexpr std::array<Pixel, 16> vgaPalette = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+// The hardware cursor blinks 16 frames on, 16 off.
+enum class BlinkPhase { lit, dark };
+inline constexpr int framesPerSecond = 60;
+inline constexpr int cursorBlinkFrames = 16;
+BlinkPhase cursorBlinkPhase(std::uint64_t frame);
+
+class TextScreenRaster {
+public:
+    // Looks every byte's glyph in the code page up once. Byte 0 is blank, as on the PC; a glyph
+    // no font has shows as U+FFFD, or blank when that is missing too.
+    TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage);
+
+    void render(const Page& page, CursorView cursor, BlinkPhase phase, RasterPixels pixels) const;
+
+    // The glyph shown for a byte, for checks of the font chain.
+    const GlyphBits& glyphOf(std::uint8_t character) const { return glyphs_[character]; }
+
+private:
+    void renderCell(const Cell& cell, int row, int column, RasterPixels pixels) const;
+    static void renderCursor(const Cell& cell, CursorView cursor, RasterPixels pixels);
+
+    std::array<GlyphBits, 256> glyphs_{};
+};
+
+}  // namespace wordlark

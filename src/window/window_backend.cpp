@@ -1,0 +1,281 @@
+#include "window/window_backend.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/local_time.hpp"
+#include "window/raster_placement.hpp"
+#include "window/sdl_keys.hpp"
+
+namespace wordlark {
+
+namespace {
+
+constexpr int beepSampleRate = 44100;
+constexpr int beepFrequency = 800;
+constexpr double beepSeconds = 0.2;
+constexpr std::int16_t beepLoudness = 4000;
+
+[[noreturn]] void failWithSdlError(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+template <typename Resource>
+Resource* required(Resource* resource, const char* what) {
+    if (resource == nullptr) {
+        failWithSdlError(what);
+    }
+    return resource;
+}
+
+}  // namespace
+
+WindowBackend::SdlSession::SdlSession() {
+    // The signals are the program's (SignalWatch); SDL would turn them into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        failWithSdlError("cannot start SDL");
+    }
+    // Without a display SDL falls back to drawing nowhere; only a test asks for that by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
+    if (drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw std::runtime_error("there is no display to open the window on (DISPLAY is not set)");
+    }
+}
+
+WindowBackend::SdlSession::~SdlSession() { SDL_Quit(); }
+
+WindowBackend::WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale)
+    : signals_([](int) {
+          // Wakes the wait; the event carries nothing, the watch keeps the signal's number.
+          SDL_Event wake{};
+          wake.type = SDL_USEREVENT;
+          SDL_PushEvent(&wake);
+      }),
+      raster_(std::move(raster)),
+      codePage_(codePage),
+      pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight)) {
+    window_.reset(required(SDL_CreateWindow("Wordlark", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
+                                            rasterHeight * scale, SDL_WINDOW_RESIZABLE),
+                           "cannot open the window"));
+    renderer_.reset(required(SDL_CreateRenderer(window_.get(), -1, 0), "cannot draw in the window"));
+    // Whole-number magnification with sharp dots, as a monitor shows them.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_.reset(required(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, rasterWidth,
+                                              rasterHeight),
+                            "cannot make the screen texture"));
+    SDL_StartTextInput();
+    draw();
+}
+
+WindowBackend::~WindowBackend() {
+    if (beepDevice_ != 0) {
+        SDL_CloseAudioDevice(beepDevice_);
+    }
+}
+
+void WindowBackend::present(const Page& page, CursorView cursor, int bells) {
+    page_ = page;
+    cursor_ = cursor;
+    draw();
+    ringBell(bells);
+}
+
+void WindowBackend::collectKeys(std::deque<Key>& keys) {
+    handlePendingEvents();
+    redrawIfBlinked();
+    keys.insert(keys.end(), typed_.begin(), typed_.end());
+    typed_.clear();
+}
+
+void WindowBackend::waitForKeys(std::deque<Key>& keys) {
+    while (typed_.empty()) {
+        handleEvents(std::nullopt);
+    }
+    collectKeys(keys);
+}
+
+void WindowBackend::sleepFor(double seconds) {
+    handleEvents(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(seconds)));
+}
+
+double WindowBackend::timeOfDay() { return localTimeOfDay(); }
+
+void WindowBackend::ringBell(int times) {
+    if (times <= 0) {
+        return;
+    }
+    openBeepDevice();
+    if (beepDevice_ == 0) {
+        return;  // no sound on this machine: the beep is silent, as with a speaker unplugged
+    }
+    // Each ring is a tone and as long a pause, so that rings in a row are heard apart.
+    const auto ringSamples = static_cast<std::size_t>(beepSampleRate * beepSeconds);
+    std::vector<std::int16_t> tone(2 * ringSamples * static_cast<std::size_t>(times));
+    const int halfPeriod = beepSampleRate / beepFrequency / 2;
+    for (std::size_t sample = 0; sample < tone.size(); ++sample) {
+        const bool sounding = sample % (2 * ringSamples) < ringSamples;
+        const bool high = (static_cast<int>(sample) / halfPeriod) % 2 == 0;
+        tone[sample] = !sounding ? std::int16_t{0} : high ? beepLoudness : -beepLoudness;
+    }
+    SDL_QueueAudio(beepDevice_, tone.data(),
+                   static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+}
+
+std::vector<Pixel> WindowBackend::windowPixels() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    std::vector<Pixel> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * static_cast<int>(sizeof(Pixel))) != 0) {
+        failWithSdlError("cannot read the window back");
+    }
+    return pixels;
+}
+
+void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        endIfSignalled();
+        std::optional<Clock::time_point> wake = deadline;
+        if (cursorBlinks()) {
+            wake = std::min(wake.value_or(Clock::time_point::max()), nextBlinkChange());
+        }
+        SDL_Event event;
+        bool got = false;
+        if (wake) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(
+                                                   0, left.count()))) != 0;
+        } else {
+            got = SDL_WaitEvent(&event) != 0;
+        }
+        if (got) {
+            handle(event);
+            handlePendingEvents();
+        }
+        endIfSignalled();
+        redrawIfBlinked();
+        if (deadline ? Clock::now() >= *deadline : got) {
+            return;
+        }
+    }
+}
+
+void WindowBackend::handlePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+    }
+    endIfSignalled();
+}
+
+void WindowBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramTerminated{SIGHUP};
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            throw ProgramTerminated{SIGHUP};
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            draw();
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (!droppingText_) {
+            appendTextKeys(event.text.text, codePage_, typed_);
+        }
+        droppingText_ = false;
+        break;
+    case SDL_KEYDOWN: {
+        const auto key = keyFromSdl(event.key.keysym.sym, event.key.keysym.mod);
+        if (key) {
+            typed_.push_back(*key);
+        }
+        droppingText_ = key && (event.key.keysym.mod & KMOD_LALT) != 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WindowBackend::draw() {
+    drawnPhase_ = blinkPhase();
+    raster_.render(page_, cursor_, drawnPhase_, RasterPixels(pixels_));
+    SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(),
+                      rasterWidth * static_cast<int>(sizeof(Pixel)));
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const PixelRect placement = rasterPlacement(width, height);
+    const SDL_Rect destination{placement.x, placement.y, placement.width, placement.height};
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
+    SDL_RenderPresent(renderer_.get());
+}
+
+void WindowBackend::redrawIfBlinked() {
+    if (cursorBlinks() && blinkPhase() != drawnPhase_) {
+        draw();
+    }
+}
+
+std::int64_t WindowBackend::frameNow() const {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_);
+    return elapsed.count() * framesPerSecond / 1'000'000'000;
+}
+
+BlinkPhase WindowBackend::blinkPhase() const {
+    return cursorBlinkPhase(static_cast<std::uint64_t>(frameNow()));
+}
+
+bool WindowBackend::cursorBlinks() const {
+    return cursor_.shape != CursorShape::hidden && cursor_.row >= 1 &&
+           cursor_.row <= screenRows && cursor_.column >= 1 && cursor_.column <= screenColumns;
+}
+
+WindowBackend::Clock::time_point WindowBackend::nextBlinkChange() const {
+    const std::int64_t change = (frameNow() / cursorBlinkFrames + 1) * cursorBlinkFrames;
+    return start_ + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::nanoseconds(change * 1'000'000'000 / framesPerSecond));
+}
+
+void WindowBackend::endIfSignalled() const {
+    if (const int signalNumber = signals_.arrivedSignal(); signalNumber != 0) {
+        throw ProgramTerminated{signalNumber};
+    }
+}
+
+void WindowBackend::openBeepDevice() {
+    if (beepDeviceTried_) {
+        return;
+    }
+    beepDeviceTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = beepSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    beepDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (beepDevice_ != 0) {
+        SDL_PauseAudioDevice(beepDevice_, 0);
+    }
+}
+
+}  // namespace wordlark

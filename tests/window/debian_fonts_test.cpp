@@ -1,0 +1,73 @@
+// The fonts Debian installs, when they are there: console-setup-linux and unifont.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <numeric>
+
+#include "console/code_page.hpp"
+#include "window/glyph_source.hpp"
+#include "window/text_screen_raster.hpp"
+
+namespace wordlark {
+namespace {
+
+int dotCount(const GlyphBits& bits) {
+    return std::accumulate(bits.begin(), bits.end(), 0,
+                           [](int sum, std::uint8_t row) { return sum + std::popcount(row); });
+}
+
+class DebianFontsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            glyphs_ = new GlyphSource(loadGlyphSource());
+        } catch (const FontsMissing& missing) {
+            skipReason_ = missing.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete glyphs_;
+        glyphs_ = nullptr;
+    }
+    void SetUp() override {
+        if (glyphs_ == nullptr) {
+            GTEST_SKIP() << skipReason_;
+        }
+    }
+
+    static inline GlyphSource* glyphs_ = nullptr;
+    static inline std::string skipReason_;
+};
+
+TEST_F(DebianFontsTest, EveryByteOfEverySupportedCodePageHasAGlyph) {
+    for (const int number : supportedCodePageNumbers()) {
+        const CodePage& page = *findCodePage(number);
+        for (int byte = 1; byte < 256; ++byte) {
+            const char32_t shown = glyphOf(page, static_cast<std::uint8_t>(byte));
+            EXPECT_TRUE(glyphs_->glyph(shown)) << "code page " << number << " byte " << byte;
+        }
+    }
+}
+
+TEST_F(DebianFontsTest, BlocksAndShadesLookTheirPart) {
+    const TextScreenRaster raster(*glyphs_, codePage437());
+    EXPECT_EQ(dotCount(raster.glyphOf(0xDB)), glyphWidth * glyphHeight);
+    EXPECT_EQ(dotCount(raster.glyphOf(' ')), 0);
+    const int light = dotCount(raster.glyphOf(0xB0));
+    const int medium = dotCount(raster.glyphOf(0xB1));
+    const int dark = dotCount(raster.glyphOf(0xB2));
+    EXPECT_LT(0, light);
+    EXPECT_LT(light, medium);
+    EXPECT_LT(medium, dark);
+    EXPECT_LT(dark, glyphWidth * glyphHeight);
+    // ▀ fills the upper half, ▄ the lower.
+    for (int line = 0; line < glyphHeight; ++line) {
+        const auto row = static_cast<std::size_t>(line);
+        EXPECT_EQ(raster.glyphOf(0xDF)[row], line < 8 ? 0xFF : 0x00) << line;
+        EXPECT_EQ(raster.glyphOf(0xDC)[row], line < 8 ? 0x00 : 0xFF) << line;
+    }
+}
+
+}  // namespace
+}  // namespace wordlark

@@ -1,0 +1,362 @@
+// The window on SDL's offscreen video driver, in-process.
+
+#include "window/window_backend.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/code_page.hpp"
+#include "support/program_fixture.hpp"
+#include "support/test_files.hpp"
+
+namespace wordlark {
+namespace {
+
+constexpr Pixel blue = 0xFF0000AA;
+constexpr Pixel green = 0xFF00AA00;
+constexpr Pixel black = 0xFF000000;
+constexpr Pixel grey = 0xFFAAAAAA;
+constexpr Pixel white = 0xFFFFFFFF;
+constexpr Pixel lightGreen = 0xFF55FF55;
+
+// Hand-made glyphs, so that the test needs no installed font: the menu's shade and lines as on
+// the VGA, and every other printable ASCII character a solid block, so that a cell's colour
+// tells whether it holds text.
+TextScreenRaster testRaster() {
+    std::string hex = "2591:22882288228822882288228822882288\n"
+                      "2500:0000000000000000FF00000000000000\n";
+    for (int character = '!'; character <= '~'; ++character) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04X:%s\n", character,
+                      "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF");
+        hex += line;
+    }
+    std::vector<ConsoleFont> fonts;
+    fonts.push_back(ConsoleFont::fromUnifontHex(hex));
+    return TextScreenRaster(GlyphSource(std::move(fonts)), codePage437());
+}
+
+SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+SDL_Event textEvent(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    return event;
+}
+
+SDL_Event windowCloseEvent() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return event;
+}
+
+std::set<std::string> directoryListing() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+// A dot of the window at scale 1: x 0-8 and y 0-15 inside the cell.
+Pixel dotOf(const std::vector<Pixel>& pixels, int row, int column, int x, int y) {
+    return pixels.at(static_cast<std::size_t>(((row - 1) * cellPixelHeight + y) * rasterWidth +
+                                              (column - 1) * cellPixelWidth + x));
+}
+
+class WindowBackendTest : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The offscreen driver loads Mesa's EGL, which the window never uses and which leaks
+        // when SDL unloads it; without it SDL draws in software.
+        setenv("SDL_VIDEO_EGL_DRIVER", "wordlark-no-egl.so", 1);
+    }
+
+    void openWindow(int scale = 1, const CodePage& codePage = codePage437()) {
+        window_.reset();  // one SDL session at a time: closing one ends SDL for all
+        window_ = std::make_unique<WindowBackend>(testRaster(), codePage, scale);
+    }
+
+    // The menu as the program first shows it.
+    ScreenShot menuScreen() {
+        console.snapshot();
+        quitFromMenu();
+        run();
+        return shot(0);
+    }
+
+    static std::vector<Pixel> rendered(const ScreenShot& screen, BlinkPhase phase) {
+        std::vector<Pixel> pixels(static_cast<std::size_t>(rasterWidth * rasterHeight));
+        testRaster().render(screen.page, screen.cursor, phase, RasterPixels(pixels));
+        return pixels;
+    }
+
+    std::unique_ptr<WindowBackend> window_;
+};
+
+TEST_F(WindowBackendTest, ShowsTheMenuDotForDot) {
+    const ScreenShot menu = menuScreen();
+    openWindow();
+    window_->present(menu.page, menu.cursor, 0);
+    const std::vector<Pixel> shown = window_->windowPixels();
+    EXPECT_TRUE(shown == rendered(menu, BlinkPhase::lit));
+    EXPECT_EQ(dotOf(shown, 1, 1, 0, 0), blue);               // the title row
+    EXPECT_EQ(dotOf(shown, 1, 12, 0, 0), 0xFFFFFF55u);       // its yellow "W"
+    EXPECT_EQ(dotOf(shown, 2, 1, 2, 0), green);              // a dot of the light shade
+    EXPECT_EQ(dotOf(shown, 2, 1, 0, 0), black);              // and a gap in it
+    EXPECT_EQ(dotOf(shown, 9, 31, 8, 8), grey);              // the box's top line
+    EXPECT_EQ(dotOf(shown, 10, 33, 0, 0), white);            // "Run Test" highlighted
+    EXPECT_EQ(dotOf(shown, 10, 36, 0, 0), blue);             // the blank after "Run"
+    EXPECT_EQ(dotOf(shown, 11, 33, 0, 0), grey);             // "Create test file" plain
+}
+
+TEST_F(WindowBackendTest, MagnifiesEveryDotToAWholeSquare) {
+    const ScreenShot menu = menuScreen();
+    openWindow(2);
+    window_->present(menu.page, menu.cursor, 0);
+    const std::vector<Pixel> shown = window_->windowPixels();
+    const std::vector<Pixel> expected = rendered(menu, BlinkPhase::lit);
+    ASSERT_EQ(shown.size(), expected.size() * 4);
+    std::size_t mismatches = 0;
+    for (std::size_t y = 0; y < 2 * rasterHeight; ++y) {
+        for (std::size_t x = 0; x < 2 * rasterWidth; ++x) {
+            mismatches += shown[y * 2 * rasterWidth + x] != expected[y / 2 * rasterWidth + x / 2];
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST_F(WindowBackendTest, TheCursorBlinksInItsShape) {
+    struct ShapeCase {
+        CursorShape shape;
+        int firstLine;
+        int lastLine;
+    };
+    const ShapeCase cases[] = {{CursorShape::underline, 13, 14}, {CursorShape::halfBlock, 8, 15}};
+    for (const auto& [shape, firstLine, lastLine] : cases) {
+        openWindow();
+        ScreenShot screen;
+        screen.page.fill(Cell{' ', 0x07});
+        screen.cursor = CursorView{5, 7, shape};
+        window_->present(screen.page, screen.cursor, 0);
+        const std::vector<Pixel> lit = rendered(screen, BlinkPhase::lit);
+        const std::vector<Pixel> dark = rendered(screen, BlinkPhase::dark);
+        for (int y = 0; y < cellPixelHeight; ++y) {
+            const bool covered = y >= firstLine && y <= lastLine;
+            EXPECT_EQ(dotOf(lit, 5, 7, 4, y), covered ? grey : black) << y;
+            EXPECT_EQ(dotOf(dark, 5, 7, 4, y), black) << y;
+        }
+        // A blink period is 32 frames, 0.53 s: over 1.2 s the window shows both phases, and
+        // nothing else.
+        bool sawLit = false;
+        bool sawDark = false;
+        for (int sample = 0; sample < 24; ++sample) {
+            window_->sleepFor(0.05);
+            const std::vector<Pixel> shown = window_->windowPixels();
+            sawLit = sawLit || shown == lit;
+            sawDark = sawDark || shown == dark;
+            ASSERT_TRUE(shown == lit || shown == dark) << "sample " << sample;
+        }
+        EXPECT_TRUE(sawLit && sawDark);
+    }
+}
+
+TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
+    openWindow(1, *findCodePage(850));
+    push(textEvent("a\xC3\x98"));    // Ø, 0x9D on code page 850
+    push(keyEvent(SDLK_a));          // its character came as text already
+    push(keyEvent(SDLK_UP));
+    push(keyEvent(SDLK_c, KMOD_LCTRL));
+    push(keyEvent(SDLK_F10));
+    push(keyEvent(SDLK_PAUSE, KMOD_RCTRL));
+    push(keyEvent(SDLK_x, KMOD_LALT));
+    push(textEvent("x"));            // what SDL also sends for Alt+X: not a key of its own
+    push(keyEvent(SDLK_y));
+    push(textEvent("y"));
+    std::deque<Key> keys;
+    window_->collectKeys(keys);
+    const std::deque<Key> expected = {characterKey('a'), Key{0x9D, 0, 0}, keyUp,
+                                      keyCtrlC,          scanKey(scan::f10), keyCtrlBreak,
+                                      altKey('x'),       characterKey('y')};
+    EXPECT_EQ(keys, expected);
+    window_->collectKeys(keys);
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(WindowBackendTest, KeysTypedDuringASleepWaitForTheProgram) {
+    openWindow();
+    push(keyEvent(SDLK_RETURN));
+    window_->sleepFor(0.01);
+    std::deque<Key> keys;
+    window_->collectKeys(keys);
+    EXPECT_EQ(keys, std::deque<Key>{keyEnter});
+}
+
+// The window under the program, with the keys of each of its waits sent as SDL events when it
+// starts that wait, and the window's pixels taken at chosen waits.
+class ScriptedWindow final : public ConsoleBackend {
+public:
+    struct Wait {
+        Wait(std::vector<SDL_Event> sent, bool takesPixels = false)
+            : events(std::move(sent)), takePixels(takesPixels) {}
+        std::vector<SDL_Event> events;
+        bool takePixels;  // before the events are sent
+    };
+    ScriptedWindow(WindowBackend& window, std::vector<Wait> waits)
+        : window_(window), waits_(std::move(waits)) {}
+
+    void present(const Page& page, CursorView cursor, int bells) override {
+        window_.present(page, cursor, bells);
+    }
+    void collectKeys(std::deque<Key>& keys) override { window_.collectKeys(keys); }
+    void waitForKeys(std::deque<Key>& keys) override {
+        if (next_ == waits_.size()) {
+            // A program that waits for more than the script has ends at once, not never.
+            push(windowCloseEvent());
+        } else {
+            const Wait& wait = waits_[next_++];
+            if (wait.takePixels) {
+                pixels_.push_back(window_.windowPixels());
+            }
+            for (const SDL_Event& event : wait.events) {
+                push(event);
+            }
+        }
+        window_.waitForKeys(keys);
+    }
+    void sleepFor(double seconds) override { window_.sleepFor(seconds); }
+    double timeOfDay() override { return window_.timeOfDay(); }
+
+    bool scriptDone() const { return next_ == waits_.size(); }
+    const std::vector<std::vector<Pixel>>& pixels() const { return pixels_; }
+
+private:
+    WindowBackend& window_;
+    std::vector<Wait> waits_;
+    std::size_t next_ = 0;
+    std::vector<std::vector<Pixel>> pixels_;
+};
+
+TEST_F(WindowBackendTest, AOneEntryTestRunsInTheWindowFromTheMenuToTheEnd) {
+    testing::writeFile("ANIMALS.TST", testing::testFileBytes("Animals", {{"cat", "kot"}}));
+    openWindow();
+    ScriptedWindow scripted(*window_, {
+        {{keyEvent(SDLK_RETURN)}},                        // Run Test
+        {{keyEvent(SDLK_RETURN)}},                        // ANIMALS.TST
+        {{textEvent("k")}}, {{textEvent("o")}}, {{textEvent("t")}},
+        {{keyEvent(SDLK_RETURN)}},
+        {{textEvent("x")}, true},                         // the verdict, then on
+        {{textEvent("x")}, true},                         // the completion, then on
+        {{keyEvent(SDLK_ESCAPE)}, true},                  // the menu again, and out
+    });
+    const RunOutcome outcome = runProgram(scripted);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.signalNumber, 0);
+    ASSERT_TRUE(scripted.scriptDone());
+    ASSERT_EQ(scripted.pixels().size(), 3u);
+    const std::vector<Pixel>& verdict = scripted.pixels()[0];
+    EXPECT_EQ(dotOf(verdict, 4, 14, 0, 0), grey);         // "kot" as typed
+    EXPECT_EQ(dotOf(verdict, 6, 2, 0, 0), lightGreen);    // "That's Right!"
+    EXPECT_EQ(dotOf(verdict, 6, 1, 0, 0), black);
+    const std::vector<Pixel>& completion = scripted.pixels()[1];
+    EXPECT_NE(dotOf(completion, 4, 1, 0, 0), black);      // "You have learned 100%"
+    const std::vector<Pixel>& menu = scripted.pixels()[2];
+    EXPECT_EQ(dotOf(menu, 10, 33, 0, 0), white);
+    EXPECT_EQ(dotOf(menu, 2, 1, 2, 0), green);
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
+    struct CloseCase {
+        const char* waiting;
+        std::function<void(WindowBackend&)> wait;
+        bool quitEvent;  // or the window's own close event
+    };
+    const CloseCase cases[] = {
+        {"waitForKeys", [](WindowBackend& window) {
+             std::deque<Key> keys;
+             window.waitForKeys(keys);
+         }, false},
+        {"collectKeys", [](WindowBackend& window) {
+             std::deque<Key> keys;
+             window.collectKeys(keys);
+         }, true},
+        {"sleepFor", [](WindowBackend& window) { window.sleepFor(10); }, true},
+    };
+    for (const auto& [waiting, wait, quitEvent] : cases) {
+        openWindow();
+        push(quitEvent ? SDL_Event{.type = SDL_QUIT} : windowCloseEvent());
+        try {
+            wait(*window_);
+            ADD_FAILURE() << "the close went unnoticed by " << waiting;
+        } catch (const ProgramTerminated& terminated) {
+            EXPECT_EQ(terminated.signalNumber, SIGHUP) << waiting;
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowMidEditLeavesTheFileAsItWas) {
+    const std::string before = testing::testFileBytes("Animals", {{"cat", "kot"}});
+    testing::writeFile("ANIMALS.TST", before);
+    openWindow();
+    // Edit test file, the file, "Edit existing entries", a new title begun, then the window
+    // closes before anything is saved.
+    ScriptedWindow scripted(*window_, {
+        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+        {{keyEvent(SDLK_RETURN)}},
+        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+        {{textEvent("y")}}, {{keyEvent(SDLK_RETURN)}},
+        {{textEvent("Z")}},
+        {{windowCloseEvent()}},
+    });
+    const RunOutcome outcome = runProgram(scripted);
+    EXPECT_EQ(outcome.signalNumber, SIGHUP);
+    EXPECT_EQ(outcome.exitStatus, 128 + SIGHUP);
+    EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
+    const std::set<std::string> scratch = {"ANIMALS.TST", "LST_FILE.TMP", "NAUKA.TMP"};
+    EXPECT_EQ(directoryListing(), scratch);
+}
+
+TEST_F(WindowBackendTest, SignalsWakeTheWaitAndEndTheRun) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGRTMIN + 2}) {
+        openWindow();
+        // Sent to the process, as kill(1) does, while the window waits with nothing to wake it.
+        ScriptedWindow scripted(*window_, {{{}}});
+        std::thread sender([signalNumber] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(getpid(), signalNumber);
+        });
+        const RunOutcome outcome = runProgram(scripted);
+        sender.join();
+        EXPECT_EQ(outcome.signalNumber, signalNumber);
+        window_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace wordlark

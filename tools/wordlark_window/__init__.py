@@ -1,0 +1,1 @@
+"""Wordlark's own window on a private X display, driven and pictured from outside."""
