@@ -19,6 +19,8 @@ void addExportCommand(CLI::App& app, VerbRun& chosen) {
                           "The file to write; - (the default) is standard output")
         ->type_name("FILE");
     exporting->add_flag("--force", options->force, "Replace FILE when it exists");
+    exporting->add_flag("--missed", options->missedOnly,
+                        "Only the entries answered wrong in the file's last test");
     exporting->callback([&chosen, options] {
         chosen = [options](const VerbContext& context) { return exportVerb(context, *options); };
     });

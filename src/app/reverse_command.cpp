@@ -15,6 +15,8 @@ void addReverseCommand(CLI::App& app, VerbRun& chosen) {
     reverse->add_option("NEWNAME", options->newName, "The copy (.TST added)")->required();
     reverse->add_option("--title", *title, "The copy's title; else \"TITLE (reversed)\"");
     reverse->add_flag("--force", options->force, "Replace NEWNAME when it exists");
+    reverse->add_flag("--missed", options->missedOnly,
+                      "Only the entries answered wrong in the file's last test");
     reverse->callback([&chosen, options, title, reverse] {
         ReverseOptions parsed = *options;
         if (reverse->count("--title") > 0) {

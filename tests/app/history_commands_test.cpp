@@ -120,6 +120,25 @@ TEST_F(HistoryCommandsTest, MissedLeavesOutWhatWasChangedOrRemovedSince) {
     }
 }
 
+TEST_F(HistoryCommandsTest, ExportAndReverseOfTheMissedWriteOnlyThose) {
+    putFile("A.TST", testing::testFileBytes("Animals",
+                                            {{"cat", "kot"}, {"dog", "pies"}, {"cow", "krowa"}}));
+    putHistory({
+        judged("T1", "A.TST", 3, "001", "cat", false),
+        judged("T2", "A.TST", 3, "001", "cat", true),
+        judged("T2", "A.TST", 3, "002", "dog", false),
+        judged("T2", "A.TST", 3, "003", "cow", false),
+    });
+    const ProcessResult exported = wordlark({"export", "A", "--format", "tsv", "--missed"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "dog\tpies\ncow\tkrowa\n") << "the last test's misses, in file order";
+    const ProcessResult reversed = wordlark({"reverse", "A", "MISSED", "--missed"});
+    EXPECT_EQ(reversed.status, 0) << reversed.err;
+    EXPECT_EQ(testing::readFile((fs::path(pathOf("A.TST")).parent_path() / "MISSED.TST").string()),
+              "VOL Animals (reversed)\r\n" + testing::entryLine(2, "pies", "dog") + "\r\n" +
+                  testing::entryLine(3, "krowa", "cow"));
+}
+
 TEST_F(HistoryCommandsTest, WhatCannotBeDoneIsToldOnStandardError) {
     putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}}));
     putHistory({judged("T1", "A.TST", 1, "001", "cat", true)});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/verbs/stored_test_file.hpp"
+#include "commands/verbs/user_history.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "console/code_page_text.hpp"
@@ -40,7 +41,10 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
     std::vector<DeckEntry> entries;
-    for (const std::string& line : file.entryLines) {
+    const std::vector<std::string> lines =
+        options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
+                           : file.entryLines;
+    for (const std::string& line : lines) {
         const TestEntry entry = parseEntry(line);
         entries.push_back({texts.text(entry.question), texts.text(entry.answer)});
     }

@@ -14,6 +14,7 @@ struct ExportOptions {
     DeckFormat format = DeckFormat::anki;
     std::string output = "-";  // a path, or "-" for standard output
     bool force = false;
+    bool missedOnly = false;  // only the entries answered wrong in the file's last test
 };
 
 // UTF-8 with LF line ends through the code page. Whatever a hostile file holds is written as it

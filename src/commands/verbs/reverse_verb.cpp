@@ -5,6 +5,7 @@
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/test_file_output.hpp"
+#include "commands/verbs/user_history.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "storage/test_file_name.hpp"
 #include "storage/text_rules.hpp"
@@ -35,7 +36,9 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
         title = (file.title() + std::string(reversedMark)).substr(0, titleFieldLength);
     }
     std::vector<std::string> lines;
-    for (const std::string& line : file.entryLines) {
+    for (const std::string& line :
+         options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
+                            : file.entryLines) {
         lines.push_back(reversedLine(line));
     }
     writeTestFiles({{withTestFileExtension(options.newName),

@@ -13,6 +13,7 @@ struct ReverseOptions {
     std::string newName;  // ".TST" added to both as Create adds it
     std::optional<std::string> title;  // UTF-8; else "TITLE (reversed)" cut to 57 characters
     bool force = false;
+    bool missedOnly = false;  // only the entries answered wrong in the file's last test
 };
 
 // Each entry keeps its number; the new answer loses its trailing blanks as Create stores one.

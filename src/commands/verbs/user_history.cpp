@@ -1,5 +1,7 @@
 #include "commands/verbs/user_history.hpp"
 
+#include "commands/verbs/verb_failure.hpp"
+
 #include <cstdlib>
 
 #include "commands/history/missed_entries.hpp"
@@ -19,6 +21,21 @@ std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_vie
                                        int lastTests) {
     const std::vector<FileEntry> entries = fileEntriesOf(codePage, name);
     return missedEntries(entries, userHistory(), testFilePath(name).string(), lastTests);
+}
+
+std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
+                                       const std::vector<std::string>& entryLines) {
+    std::vector<std::string> missed;
+    try {
+        for (const FileEntry& entry : missedEntriesOf(codePage, name, 1)) {
+            if (entry.place < entryLines.size()) {
+                missed.push_back(entryLines[entry.place]);
+            }
+        }
+    } catch (const HistoryUnreadable& error) {
+        throw VerbFailure({}, std::nullopt, error.what());
+    }
+    return missed;
 }
 
 int withHistoryProblemsTold(const VerbContext& context, std::string_view name,

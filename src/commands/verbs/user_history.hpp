@@ -2,6 +2,7 @@
 // The user's history of tests as the verbs read it.
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::vector<HistoryRecord> userHistory();
 // its last `lastTests` tests, in file order. StorageError when the file cannot be read.
 std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
                                        int lastTests);
+
+// Of a test file's entry lines (every line but its header lines, in file order), those answered
+// wrong in its last test; VerbFailure when the history cannot be read.
+std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
+                                       const std::vector<std::string>& entryLines);
 
 // Runs `work` and returns its exit status; a test file that cannot be read (told as about
 // `name`) or a history that cannot be read is told on standard error, and the status is
