@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 class HistoryCommandsTest : public ::testing::Test {
 protected:
     ProcessResult wordlark(std::vector<std::string> arguments) const {
-        return testing::runWordlark({std::move(arguments),
-                                     {},
-                                     directory_.path(),
-                                     {{"XDG_STATE_HOME", state_.path().string()}}});
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.workingDirectory = directory_.path();
+        run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+        return testing::runWordlark(run);
     }
     std::string pathOf(const std::string& name) const {
         return (fs::canonical(directory_.path()) / name).string();

@@ -20,8 +20,12 @@ class VerbProcessTest : public Base {
 protected:
     ProcessResult wordlark(std::vector<std::string> arguments, std::string input = {},
                            std::map<std::string, std::string> environment = {}) const {
-        return runWordlark({std::move(arguments), std::move(input), directory_.path(),
-                            std::move(environment)});
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.input = std::move(input);
+        run.workingDirectory = directory_.path();
+        run.environment = std::move(environment);
+        return runWordlark(run);
     }
     const std::filesystem::path& directory() const { return directory_.path(); }
 

@@ -404,7 +404,10 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(hostileCase
 class HostileFileVerbTest : public ::testing::TestWithParam<HostileCase> {
 protected:
     testing::ProcessResult wordlark(std::vector<std::string> arguments) const {
-        return testing::runWordlark({std::move(arguments), {}, directory_.path(), {}});
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.workingDirectory = directory_.path();
+        return testing::runWordlark(run);
     }
 
 private:
