@@ -169,6 +169,7 @@ std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markSt
     std::size_t block = start + 1;
     if (lines == most) {
         reader.position = afterCarriageReturn(bytes, start, 1);
+        reader.sawCarriageReturn = true;
         return lines;
     }
     for (; block + blockSize < reader.filled; block += blockSize) {

@@ -74,6 +74,8 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         {"a CR LF split by the buffer's end", std::string(fileBufferSize - 1, 'z') + "\r\n" + plain},
         {"LF alone ends the lines of a file without CR", "001 a\n002 b\nVOL\n" + std::string(200, 'w')},
         {"an LF-only part after a CR", plain + "001 a\n002 b\n" + std::string(200, 'w') + "\n"},
+        // The file's only CR ends its first line: what follows still reads by the PC's rules.
+        {"the only CR first, then LF-only text", "\r\n\n" + std::string(200, 'w') + "\n001 a"},
     };
     const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
     for (const SkipCase& c : cases) {
