@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "storage/failure.hpp"
 #include "storage/file_failures.hpp"
@@ -19,6 +24,7 @@ constexpr char nul = '\0';
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 constexpr char endOfData = '\x1A';
+constexpr std::size_t firstPieceAfterSeek = 4 * 1024;
 
 // The bytes that are not simply taken into the line.
 constexpr std::array<bool, 256> ruledBytes = [] {
@@ -39,8 +45,14 @@ bool refill(LineReader& reader, const std::source_location& where) {
         reader.beforeEachPiece();
     }
     reader.bufferOffset += reader.filled;
+    if (!reader.buffer) {
+        reader.buffer = std::make_unique_for_overwrite<char[]>(fileBufferSize);
+        reader.capacity = fileBufferSize;
+    }
+    const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
+    reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
     const ssize_t count = retryInterrupted(
-        [&] { return read(reader.descriptor, reader.buffer.data(), reader.buffer.size()); });
+        [&] { return read(reader.descriptor, reader.buffer.get(), pieceSize); });
     if (count < 0) {
         throw StorageError(failureOfError(errno), reader.fileName, where);
     }
@@ -98,20 +110,57 @@ bool restOfFileHoldsCarriageReturn(LineReader& reader, const std::source_locatio
 // write, never need the look ahead.
 bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
     if (!reader.lineFeedEndsLines) {
-        const auto loaded = reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.filled);
+        const char* const loaded = reader.buffer.get() + reader.filled;
         const bool holdsCarriageReturn =
             reader.sawCarriageReturn ||
-            std::find(reader.buffer.begin() + static_cast<std::ptrdiff_t>(reader.position),
-                      loaded, carriageReturn) != loaded ||
+            std::find(loaded - (reader.filled - reader.position), loaded, carriageReturn) != loaded ||
             restOfFileHoldsCarriageReturn(reader, where);
         reader.lineFeedEndsLines = !holdsCarriageReturn;
     }
     return *reader.lineFeedEndsLines;
 }
 
-// The bytes looked at together by the fast pace of skipLines: a fixed size, so that the compiler
-// can turn the loops over them into vector instructions.
+// The bytes looked at together by the fast pace of skipLines: one bit of a mask each.
 constexpr std::size_t blockSize = 64;
+
+// Bit i of each mask stands for byte i of a block.
+struct BlockMasks {
+    std::uint64_t carriageReturns = 0;
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t nulsAndEnds = 0;  // NUL and byte 26
+    std::uint64_t markStarts = 0;
+};
+
+#if defined(__SSE2__)
+std::uint64_t maskOfEqual(__m128i bytes, char wanted) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted))));
+}
+
+// Sixteen bytes at a time: the scan then goes at close to the speed of the memory.
+BlockMasks masksOfBlock(const char* bytes, char markStart) {
+    BlockMasks masks;
+    for (std::size_t part = 0; part < blockSize; part += 16) {
+        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + part));
+        masks.carriageReturns |= maskOfEqual(piece, carriageReturn) << part;
+        masks.lineFeeds |= maskOfEqual(piece, lineFeed) << part;
+        masks.nulsAndEnds |= (maskOfEqual(piece, nul) | maskOfEqual(piece, endOfData)) << part;
+        masks.markStarts |= maskOfEqual(piece, markStart) << part;
+    }
+    return masks;
+}
+#else
+BlockMasks masksOfBlock(const char* bytes, char markStart) {
+    BlockMasks masks;
+    for (std::size_t i = 0; i < blockSize; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        masks.carriageReturns |= bytes[i] == carriageReturn ? bit : 0;
+        masks.lineFeeds |= bytes[i] == lineFeed ? bit : 0;
+        masks.nulsAndEnds |= bytes[i] == nul || bytes[i] == endOfData ? bit : 0;
+        masks.markStarts |= bytes[i] == markStart ? bit : 0;
+    }
+    return masks;
+}
+#endif
 
 struct BlockLook {
     std::size_t carriageReturns = 0;
@@ -122,18 +171,16 @@ struct BlockLook {
 
 // The block at `bytes`, with the byte before it readable.
 BlockLook lookAtBlock(const char* bytes, char markStart) {
-    unsigned carriageReturns = 0;
-    unsigned ruled = 0;
-    for (std::size_t i = 0; i < blockSize; ++i) {
-        const char byte = bytes[i];
-        const char before = bytes[static_cast<std::ptrdiff_t>(i) - 1];
-        const bool afterLineEnd = before == carriageReturn || before == lineFeed;
-        carriageReturns += byte == carriageReturn;
-        ruled |= static_cast<unsigned>(byte == nul) | static_cast<unsigned>(byte == endOfData) |
-                 static_cast<unsigned>(byte == lineFeed && before != carriageReturn) |
-                 static_cast<unsigned>(byte == markStart && afterLineEnd);
-    }
-    return {carriageReturns, ruled != 0};
+    const BlockMasks masks = masksOfBlock(bytes, markStart);
+    const char before = bytes[-1];
+    const std::uint64_t afterCarriageReturn =
+        masks.carriageReturns << 1 | static_cast<std::uint64_t>(before == carriageReturn);
+    const std::uint64_t afterLineEnd =
+        (masks.carriageReturns | masks.lineFeeds) << 1 |
+        static_cast<std::uint64_t>(before == carriageReturn || before == lineFeed);
+    const std::uint64_t ruled = masks.nulsAndEnds | (masks.lineFeeds & ~afterCarriageReturn) |
+                                (masks.markStarts & afterLineEnd);
+    return {static_cast<std::size_t>(std::popcount(masks.carriageReturns)), ruled != 0};
 }
 
 // Where the line after the `n`-th CR from `from` starts (n from 1).
@@ -153,7 +200,7 @@ std::size_t afterCarriageReturn(const char* bytes, std::size_t from, std::size_t
 // block that needs the rules, near the end of the buffer and before any line could grow past
 // maxLineLength, leaving those lines to readNextLine. Returns the lines gone past.
 std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart) {
-    const char* const bytes = reader.buffer.data();
+    const char* const bytes = reader.buffer.get();
     const std::size_t start = reader.position;
     // The first byte of a line is looked at alone, the others beside the byte before them;
     // a byte must follow the last block, for the LF after a CR.
@@ -206,7 +253,7 @@ std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markSt
 void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.descriptor = descriptor;
     reader.fileName = std::move(fileName);
-    reader.buffer.resize(fileBufferSize);
+    reader.pieceSize = fileBufferSize;
     reader.position = 0;
     reader.filled = 0;
     reader.bufferOffset = 0;
@@ -225,6 +272,8 @@ void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> li
     reader.filled = 0;
     reader.bufferOffset = offset;
     reader.dataEnded = false;
+    // From a noted line start a few lines are wanted: a long reading soon reaches full pieces.
+    reader.pieceSize = firstPieceAfterSeek;
     // What ends a line is a property of the whole file: a look at the part from `offset` on
     // could miss a CR before it.
     reader.sawCarriageReturn = false;
@@ -233,7 +282,9 @@ void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> li
 
 void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName) {
     startReading(reader, -1, std::move(fileName));
-    reader.buffer.assign(bytes.begin(), bytes.end());
+    reader.buffer = std::make_unique_for_overwrite<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), reader.buffer.get());
+    reader.capacity = bytes.size();
     reader.filled = bytes.size();
 }
 
@@ -241,7 +292,7 @@ bool atEndOfData(LineReader& reader, const std::source_location& where) {
     if (!hasByte(reader, where)) {
         return true;
     }
-    if (reader.buffer[reader.position] == endOfData) {
+    if (reader.buffer.get()[reader.position] == endOfData) {
         reader.dataEnded = true;
     }
     return reader.dataEnded;
@@ -253,8 +304,8 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
     std::string line;
     bool afterLineFeedInLine = false;
     while (!reader.dataEnded && hasByte(reader, where)) {
-        const char* const start = reader.buffer.data() + reader.position;
-        const char* const stop = reader.buffer.data() + reader.filled;
+        const char* const start = reader.buffer.get() + reader.position;
+        const char* const stop = reader.buffer.get() + reader.filled;
         const char* const ruled = std::find_if(
             start, stop, [](char byte) { return ruledBytes[static_cast<unsigned char>(byte)]; });
         if (ruled != start) {
@@ -277,7 +328,7 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
             break;
         }
         if (byte == carriageReturn && !afterLineFeedInLine) {
-            if (hasByte(reader, where) && reader.buffer[reader.position] == lineFeed) {
+            if (hasByte(reader, where) && reader.buffer.get()[reader.position] == lineFeed) {
                 ++reader.position;
             }
             break;

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <cstdint>
 #include <source_location>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "storage/file_buffer_size.hpp"
 
@@ -21,7 +21,12 @@ inline constexpr std::size_t maxLineLength = 32767;
 struct LineReader {
     int descriptor = -1;
     std::string fileName;  // for the failures
-    std::vector<char> buffer;
+    // Left uninitialised until read into: a question that wants a few lines of a file pays
+    // neither for clearing a whole buffer nor for reading one.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    // How much the next read asks for: small after a seek, doubling up to the capacity.
+    std::size_t pieceSize = fileBufferSize;
     std::size_t position = 0;  // the next byte to look at
     std::size_t filled = 0;
     std::uint64_t bufferOffset = 0;  // where in the file the buffer's first byte is

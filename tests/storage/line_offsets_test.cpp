@@ -35,6 +35,11 @@ TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
         {"lines longer than 32767", "VOL T\r\n" + longLine + "\r\n001 a\r\n" + longLine + longLine +
                                         "\r\n002 b\r\n"},
         {"empty lines", "\r\n\r\n\r\n001 a"s},
+        // A reading from a noted start asks for a small piece first, then larger ones.
+        {"a CR LF split by the first piece after a seek",
+         "VOL T\r\n" + std::string(4095, 'y') + "\r\n001 a\r\n"},
+        {"a CR LF ending the first piece after a seek",
+         "VOL T\r\n" + std::string(4094, 'y') + "\r\n001 a\r\n"},
         {"LF alone ends the lines of a file without CR", "VOL T\n001 a\x01" "b\n\n002 c"s},
         // Past its only CR the file looks like a Unix file; it still reads by the PC's rules.
         {"a CR only before the noted start", "VOL T\r\n001 a\x01" "b\n002 c\x01" "d\n003 e"s},

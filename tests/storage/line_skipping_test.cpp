@@ -19,7 +19,7 @@ using LineSkippingTest = testing::FileTest;
 using namespace std::string_literals;
 
 struct SkipCase {
-    const char* what;
+    std::string what;
     std::string bytes;
 };
 
@@ -54,7 +54,7 @@ Reading readingOf(const std::string& name) {
 TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
     const std::string plain = plainLines(40);
     const std::string longLine(40'000, 'x');
-    const SkipCase cases[] = {
+    std::vector<SkipCase> cases = {
         {"plain lines", plain},
         {"a header line among them", plain + "VOL T\r\n" + plain},
         {"a V that is no header", plain + "V 1\r\nVO\r\n" + plain},
@@ -77,6 +77,23 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         // The file's only CR ends its first line: what follows still reads by the PC's rules.
         {"the only CR first, then LF-only text", "\r\n\n" + std::string(200, 'w') + "\n001 a"},
     };
+    // The fast pace looks at 64 bytes at a time in pieces of 16: each byte it must hand on, at
+    // the edges of those pieces and blocks.
+    const SkipCase ruledBytes[] = {
+        {"a NUL", "\0"s},
+        {"a byte 26", "\x1A"},
+        {"an LF alone", "\n"},
+        {"an LF after a NUL after a CR", "\r\0\n"s},
+        {"a header after CR LF", "\r\nVOL T\r\n"},
+        {"a header after a lone CR", "\rVOL T\r\n"},
+        {"a header after an LF in a line", "\nVOL T\r\n"},
+    };
+    for (const SkipCase& ruled : ruledBytes) {
+        for (const std::size_t pad : {0, 1, 14, 15, 16, 17, 31, 32, 47, 48, 62, 63, 64, 65, 127}) {
+            cases.push_back({ruled.what + " after " + std::to_string(pad) + " bytes",
+                             plain + std::string(pad, 'p') + ruled.bytes + plain});
+        }
+    }
     const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.what);
