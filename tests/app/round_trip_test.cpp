@@ -97,5 +97,22 @@ TEST_F(EditedRoundTripTest, KeepsTitleQuestionsAndAnswersInOrder) {
               testFileBytes("Edited", {{"a", "x"}, {" b ", "y"}, {"c", " z"}}));
 }
 
+// The Greek example, in code page 737 as a DOS user's file would be: through Anki's text and back
+// under the same code page it is the same file, and the deck between holds the Greek letters.
+TEST_F(EditedRoundTripTest, AGreekDeckComesBackUnderItsCodePage) {
+    const std::string greek = testing::readFile(std::string(WORDLARK_EXAMPLES) + "/737/GREEK.TST");
+    place("ORIG.TST", greek);
+    const ProcessResult exported =
+        wordlark({"export", "ORIG", "-o", "deck.txt", "--codepage", "737"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(files().at("deck.txt").find("\xCE\xB1"), std::string::npos) << "an alpha in UTF-8";
+    const ProcessResult imported =
+        wordlark({"import", "deck.txt", "-o", "BACK", "--codepage", "737"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(files().at("BACK.TST"), greek);
+    EXPECT_EQ(wordlark({"import", "deck.txt", "-o", "NOGREEK"}).status, 2)
+        << "code page 437 has no Greek small letters";
+}
+
 }  // namespace
 }  // namespace wordlark
