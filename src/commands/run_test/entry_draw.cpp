@@ -4,17 +4,6 @@
 
 namespace wordlark {
 
-namespace {
-
-// The asked list keeps the line's first three characters: the entry number of an entry line.
-void recordAsked(const std::string& drawnLine) {
-    TextWriter askedList(askedListFileName, TextWriter::Start::afterData);
-    askedList.writeLine(drawnLine.substr(0, 3));
-    askedList.close();
-}
-
-}  // namespace
-
 float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
 
 EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
@@ -24,7 +13,7 @@ EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
       generator_(seed) {
     TextReader testFile(testFileName_);
     testFile.checkBeforeEachPiece(whileReading_);
-    TextWriter(askedListFileName, TextWriter::Start::empty).close();
+    askedList_.emplace(askedListFileName, TextWriter::Start::empty);
     // Taken before the pass: a change while counting makes the file one that has changed.
     countedFile_ = testFile.identity();
     const int entries =
@@ -63,7 +52,9 @@ std::string EntryDraw::drawEntry() {
         std::string drawnLine = testFile.readLine();
         if (!isHeaderLine(drawnLine) && entry++ == place) {
             unasked_.markAsked(place);
-            recordAsked(drawnLine);
+            // The asked list keeps the line's first three characters, the entry number of an
+            // entry line; each on disk, whole, before its question is shown.
+            askedList_->writeRecord(drawnLine.substr(0, 3) + "\r\n");
             askedCount_ += 1;
             return drawnLine;
         }

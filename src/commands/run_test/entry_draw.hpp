@@ -63,6 +63,8 @@ private:
     // A bit per entry line and the index: memory that a long file does not make grow beyond
     // those bits.
     UnaskedEntries unasked_{0};
+    // Open for the whole test, emptied when the test file has opened: one write a question.
+    std::optional<TextWriter> askedList_;
 };
 
 }  // namespace wordlark
