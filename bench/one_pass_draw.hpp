@@ -21,7 +21,7 @@ public:
         : testFileName_(std::move(testFileName)), generator_(seed) {
         TextReader testFile(testFileName_);
         TextWriter(askedListFileName, TextWriter::Start::empty).close();
-        entryCount_ = countEntries(testFile);
+        entryCount_ = static_cast<float>(countEntryLines(testFile));
         askedEntries_.assign(static_cast<std::size_t>(entryCount_), false);
     }
 

@@ -15,7 +15,7 @@ void checkTerminalType(const char* term) {
         throw std::runtime_error(found == 0 ? std::string("unknown terminal type \"") + term + "\""
                                             : std::string("no terminfo database found"));
     }
-    const bool addressesCursor = hasCapability("cup");
+    const bool addressesCursor = stringCapability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressesCursor) {
         throw std::runtime_error(std::string("terminal type \"") + term +
@@ -27,7 +27,5 @@ const char* stringCapability(const char* name) {
     const char* text = tigetstr(name);
     return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
 }
-
-bool hasCapability(const char* name) { return stringCapability(name) != nullptr; }
 
 }  // namespace wordlark

@@ -12,6 +12,5 @@ void checkTerminalType(const char* term);
 // A string capability of the terminal curses has open, such as "rmcup"; null when its entry
 // does not have it.
 const char* stringCapability(const char* name);
-bool hasCapability(const char* name);
 
 }  // namespace wordlark

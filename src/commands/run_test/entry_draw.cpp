@@ -4,8 +4,6 @@
 
 namespace wordlark {
 
-float countEntries(TextReader& testFile) { return static_cast<float>(countEntryLines(testFile)); }
-
 EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
                      std::function<void()> whileReading, const std::vector<bool>& only)
     : testFileName_(std::move(testFileName)),

@@ -28,10 +28,6 @@ namespace wordlark {
 // The asked list: the number of every entry asked so far, one line each, in the order asked.
 inline constexpr ScratchName askedListFileName = scratchFileName;
 
-// Reads the test file to its end; returns its entry lines: every line that does not begin with
-// "VOL" (capitals), an empty one included.
-float countEntries(TextReader& testFile);
-
 class EntryDraw {
 public:
     // Opens the test file (the name as the chooser gave it, used unchanged for every open),

@@ -41,7 +41,7 @@ protected:
     static float entriesIn(const std::string& bytes) {
         writeFile("COUNT.TST", bytes);
         TextReader file("COUNT.TST");
-        return countEntries(file);
+        return static_cast<float>(countEntryLines(file));
     }
 };
 
@@ -118,7 +118,7 @@ class FullPassDraw {
 public:
     FullPassDraw(std::string name, std::uint32_t seed) : name_(std::move(name)), generator_(seed) {
         TextReader file(name_);
-        asked_.assign(static_cast<std::size_t>(countEntries(file)), false);
+        asked_.assign(static_cast<std::size_t>(countEntryLines(file)), false);
     }
 
     std::string drawEntry() {
