@@ -29,7 +29,7 @@ OpenedFile openLocalFile(std::string_view name, int flags) {
         close(descriptor);
         return {-1, Failure::pathFileAccessError};
     }
-    return {descriptor, std::nullopt};
+    return {descriptor, std::nullopt, identityOfStatus(status)};
 }
 
 }  // namespace wordlark

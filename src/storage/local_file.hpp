@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "storage/failure.hpp"
+#include "storage/file_identity.hpp"
 
 namespace wordlark {
 
 struct OpenedFile {
     int descriptor = -1;
     std::optional<Failure> failure;
+    FileIdentity identity{};  // of the file opened, from the check that it is a regular file
 };
 
 // Opens with the open(2) flags given (O_CREAT creates with permissions 0666 less the umask).

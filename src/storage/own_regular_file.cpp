@@ -56,7 +56,7 @@ OpenedFile openOwnRegularFile(int directory, std::string_view name, int access) 
         if (descriptor >= 0) {
             struct stat status {};
             if (fstat(descriptor, &status) == 0 && isOwnRegularFile(status)) {
-                return {descriptor, std::nullopt};
+                return {descriptor, std::nullopt, identityOfStatus(status)};
             }
             close(descriptor);
         } else if (!standsInTheWay(errno) || round == 1) {
@@ -82,7 +82,7 @@ OpenedFile openOwnFileForReading(int directory, std::string_view name) {
         close(descriptor);
         return {-1, Failure::pathFileAccessError};
     }
-    return {descriptor, std::nullopt};
+    return {descriptor, std::nullopt, identityOfStatus(status)};
 }
 
 }  // namespace wordlark

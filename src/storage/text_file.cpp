@@ -18,12 +18,16 @@ namespace wordlark {
 
 namespace {
 
-int openOrThrow(std::string_view name, int flags, const Where& where) {
+OpenedFile openedOrThrow(std::string_view name, int flags, const Where& where) {
     const OpenedFile opened = openLocalFile(name, flags);
     if (opened.failure) {
         throw StorageError(*opened.failure, std::string(name), where);
     }
-    return opened.descriptor;
+    return opened;
+}
+
+int openOrThrow(std::string_view name, int flags, const Where& where) {
+    return openedOrThrow(name, flags, where).descriptor;
 }
 
 // Appending continues after the data. A byte 26 among the last 128 bytes ends the data, so
@@ -99,12 +103,6 @@ OpenedScratchFile openScratchOrThrow(ScratchName scratch, int access, const Wher
     return opened;
 }
 
-// A descriptor just opened can always be told; a failure would leave an identity that matches no
-// file, which only makes later comparisons say "changed".
-FileIdentity identityOfOpened(int descriptor) {
-    return identityOf(descriptor).value_or(FileIdentity{});
-}
-
 Replacement startOrThrow(std::string_view name, const Where& where) {
     ReplacementStart started = startReplacement(name);
     if (started.failure) {
@@ -116,14 +114,14 @@ Replacement startOrThrow(std::string_view name, const Where& where) {
 }  // namespace
 
 TextReader::TextReader(std::string_view name, Where where)
-    : TextReader(std::string(name), openOrThrow(name, O_RDONLY, where)) {}
+    : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
 TextReader::TextReader(ScratchName scratch, Where where)
-    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, O_RDONLY, where).file.descriptor) {}
+    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, O_RDONLY, where).file) {}
 
-TextReader::TextReader(std::string name, int descriptor)
-    : name_(std::move(name)), identity_(identityOfOpened(descriptor)) {
-    startReading(reader_, descriptor, name_);
+TextReader::TextReader(std::string name, const OpenedFile& opened)
+    : name_(std::move(name)), identity_(opened.identity) {
+    startReading(reader_, opened.descriptor, name_);
 }
 
 TextReader::~TextReader() {

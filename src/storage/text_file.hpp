@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    TextReader(std::string name, int descriptor);
+    TextReader(std::string name, const OpenedFile& opened);
 
     std::string name_;
     LineReader reader_;
