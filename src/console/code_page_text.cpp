@@ -1,5 +1,7 @@
 #include "console/code_page_text.hpp"
 
+#include <algorithm>
+
 namespace wordlark {
 
 void appendUtf8(std::string& text, char32_t character) {
@@ -24,8 +26,17 @@ void appendUtf8(std::string& text, char32_t character) {
 std::string utf8Of(const CodePage& page, std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        appendUtf8(text, glyphOf(page, static_cast<std::uint8_t>(byte)));
+    while (!bytes.empty()) {
+        // Printable ASCII shows as itself on every page: a stretch of it goes over at once.
+        const auto plain = std::ranges::find_if(bytes, [](char byte) {
+            return static_cast<unsigned char>(byte) < 0x20 || static_cast<unsigned char>(byte) > 0x7E;
+        });
+        text += std::string_view(bytes.begin(), plain);
+        bytes.remove_prefix(static_cast<std::size_t>(plain - bytes.begin()));
+        if (!bytes.empty()) {
+            appendUtf8(text, glyphOf(page, static_cast<std::uint8_t>(bytes.front())));
+            bytes.remove_prefix(1);
+        }
     }
     return text;
 }

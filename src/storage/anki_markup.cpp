@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wordlark {
@@ -53,31 +54,8 @@ ClozeMarks clozeMarksOf(std::string_view text) {
     return marks;
 }
 
-}  // namespace
-
-std::string withoutSounds(std::string_view text, char gap) {
-    std::string result;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        const std::size_t start = text.find(soundStart, offset);
-        const std::size_t end =
-            start == std::string_view::npos ? start : text.find(']', start + soundStart.size());
-        if (end == std::string_view::npos) {
-            break;
-        }
-        result += text.substr(offset, start - offset);
-        result += gap;
-        offset = end + 1;
-    }
-    result += text.substr(offset);
-    return result;
-}
-
-std::string withClozeText(std::string_view text) {
-    // Most fields hold no cloze: they are passed over without the scans.
-    if (text.find("{{c") == std::string_view::npos) {
-        return std::string(text);
-    }
+// The shown text of a field that may hold clozes.
+std::string clozeTextOf(std::string_view text) {
     const ClozeMarks marks = clozeMarksOf(text);
     std::vector<bool> inHint;  // one for each cloze open here, the innermost last
     std::size_t hints = 0;     // how many of them are in their hint, which is not shown
@@ -112,6 +90,33 @@ std::string withClozeText(std::string_view text) {
         offset = next;
     }
     return result;
+}
+
+}  // namespace
+
+std::string withoutSounds(std::string text, char gap) {
+    if (text.find(soundStart) == std::string::npos) {
+        return text;
+    }
+    std::string result;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const std::size_t start = text.find(soundStart, offset);
+        const std::size_t end =
+            start == std::string_view::npos ? start : text.find(']', start + soundStart.size());
+        if (end == std::string_view::npos) {
+            break;
+        }
+        result.append(text, offset, start - offset);
+        result += gap;
+        offset = end + 1;
+    }
+    result.append(text, offset);
+    return result;
+}
+
+std::string withClozeText(std::string text) {
+    return text.find("{{c") == std::string::npos ? std::move(text) : clozeTextOf(text);
 }
 
 }  // namespace wordlark

@@ -70,19 +70,14 @@ ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> cho
     return {columnOf(deck, choice->substr(0, comma)), columnOf(deck, choice->substr(comma + 1))};
 }
 
-std::vector<ImportedEntry> chosenEntries(const Deck& deck, const ColumnChoice& choice) {
+ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice) {
     const std::size_t needed = std::max(choice.question, choice.answer) + 1;
-    std::vector<ImportedEntry> entries;
-    entries.reserve(deck.rows.size());
-    for (const DeckRow& row : deck.rows) {
-        if (row.fields.size() < needed) {
-            throw DeckError(row.line, std::nullopt,
-                            "the row has " + std::to_string(row.fields.size()) +
-                                " columns, column " + std::to_string(needed) + " is needed");
-        }
-        entries.push_back({{row.fields[choice.question], row.fields[choice.answer]}, row.line});
+    if (row.fields.size() < needed) {
+        throw DeckError(row.line, std::nullopt,
+                        "the row has " + std::to_string(row.fields.size()) + " columns, column " +
+                            std::to_string(needed) + " is needed");
     }
-    return entries;
+    return {row.fields[choice.question], row.fields[choice.answer], row.line};
 }
 
 }  // namespace wordlark

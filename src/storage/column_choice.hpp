@@ -21,12 +21,14 @@ struct ColumnChoice {
 // passed over. Throws a DeckError for a choice that names no column of the deck.
 ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> choice);
 
+// The fields as read, not yet cleaned: views of the deck's own, valid while the deck lives.
 struct ImportedEntry {
-    DeckEntry entry;  // the fields as read, not yet cleaned
+    std::string_view question;
+    std::string_view answer;
     int line = 0;
 };
 
-// Throws a DeckError naming the line of the first row too short for the chosen columns.
-std::vector<ImportedEntry> chosenEntries(const Deck& deck, const ColumnChoice& choice);
+// Throws a DeckError naming the row's line when it is too short for the chosen columns.
+ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice);
 
 }  // namespace wordlark

@@ -3,9 +3,14 @@
 // caller decides which columns make the question and the answer.
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "storage/delimited_records.hpp"
 
 namespace wordlark {
 
@@ -14,9 +19,13 @@ enum class DeckFormat { anki, tsv, csv };
 // Anki marks some columns as data about the note rather than as one of its fields.
 enum class ColumnRole { field, guid, notetype, deck, tags };
 
-struct DeckRow {
-    std::vector<std::string> fields;
-    int line = 0;  // the input line where the row starts, from 1
+// Its fields are views of the deck's bytes.
+using DeckRow = Record;
+
+// What the rows' fields are views of: the text as read, and the fields that unquoting changed.
+struct DeckBytes {
+    std::string text;
+    std::deque<std::string> rewrittenFields;
 };
 
 struct Deck {
@@ -28,6 +37,8 @@ struct Deck {
     std::optional<std::string> noteType;   // Anki's "#notetype:"
     std::string tags;                      // Anki's "#tags:", blank-separated
     bool html = false;
+    // Apart from the deck, so that moving it leaves every view of its rows valid.
+    std::unique_ptr<DeckBytes> bytes;
 };
 
 // A question and its answer, as a test file holds them and as the writer writes them.

@@ -1,7 +1,9 @@
 #include "storage/deck_text.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/anki_header.hpp"
@@ -46,8 +48,8 @@ char csvSeparatorOf(std::string_view text) {
 }
 
 bool isEmptyRecord(const Record& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& field) {
-        return field.find_first_not_of(" \t") == std::string::npos;
+    return std::all_of(record.fields.begin(), record.fields.end(), [](std::string_view field) {
+        return field.find_first_not_of(" \t") == std::string_view::npos;
     });
 }
 
@@ -115,28 +117,25 @@ DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName
                     "cannot tell the format of \"" + std::string(fileName) + "\"; name it");
 }
 
-Deck readDeck(std::string_view text, std::string_view fileName, const DeckReadOptions& options) {
-    text = withoutByteOrderMark(text);
+Deck readDeck(std::string input, std::string_view fileName, const DeckReadOptions& options) {
+    auto bytes = std::make_unique<DeckBytes>(DeckBytes{std::move(input), {}});
+    const std::string_view text = withoutByteOrderMark(bytes->text);
     requireValidUtf8(text);
     const DeckFormat format =
         options.format ? *options.format : detectDeckFormat(text, fileName).format;
 
     Source source = sourceOf(text, format, options);
     Deck& deck = source.deck;
-    bool namesToRead = options.headerRow;
-    for (Record& record : splitRecords(text, source.bodyOffset, source.dialect)) {
-        if (isEmptyRecord(record)) {
-            continue;
-        }
-        if (namesToRead) {
-            deck.columnNames = std::move(record.fields);
-            deck.columnNamesLine = record.line;
-            namesToRead = false;
-            continue;
-        }
-        deck.rows.push_back({std::move(record.fields), record.line});
+    deck.rows = splitRecords(text, source.bodyOffset, source.dialect, bytes->rewrittenFields);
+    std::erase_if(deck.rows, isEmptyRecord);
+    if (options.headerRow && !deck.rows.empty()) {
+        const Record& names = deck.rows.front();
+        deck.columnNames.assign(names.fields.begin(), names.fields.end());
+        deck.columnNamesLine = names.line;
+        deck.rows.erase(deck.rows.begin());
     }
     assignRoles(deck, source.roleColumns);
+    deck.bytes = std::move(bytes);
     return std::move(deck);
 }
 

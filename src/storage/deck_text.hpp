@@ -3,6 +3,7 @@
 // Text" export, from UTF-8 text already in memory.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "storage/deck.hpp"
@@ -32,7 +33,7 @@ struct DeckReadOptions {
 // out: those at the top are the header, later ones are comments, since Anki reads them so. In
 // CSV and tab-separated text a '#' is an ordinary character. Throws a DeckError naming the
 // line (and column) of invalid UTF-8, of a quote never closed or of an unusable header value.
-Deck readDeck(std::string_view text, std::string_view fileName,
-              const DeckReadOptions& options = {});
+// The deck keeps the text: its rows are views of it.
+Deck readDeck(std::string text, std::string_view fileName, const DeckReadOptions& options = {});
 
 }  // namespace wordlark

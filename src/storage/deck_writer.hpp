@@ -22,6 +22,26 @@ struct WrittenDeck {
 // (which some readers trim), is quoted. Tab-separated: no header; tabs, CRs and LFs become
 // blanks; a field that would read back as quoted ("...") is quoted. In every format a first
 // field that begins with '#' is quoted, since Anki skips lines that begin with '#'.
+class DeckWriter {
+public:
+    DeckWriter(std::string_view title, DeckFormat format);
+
+    void add(std::string_view question, std::string_view answer);
+
+    // The deck as added so far; the writer is left empty.
+    WrittenDeck finished();
+
+private:
+    void addField(std::string_view text, bool first);
+    void addBlanked(std::string_view text, std::string_view unheld);
+    void addQuoted(std::string_view text);
+
+    DeckFormat format_;
+    std::string text_;
+    int blankedTexts_ = 0;
+};
+
+// The entries written by one DeckWriter.
 WrittenDeck writeDeck(const std::vector<DeckEntry>& entries, std::string_view title,
                       DeckFormat format = DeckFormat::anki);
 

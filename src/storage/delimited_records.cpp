@@ -1,5 +1,6 @@
 #include "storage/delimited_records.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "storage/deck_error.hpp"
@@ -10,18 +11,25 @@ namespace {
 
 class RecordScanner {
 public:
-    RecordScanner(std::string_view text, std::size_t start, const RecordDialect& dialect)
-        : text_(text), position_(start), line_(positionOf(text, start).line), dialect_(dialect) {}
+    RecordScanner(std::string_view text, std::size_t start, const RecordDialect& dialect,
+                  std::deque<std::string>& rewritten)
+        : text_(text),
+          position_(start),
+          line_(positionOf(text, start).line),
+          dialect_(dialect),
+          rewritten_(rewritten) {}
 
     std::vector<Record> records() {
         std::vector<Record> records;
+        std::size_t width = 2;  // a question and an answer, until a record says otherwise
         while (!atEnd()) {
             const int recordLine = line_;
             if (dialect_.hashLinesAreComments && text_[position_] == '#') {
                 skipLine();
                 continue;
             }
-            records.push_back({fields(), recordLine});
+            records.push_back({fields(width), recordLine});
+            width = records.back().fields.size();
         }
         return records;
     }
@@ -47,18 +55,11 @@ private:
         }
     }
 
-    std::vector<std::string> fields() {
-        std::vector<std::string> fields;
+    std::vector<std::string_view> fields(std::size_t expectedWidth) {
+        std::vector<std::string_view> fields;
+        fields.reserve(expectedWidth);
         while (true) {
-            std::string field;
-            if (dialect_.quoting == Quoting::rfc4180 && !atEnd() && text_[position_] == '"') {
-                appendQuoted(field);
-            }
-            appendUnquoted(field);
-            if (dialect_.quoting == Quoting::wholeFieldOnly) {
-                field = unquotedWhole(std::move(field));
-            }
-            fields.push_back(std::move(field));
+            fields.push_back(field());
             if (atEnd()) {
                 return fields;
             }
@@ -70,10 +71,42 @@ private:
         }
     }
 
-    void appendUnquoted(std::string& field) {
-        while (!atEnd() && !atLineEnd() && text_[position_] != dialect_.separator) {
-            field += text_[position_++];
+    std::string_view field() {
+        if (dialect_.quoting == Quoting::rfc4180 && !atEnd() && text_[position_] == '"') {
+            const std::size_t contentStart = position_ + 1;
+            std::string quoted;
+            appendQuoted(quoted);
+            const std::string_view after = unquotedStretch();
+            // Quotes around plain text, as many programs put around every field: the text
+            // itself holds the field.
+            if (after.empty() && text_.substr(contentStart, quoted.size()) == quoted) {
+                return text_.substr(contentStart, quoted.size());
+            }
+            quoted += after;
+            return rewritten(std::move(quoted));
         }
+        const std::string_view plain = unquotedStretch();
+        if (dialect_.quoting == Quoting::wholeFieldOnly) {
+            if (std::optional<std::string> inner = unquotedWhole(plain)) {
+                return rewritten(std::move(*inner));
+            }
+        }
+        return plain;
+    }
+
+    std::string_view rewritten(std::string field) { return rewritten_.emplace_back(std::move(field)); }
+
+    // Up to the separator or the line end; a CR is text unless an LF follows it.
+    std::string_view unquotedStretch() {
+        const std::size_t start = position_;
+        while (!atEnd()) {
+            const char c = text_[position_];
+            if (c == dialect_.separator || c == '\n' || (c == '\r' && atLineEnd())) {
+                break;
+            }
+            ++position_;
+        }
+        return text_.substr(start, position_ - start);
     }
 
     void appendQuoted(std::string& field) {
@@ -100,15 +133,16 @@ private:
         }
     }
 
-    static std::string unquotedWhole(std::string field) {
+    // The inside of a field that is wholly one quoted string, every inner quote doubled.
+    static std::optional<std::string> unquotedWhole(std::string_view field) {
         if (field.size() < 2 || field.front() != '"' || field.back() != '"') {
-            return field;
+            return std::nullopt;
         }
         std::string inner;
         for (std::size_t i = 1; i + 1 < field.size(); ++i) {
             if (field[i] == '"') {
                 if (i + 2 >= field.size() || field[i + 1] != '"') {
-                    return field;
+                    return std::nullopt;
                 }
                 ++i;
             }
@@ -121,21 +155,26 @@ private:
     std::size_t position_;
     int line_;
     const RecordDialect& dialect_;
+    std::deque<std::string>& rewritten_;
 };
 
 }  // namespace
 
 std::vector<Record> splitRecords(std::string_view text, std::size_t start,
-                                 const RecordDialect& dialect) {
-    return RecordScanner(text, start, dialect).records();
+                                 const RecordDialect& dialect,
+                                 std::deque<std::string>& rewritten) {
+    return RecordScanner(text, start, dialect, rewritten).records();
 }
 
 std::vector<std::string> splitFields(std::string_view text, std::size_t start,
                                      const RecordDialect& dialect) {
     RecordDialect value = dialect;
     value.hashLinesAreComments = false;
-    std::vector<Record> records = splitRecords(text, start, value);
-    return records.empty() ? std::vector<std::string>{} : std::move(records.front().fields);
+    std::deque<std::string> rewritten;
+    const std::vector<Record> records = splitRecords(text, start, value, rewritten);
+    return records.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>(records.front().fields.begin(),
+                                                      records.front().fields.end());
 }
 
 }  // namespace wordlark

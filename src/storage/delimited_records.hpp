@@ -2,6 +2,7 @@
 // Splitting delimited text into records of fields, with the quoting of RFC 4180 or without.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,19 @@ struct RecordDialect {
 };
 
 struct Record {
-    std::vector<std::string> fields;
+    // Views of the text where a field is a stretch of it, as nearly all are; of a string in
+    // `rewritten` where unquoting changed it.
+    std::vector<std::string_view> fields;
     int line = 0;  // where the record starts, from 1
 };
 
 // Reads the records of text from the offset start, which is at the beginning of a line. LF or
-// CR LF ends a line; a CR LF inside a quoted field becomes an LF. Throws a DeckError naming the
-// line and column of a quote that is never closed.
+// CR LF ends a line; a CR LF inside a quoted field becomes an LF. The fields that unquoting
+// changed are added to `rewritten`, whose strings never move, so that a deck of any size is held
+// about once. Throws a DeckError naming the line and column of a quote that is never closed.
 std::vector<Record> splitRecords(std::string_view text, std::size_t start,
-                                 const RecordDialect& dialect);
+                                 const RecordDialect& dialect,
+                                 std::deque<std::string>& rewritten);
 
 // The fields of the one record at start, for a value inside a header line such as Anki's
 // "#columns:"; text ends where that line ends, so that positions in errors stay those of the

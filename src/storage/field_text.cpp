@@ -1,6 +1,7 @@
 #include "storage/field_text.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "storage/anki_markup.hpp"
 #include "storage/html_text.hpp"
@@ -13,7 +14,6 @@ namespace {
 // character of the field becomes one as well, so that none can be mistaken for it.
 constexpr char madeBlank = '\x1F';
 
-constexpr std::string_view blanks = " \x1F";
 constexpr std::string_view noBreakSpace = "\xC2\xA0";
 
 bool isControl(std::string_view text, std::size_t offset) {
@@ -23,56 +23,76 @@ bool isControl(std::string_view text, std::size_t offset) {
     return byte < 0x20 || byte == 0x7F || c1;
 }
 
+bool isBlank(char c) { return c == ' ' || c == madeBlank; }
+
 // C1 controls take two bytes in UTF-8, and so does the no-break space.
-std::string withMadeBlanks(std::string_view text, bool html) {
-    std::string result;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        const bool twoBytes = static_cast<unsigned char>(text[offset]) == 0xC2;
-        if (isControl(text, offset) || (html && text.substr(offset).starts_with(noBreakSpace))) {
-            result += madeBlank;
-            offset += twoBytes ? 2 : 1;
-        } else {
-            result += text[offset++];
-        }
+std::size_t madeBlankLength(std::string_view text, std::size_t offset, bool html) {
+    if (isControl(text, offset) || (html && text.substr(offset).starts_with(noBreakSpace))) {
+        return static_cast<unsigned char>(text[offset]) == 0xC2 ? 2 : 1;
     }
-    return result;
+    return 0;
+}
+
+bool mayBeMadeBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0xC2;
+}
+
+// Each control made one made blank, in place: the text only shrinks.
+std::string withMadeBlanks(std::string text, bool html) {
+    std::size_t kept = static_cast<std::size_t>(std::ranges::find_if(text, mayBeMadeBlank) -
+                                                text.begin());
+    for (std::size_t offset = kept; offset < text.size();) {
+        const std::size_t length = madeBlankLength(text, offset, html);
+        text[kept++] = length > 0 ? madeBlank : text[offset];
+        offset += std::max<std::size_t>(length, 1);
+    }
+    text.resize(kept);
+    return text;
 }
 
 // A run of blanks becomes one blank when the cleaning made or touched it, or always in HTML;
-// the ends lose their blanks unless they are blanks the author typed and are to be kept.
-std::string settledBlanks(std::string_view text, bool html, FieldEnds ends) {
-    std::string result;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        const std::size_t runEnd = std::min(text.find_first_not_of(blanks, offset), text.size());
-        if (runEnd == offset) {
-            result += text[offset++];
-            continue;
+// the ends lose their blanks unless they are blanks the author typed and are to be kept. In
+// place, as the text only shrinks.
+std::string settledBlanks(std::string text, bool html, FieldEnds ends) {
+    const auto begin = text.begin();
+    const auto end = text.end();
+    auto kept = begin;
+    // Moves [from, to) down to kept, which is never after from.
+    const auto keep = [&kept](auto from, auto to) {
+        kept = kept == from ? to : std::copy(from, to, kept);
+    };
+    auto word = begin;
+    while (word != end) {
+        const auto runStart = std::find_if(word, end, isBlank);
+        keep(word, runStart);
+        if (runStart == end) {
+            break;
         }
-        const std::string_view run = text.substr(offset, runEnd - offset);
-        const bool atAnEnd = offset == 0 || runEnd == text.size();
-        const bool typed = !html && run.find(madeBlank) == std::string_view::npos;
-        if (atAnEnd && typed && ends == FieldEnds::typedBlanksKept) {
-            result += run;
+        const auto runEnd = std::find_if_not(runStart, end, isBlank);
+        const bool atAnEnd = runStart == begin || runEnd == end;
+        const bool typed = !html && std::find(runStart, runEnd, madeBlank) == runEnd;
+        if ((atAnEnd && typed && ends == FieldEnds::typedBlanksKept) || (!atAnEnd && typed)) {
+            keep(runStart, runEnd);
         } else if (!atAnEnd) {
-            const bool collapse = html || run.find(madeBlank) != std::string_view::npos;
-            result += collapse ? std::string(" ") : std::string(run);
+            *kept++ = ' ';
         }
-        offset = runEnd;
+        word = runEnd;
     }
-    return result;
+    text.erase(kept, end);
+    return text;
 }
 
 }  // namespace
 
 std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     requireValidUtf8(field);
-    std::string text = withClozeText(withoutSounds(field, madeBlank));
+    // One copy of the field goes through the steps; a step with nothing to do hands it on.
+    std::string text = withClozeText(withoutSounds(std::string(field), madeBlank));
     if (html) {
         text = decodedEntities(withoutTags(text, madeBlank));
     }
-    return settledBlanks(composedNfc(withMadeBlanks(text, html)), html, ends);
+    return settledBlanks(composedNfc(withMadeBlanks(std::move(text), html)), html, ends);
 }
 
 }  // namespace wordlark

@@ -1,7 +1,6 @@
 #include "storage/tst_format.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "storage/text_file.hpp"
@@ -33,16 +32,18 @@ int hexDigitValue(char c) {
 
 }  // namespace
 
+// The last three hexadecimal digits, as HEX$ gives them with "000" in front.
 std::string entryNumberText(int ordinal) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(ordinal));
-    return lastThreeOf(digits);
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    const auto value = static_cast<unsigned>(ordinal);
+    return {hexDigits[(value >> 8) & 0xF], hexDigits[(value >> 4) & 0xF], hexDigits[value & 0xF]};
 }
 
 std::string promptNumberText(int ordinal) { return lastThreeOf(std::to_string(ordinal)); }
 
 std::string formatEntry(int ordinal, std::string_view question, std::string_view answer) {
     std::string line = entryNumberText(ordinal);
+    line.reserve(prefixLength + question.size() + 1 + answer.size());
     line += ' ';
     line += question;
     line += entrySeparator;

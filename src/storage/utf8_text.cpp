@@ -3,7 +3,9 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace wordlark {
@@ -13,10 +15,34 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// Eight bytes at a time while they are ASCII, as most of a deck is.
+std::size_t asciiPrefixLength(std::string_view text, std::size_t from) {
+    std::size_t offset = from;
+    for (std::uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
+        std::memcpy(&word, text.data() + offset, sizeof word);
+        if ((word & 0x8080808080808080U) != 0) {
+            break;
+        }
+    }
+    while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
+        ++offset;
+    }
+    return offset - from;
+}
+
+// The lead bytes from 0xCC on begin the code points from U+0300, the first combining mark.
+// Below it every character is a starter that NFC keeps as it is, so text made only of them
+// (ASCII, Latin-1, the Latin extensions) is composed already: most decks are.
+constexpr unsigned char firstLeadPastLatin = 0xCC;
+
 std::optional<std::size_t> firstInvalidOffset(std::string_view text) {
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     std::size_t offset = 0;
     while (offset < text.size()) {
+        offset += asciiPrefixLength(text, offset);
+        if (offset == text.size()) {
+            break;
+        }
         utf8proc_int32_t codePoint = 0;
         const utf8proc_ssize_t length = utf8proc_iterate(
             bytes + offset, static_cast<utf8proc_ssize_t>(text.size() - offset), &codePoint);
@@ -56,12 +82,13 @@ void requireValidUtf8(std::string_view text) {
     }
 }
 
-std::string composedNfc(std::string_view text) {
-    // ASCII text is composed already; most answers of a deck are.
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::string(text);
-    }
+std::string composedNfc(std::string text) {
     requireValidUtf8(text);
+    if (std::ranges::none_of(text, [](char c) {
+            return static_cast<unsigned char>(c) >= firstLeadPastLatin;
+        })) {
+        return text;
+    }
     utf8proc_uint8_t* composed = nullptr;
     const utf8proc_ssize_t length =
         utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),

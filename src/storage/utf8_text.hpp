@@ -21,7 +21,7 @@ TextPosition positionOf(std::string_view text, std::size_t offset);
 void requireValidUtf8(std::string_view text);
 
 // Canonical composition, so that "e" + U+0301 and U+00E9 become the same text. Throws a
-// DeckError for invalid UTF-8.
-std::string composedNfc(std::string_view text);
+// DeckError for invalid UTF-8. Text that is composed already is handed back without a copy.
+std::string composedNfc(std::string text);
 
 }  // namespace wordlark

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -142,6 +143,24 @@ TEST_P(ImportTableTest, WritesTheTestFilesOrNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Decks, ImportTableTest, ::testing::ValuesIn(importCases()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+class EndlessInputTest : public testing::VerbProcessTest<> {};
+
+// A device that never ends or a huge sparse file is refused once it passes what a deck may be,
+// instead of being read until memory runs out.
+TEST_F(EndlessInputTest, IsRefusedWithoutExhaustingMemory) {
+    place("sparse.csv", "");
+    std::filesystem::resize_file(directory() / "sparse.csv", std::uintmax_t{1} << 30);
+    for (const char* input : {"/dev/zero", "sparse.csv"}) {
+        SCOPED_TRACE(input);
+        const ProcessResult result = wordlark({"import", "--format", "csv", "-o", "Z", input});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(std::string(input) + ": is larger than the 256 MiB"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_FALSE(std::filesystem::exists(directory() / "Z.TST"));
+    }
+}
 
 }  // namespace
 }  // namespace wordlark

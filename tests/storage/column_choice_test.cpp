@@ -88,26 +88,32 @@ TEST(ColumnChoiceTest, ADeckOfFewerThanTwoFieldsHasNoDefault) {
 
 TEST(ColumnChoiceTest, ChosenEntriesKeepTheirLines) {
     const Deck deck = readDeck(ankiExport, "deck.txt");
-    const std::vector<ImportedEntry> entries = chosenEntries(deck, chooseColumns(deck, "4,5"));
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].entry.question, "kot");
-    EXPECT_EQ(entries[0].entry.answer, "pet");
-    EXPECT_EQ(entries[0].line, 7);
-    EXPECT_EQ(entries[1].entry.question, "pies");
-    EXPECT_EQ(entries[1].entry.answer, "");
-    EXPECT_EQ(entries[1].line, 8);
+    const ColumnChoice choice = chooseColumns(deck, "4,5");
+    ASSERT_EQ(deck.rows.size(), 2u);
+    const ImportedEntry first = chosenEntry(deck.rows[0], choice);
+    EXPECT_EQ(first.question, "kot");
+    EXPECT_EQ(first.answer, "pet");
+    EXPECT_EQ(first.line, 7);
+    const ImportedEntry second = chosenEntry(deck.rows[1], choice);
+    EXPECT_EQ(second.question, "pies");
+    EXPECT_EQ(second.answer, "");
+    EXPECT_EQ(second.line, 8);
 }
 
 TEST(ColumnChoiceTest, ARowTooShortNamesItsLine) {
     const Deck deck = readDeck("a,b,c\n\nd,e\nf,g,h\n", "deck.csv");
-    for (const auto& [choice, line] : {std::pair{"1,3", 3}, std::pair{"3,1", 3}}) {
+    ASSERT_EQ(deck.rows.size(), 3u);
+    for (const char* choice : {"1,3", "3,1"}) {
         SCOPED_TRACE(choice);
-        const auto error =
-            testing::deckErrorOf([&] { chosenEntries(deck, chooseColumns(deck, choice)); });
+        const ColumnChoice columns = chooseColumns(deck, choice);
+        EXPECT_FALSE(testing::deckErrorOf([&] { chosenEntry(deck.rows[0], columns); }));
+        const auto error = testing::deckErrorOf([&] { chosenEntry(deck.rows[1], columns); });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->line(), line);
+        EXPECT_EQ(error->line(), 3);
     }
-    EXPECT_EQ(chosenEntries(deck, chooseColumns(deck, "1,2")).size(), 3u);
+    for (const DeckRow& row : deck.rows) {
+        EXPECT_FALSE(testing::deckErrorOf([&] { chosenEntry(row, chooseColumns(deck, "1,2")); }));
+    }
 }
 
 }  // namespace

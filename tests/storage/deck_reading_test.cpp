@@ -15,7 +15,7 @@ using Fields = std::vector<std::string>;
 std::vector<Fields> fieldsOf(const Deck& deck) {
     std::vector<Fields> fields;
     for (const DeckRow& row : deck.rows) {
-        fields.push_back(row.fields);
+        fields.emplace_back(row.fields.begin(), row.fields.end());
     }
     return fields;
 }

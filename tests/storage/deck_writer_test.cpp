@@ -124,7 +124,7 @@ TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             SCOPED_TRACE(entries[i].question);
             EXPECT_EQ(deck.rows[i].fields,
-                      (std::vector<std::string>{entries[i].question, entries[i].answer}));
+                      (std::vector<std::string_view>{entries[i].question, entries[i].answer}));
         }
         if (c.format == DeckFormat::anki) {
             EXPECT_EQ(deck.title, "Title");
@@ -141,7 +141,8 @@ TEST(DeckWriterTest, LineBreaksReadBackInTheFormatsThatQuote) {
         SCOPED_TRACE(fileName);
         const Deck deck = readDeck(writeDeck(entries, "T", format).text, fileName);
         ASSERT_EQ(deck.rows.size(), 1u);
-        EXPECT_EQ(deck.rows[0].fields, (std::vector<std::string>{"two\nlines", "tab\there"}));
+        EXPECT_EQ(deck.rows[0].fields,
+                  (std::vector<std::string_view>{"two\nlines", "tab\there"}));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/deck_error_capture.hpp"
@@ -22,7 +24,7 @@ struct SplitCase {
 std::vector<Fields> fieldsOf(const std::vector<Record>& records) {
     std::vector<Fields> fields;
     for (const Record& record : records) {
-        fields.push_back(record.fields);
+        fields.emplace_back(record.fields.begin(), record.fields.end());
     }
     return fields;
 }
@@ -38,7 +40,8 @@ std::vector<int> linesOf(const std::vector<Record>& records) {
 void expectSplits(const std::vector<SplitCase>& cases, const RecordDialect& dialect) {
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Record> records = splitRecords(c.text, 0, dialect);
+        std::deque<std::string> rewritten;
+        const std::vector<Record> records = splitRecords(c.text, 0, dialect, rewritten);
         EXPECT_EQ(fieldsOf(records), c.records);
         EXPECT_EQ(linesOf(records), c.lines);
     }
@@ -107,10 +110,11 @@ TEST(DelimitedRecordsTest, AnkiCommentsAreLinesBeginningWithAnUnquotedHash) {
 
 TEST(DelimitedRecordsTest, RecordsStartWhereAsked) {
     const std::string text = "#header\nskipped?\na,b\n";
+    std::deque<std::string> rewritten;
     const std::vector<Record> records =
-        splitRecords(text, text.find("a,b"), {',', Quoting::rfc4180, false});
+        splitRecords(text, text.find("a,b"), {',', Quoting::rfc4180, false}, rewritten);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].fields, (Fields{"a", "b"}));
+    EXPECT_EQ(records[0].fields, (std::vector<std::string_view>{"a", "b"}));
     EXPECT_EQ(records[0].line, 3);
 }
 
@@ -129,7 +133,10 @@ TEST(DelimitedRecordsTest, AQuoteNeverClosedNamesItsLineAndColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto error = testing::deckErrorOf(
-            [&] { splitRecords(c.text, 0, {',', Quoting::rfc4180, false}); });
+            [&] {
+                std::deque<std::string> rewritten;
+                splitRecords(c.text, 0, {',', Quoting::rfc4180, false}, rewritten);
+            });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line(), c.line);
         EXPECT_EQ(error->column(), c.column);

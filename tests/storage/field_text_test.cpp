@@ -143,6 +143,9 @@ TEST(FieldTextTest, TextIsComposedToNfc) {
                 {"decomposed from entities", "e&#x301;", html ? "\xC3\xA9" : "e&#x301;"},
                 {"hangul", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},
                 {"already composed", "\xC5\x82\xC3\xB3\xC5\xBC", "\xC5\x82\xC3\xB3\xC5\xBC"},
+                {"last letter before the marks", "\xCB\xBF" "a", "\xCB\xBF" "a"},
+                {"first mark after a Latin letter", "\xC3\xA5\xCC\x80", "\xC3\xA5\xCC\x80"},
+                {"mark composing with a Latin letter", "\xC5\x8C\xCC\x80", "\xE1\xB9\x90"},
             },
             html);
     }
@@ -160,6 +163,7 @@ TEST(FieldTextTest, InvalidUtf8NamesItsPlaceInTheField) {
         {"one\nt\xC3\xA9\x80", 2, 3},
         {"\xE0\x80\xAF", 1, 1},
         {"\xF4\x90\x80\x80", 1, 1},
+        {"abcdefgh\xED\xA0\x80", 1, 9},  // a surrogate, past eight ASCII bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

@@ -23,6 +23,15 @@ bool holdsUntypedByte(std::string_view bytes) {
         bytes, [](char c) { return static_cast<unsigned char>(c) < lowestTypedByte; });
 }
 
+bool isOwnByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= lowestTypedByte && byte < firstNonAscii;
+}
+
+std::size_t ownBytesLength(std::string_view utf8) {
+    return static_cast<std::size_t>(std::ranges::find_if_not(utf8, isOwnByte) - utf8.begin());
+}
+
 }  // namespace
 
 UnencodableCharacter::UnencodableCharacter(char32_t character, int column,
@@ -57,19 +66,28 @@ CodePageEncoder::CodePageEncoder(const CodePage& page, bool transliterate) : pag
 
 std::string CodePageEncoder::bytesOf(std::string_view utf8) {
     std::string bytes;
+    bytes.reserve(utf8.size());
     int column = 0;
     std::size_t offset = 0;
     while (offset < utf8.size()) {
+        ++column;
+        // ASCII is its own byte on every page: a stretch of it goes over at once.
+        const std::size_t plain = ownBytesLength(utf8.substr(offset));
+        if (plain > 0) {
+            bytes += utf8.substr(offset, plain);
+            offset += plain;
+            column += static_cast<int>(plain) - 1;
+            continue;
+        }
         utf8proc_int32_t codePoint = 0;
         const auto length = utf8proc_iterate(
             reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + offset),
             static_cast<utf8proc_ssize_t>(utf8.size() - offset), &codePoint);
-        ++column;
         if (length <= 0) {
             throw UnencodableCharacter(U'\uFFFD', column, "is not UTF-8");
         }
         offset += static_cast<std::size_t>(length);
-        bytes += byteOrSpelling(static_cast<char32_t>(codePoint), column);
+        appendByteOrSpelling(bytes, static_cast<char32_t>(codePoint), column);
     }
     return bytes;
 }
@@ -82,10 +100,11 @@ std::optional<std::uint8_t> CodePageEncoder::shownByte(char32_t character) const
     return found == bytesOfGlyphs_.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::string CodePageEncoder::byteOrSpelling(char32_t character, int column) {
+void CodePageEncoder::appendByteOrSpelling(std::string& bytes, char32_t character, int column) {
     const auto byte = shownByte(character);
     if (byte && *byte >= lowestTypedByte) {
-        return std::string(1, static_cast<char>(*byte));
+        bytes += static_cast<char>(*byte);
+        return;
     }
     if (byte) {
         throw UnencodableCharacter(character, column,
@@ -107,7 +126,7 @@ std::string CodePageEncoder::byteOrSpelling(char32_t character, int column) {
         throw UnencodableCharacter(character, column, lacking + ", and has no spelling in it");
     }
     ++replacements_;
-    return *spelled;
+    bytes += *spelled;
 }
 
 }  // namespace wordlark

@@ -46,7 +46,7 @@ public:
 private:
     // The byte that shows as `character`, the pictures of bytes 1-31 and 127 included.
     std::optional<std::uint8_t> shownByte(char32_t character) const;
-    std::string byteOrSpelling(char32_t character, int column);
+    void appendByteOrSpelling(std::string& bytes, char32_t character, int column);
 
     const CodePage& page_;
     std::unordered_map<char32_t, std::uint8_t> bytesOfGlyphs_;

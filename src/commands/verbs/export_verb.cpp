@@ -40,15 +40,15 @@ private:
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
-    std::vector<DeckEntry> entries;
-    const std::vector<std::string> lines =
+    const std::vector<std::string> missed =
         options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
-                           : file.entryLines;
-    for (const std::string& line : lines) {
+                           : std::vector<std::string>{};
+    DeckWriter writer(texts.text(file.title()), options.format);
+    for (const std::string& line : options.missedOnly ? missed : file.entryLines) {
         const TestEntry entry = parseEntry(line);
-        entries.push_back({texts.text(entry.question), texts.text(entry.answer)});
+        writer.add(texts.text(entry.question), texts.text(entry.answer));
     }
-    const WrittenDeck deck = writeDeck(entries, texts.text(file.title()), options.format);
+    const WrittenDeck deck = writer.finished();
     if (options.output == "-") {
         context.out << deck.text << std::flush;
     } else {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "commands/verbs/entry_text_maker.hpp"
-#include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/test_file_output.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
@@ -21,39 +20,37 @@ namespace wordlark {
 
 namespace {
 
-struct StoredEntry {
-    std::string question;
-    std::string answer;
-    TextPlace place;
-};
-
 VerbFailure deckFailure(const std::string& file, const DeckError& error) {
     const std::string column =
         error.column() ? "character " + std::to_string(*error.column()) + ": " : std::string();
     return VerbFailure(file, error.line(), column + error.message());
 }
 
-Deck readInputDeck(const ImportOptions& options, std::string_view text) {
+Deck readInputDeck(const ImportOptions& options, std::string text) {
     try {
-        return readDeck(text, options.input,
+        return readDeck(std::move(text), options.input,
                         {options.format, options.separator, options.headerRow});
     } catch (const DeckError& error) {
         throw deckFailure(options.input, error);
     }
 }
 
-struct ChosenRows {
-    ColumnChoice choice;
-    std::vector<ImportedEntry> rows;
-};
-
-ChosenRows chosenRows(const ImportOptions& options, const Deck& deck) {
+ColumnChoice chosenColumns(const ImportOptions& options, const Deck& deck) {
     try {
         ColumnChoice choice = chooseColumns(deck, options.columns);
         if (options.reverse) {
             std::swap(choice.question, choice.answer);
         }
-        return {choice, chosenEntries(deck, choice)};
+        return choice;
+    } catch (const DeckError& error) {
+        throw deckFailure(options.input, error);
+    }
+}
+
+ImportedEntry importedEntry(const ImportOptions& options, const DeckRow& row,
+                            const ColumnChoice& choice) {
+    try {
+        return chosenEntry(row, choice);
     } catch (const DeckError& error) {
         throw deckFailure(options.input, error);
     }
@@ -76,25 +73,41 @@ std::string outputName(const ImportOptions& options, std::optional<int> part) {
     return stem + (part ? std::to_string(*part) : "") + named.substr(stem.size());
 }
 
+// The test files' bytes, made row by row; a split begins a new file every N entries. Nothing
+// but the files' bytes is kept, so that a large deck costs little more than its own size.
 std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& headerLine,
-                                   const std::vector<StoredEntry>& entries,
+                                   const ColumnChoice& choice, const Deck& deck,
                                    EntryTextMaker& maker) {
-    const std::size_t perFile =
-        options.split ? static_cast<std::size_t>(*options.split) : entries.size();
+    const std::vector<DeckRow>& rows = deck.rows;
+    const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
+                                              : std::max<std::size_t>(rows.size(), 1);
+    const std::string questionColumn = "column " + std::to_string(choice.question + 1);
+    const std::string answerColumn = "column " + std::to_string(choice.answer + 1);
     std::vector<NewTestFile> files;
     std::size_t first = 0;
     do {
-        const std::size_t end = std::min(entries.size(), first + perFile);
-        std::vector<std::string> lines;
+        const std::size_t end = std::min(rows.size(), first + perFile);
+        std::string bytes = headerLine;
+        // Pages reserved but never written cost nothing, so the guess may be generous: the
+        // input's share of this file and a number and a line end for each entry.
+        const std::size_t bytesPerRow =
+            deck.bytes->text.size() / std::max<std::size_t>(rows.size(), 1);
+        bytes.reserve(headerLine.size() + (end - first) * (bytesPerRow + 8));
         for (std::size_t i = first; i < end; ++i) {
-            lines.push_back(maker.entryLine(static_cast<int>(i - first + 1), entries[i].question,
-                                            entries[i].answer, entries[i].place));
+            const ImportedEntry row = importedEntry(options, rows[i], choice);
+            const TextPlace questionPlace{options.input, row.line, questionColumn};
+            const TextPlace answerPlace{options.input, row.line, answerColumn};
+            const std::string question = maker.question(row.question, deck.html, questionPlace);
+            const std::string answer = maker.answer(row.answer, deck.html, answerPlace);
+            bytes += "\r\n";
+            bytes += maker.entryLine(static_cast<int>(i - first + 1), question, answer,
+                                     questionPlace);
         }
         const auto part =
             options.split ? std::optional<int>(static_cast<int>(files.size()) + 1) : std::nullopt;
-        files.push_back({outputName(options, part), testFileBytes(headerLine, lines)});
+        files.push_back({outputName(options, part), std::move(bytes)});
         first = end;
-    } while (first < entries.size());
+    } while (first < rows.size());
     return files;
 }
 
@@ -104,30 +117,21 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
                       "import from standard input needs -o NAME for the test file");
         return exitUsage;
     }
-    const std::string text = readWholeFile(options.input, context.in);
-    const Deck deck = readInputDeck(options, text);
+    const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
     EntryTextMaker maker(context.codePage, options.transliterate);
-    const ChosenRows chosen = chosenRows(options, deck);
-    std::vector<StoredEntry> entries;
-    for (const ImportedEntry& row : chosen.rows) {
-        const TextPlace questionPlace{options.input, row.line,
-                                      "column " + std::to_string(chosen.choice.question + 1)};
-        const TextPlace answerPlace{options.input, row.line,
-                                    "column " + std::to_string(chosen.choice.answer + 1)};
-        entries.push_back({maker.question(row.entry.question, deck.html, questionPlace),
-                           maker.answer(row.entry.answer, deck.html, answerPlace),
-                           questionPlace});
-    }
-    if (!options.split && entries.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
+    const ColumnChoice choice = chosenColumns(options, deck);
+    if (!options.split && deck.rows.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
         throw VerbFailure(options.input, std::nullopt,
-                          std::to_string(entries.size()) + " entries; a test file holds at most " +
+                          std::to_string(deck.rows.size()) +
+                              " entries; a test file holds at most " +
                               std::to_string(maxEntryOrdinal) +
                               ": give --split N to write files of N entries each");
     }
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
     const std::string title = maker.title(
         options.title ? *options.title : deck.title ? *deck.title : stemOf(options), titlePlace);
-    writeTestFiles(testFiles(options, std::string(headerPrefix) + title, entries, maker),
+    writeTestFiles(testFiles(options, std::string(headerPrefix) + title, choice, deck,
+                             maker),
                    options.force);
     maker.reportWarnings(context, options.input);
     return exitDone;

@@ -1,11 +1,11 @@
 #include "commands/verbs/whole_file.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "commands/verbs/verb_failure.hpp"
 
@@ -17,14 +17,35 @@ namespace {
     throw VerbFailure(path, std::nullopt, std::strerror(errno != 0 ? errno : EIO));
 }
 
+// The most of a deck or an edited text read into memory: hundreds of times a large deck, yet a
+// bound, so that /dev/zero or a huge sparse file ends in a message, not in exhausted memory.
+constexpr std::size_t largestWholeFile = std::size_t{256} << 20;
+
+std::string bytesOf(std::istream& stream, const std::string& path, std::size_t expected) {
+    std::string bytes;
+    // A guess only: the file may change while it is read.
+    bytes.reserve(std::min(expected, largestWholeFile));
+    std::array<char, 1 << 16> piece;
+    while (stream.read(piece.data(), piece.size()) || stream.gcount() > 0) {
+        bytes.append(piece.data(), static_cast<std::size_t>(stream.gcount()));
+        if (bytes.size() > largestWholeFile) {
+            throw VerbFailure(path, std::nullopt,
+                              "is larger than the " + std::to_string(largestWholeFile >> 20) +
+                                  " MiB that a deck may have");
+        }
+    }
+    if (stream.bad()) {
+        failOn(path);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::string readWholeFile(const std::string& path, std::istream& standardInput) {
     errno = 0;
     if (path == "-") {
-        std::ostringstream text;
-        text << standardInput.rdbuf();
-        return text.str();
+        return bytesOf(standardInput, path, 0);
     }
     if (std::filesystem::is_directory(path)) {
         throw VerbFailure(path, std::nullopt, "is a directory");
@@ -33,11 +54,9 @@ std::string readWholeFile(const std::string& path, std::istream& standardInput) 
     if (!file) {
         failOn(path);
     }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        failOn(path);
-    }
-    return bytes;
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    return bytesOf(file, path, unknown ? 0 : static_cast<std::size_t>(size));
 }
 
 void writeWholeFile(const std::string& path, const std::string& bytes) {
