@@ -1,5 +1,7 @@
 #include "storage/deck_writer.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace wordlark {
@@ -8,8 +10,23 @@ namespace {
 constexpr std::string_view lineBreaks = "\r\n";
 constexpr std::string_view tabAndLineBreaks = "\t\r\n";
 
-bool holdsAnyOf(std::string_view field, std::string_view characters) {
-    return field.find_first_of(characters) != std::string_view::npos;
+// Every character a format treats apart is an ASCII punctuation or control character, below 64:
+// a set of them fits in the bits of one word, and a field is looked at in one pass.
+using CharacterSet = std::uint64_t;
+
+constexpr CharacterSet setOf(std::string_view characters) {
+    CharacterSet set = 0;
+    for (const char c : characters) {
+        set |= CharacterSet{1} << static_cast<unsigned char>(c);
+    }
+    return set;
+}
+
+bool holdsAnyOf(std::string_view field, CharacterSet set) {
+    return std::ranges::any_of(field, [set](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 64 && ((set >> byte) & 1) != 0;
+    });
 }
 
 }  // namespace
@@ -52,8 +69,8 @@ void DeckWriter::addField(std::string_view text, bool first) {
     }
     const bool needsQuotes =
         format_ == DeckFormat::csv
-            ? holdsAnyOf(text, ",\"\r\n") || text.starts_with(' ') || text.ends_with(' ')
-            : holdsAnyOf(text, "\t\"\r\n");
+            ? holdsAnyOf(text, setOf(",\"\r\n")) || text.starts_with(' ') || text.ends_with(' ')
+            : holdsAnyOf(text, setOf("\t\"\r\n"));
     if (hash || needsQuotes) {
         addQuoted(text);
     } else {
@@ -63,7 +80,7 @@ void DeckWriter::addField(std::string_view text, bool first) {
 
 // unheld holds CR and LF, and a CR LF is one line break, so one blank.
 void DeckWriter::addBlanked(std::string_view text, std::string_view unheld) {
-    if (!holdsAnyOf(text, unheld)) {
+    if (!holdsAnyOf(text, setOf(unheld))) {
         text_ += text;
         return;
     }

@@ -1,6 +1,8 @@
 #include "storage/field_text.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "storage/anki_markup.hpp"
@@ -83,16 +85,66 @@ std::string settledBlanks(std::string text, bool html, FieldEnds ends) {
     return text;
 }
 
+// What a field holds that a step of the cleaning works on, found in one pass: most fields hold
+// none of it, and a step that would find nothing is not taken.
+enum FieldMark : std::uint8_t {
+    soundMark = 1,      // '[' may begin "[sound:"
+    clozeMark = 2,      // '{' may begin "{{c"
+    controlMark = 4,    // a control, or 0xC2, which begins the C1 controls and the no-break space
+    combiningMark = 8,  // a lead byte from U+0300 on, where composition can change text
+};
+
+constexpr std::array<std::uint8_t, 256> fieldMarkTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    table['['] = soundMark;
+    table['{'] = clozeMark;
+    for (std::size_t byte = 0; byte < 0x20; ++byte) {
+        table[byte] = controlMark;
+    }
+    table[0x7F] = table[0xC2] = controlMark;
+    for (std::size_t byte = firstLeadPastLatin; byte < 0x100; ++byte) {
+        table[byte] = combiningMark;
+    }
+    return table;
+}();
+
+std::uint8_t marksOf(std::string_view field) {
+    std::uint8_t marks = 0;
+    for (const char c : field) {
+        marks |= fieldMarkTable[static_cast<unsigned char>(c)];
+    }
+    return marks;
+}
+
 }  // namespace
 
 std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     requireValidUtf8(field);
-    // One copy of the field goes through the steps; a step with nothing to do hands it on.
-    std::string text = withClozeText(withoutSounds(std::string(field), madeBlank));
+    // Entities can spell controls and combining marks, so an HTML field takes every step.
+    const std::uint8_t marks = html ? 0xFF : marksOf(field);
+    // One copy of the field goes through the steps.
+    std::string text(field);
+    if ((marks & soundMark) != 0) {
+        text = withoutSounds(std::move(text), madeBlank);
+    }
+    if ((marks & clozeMark) != 0) {
+        text = withClozeText(std::move(text));
+    }
     if (html) {
         text = decodedEntities(withoutTags(text, madeBlank));
     }
-    return settledBlanks(composedNfc(withMadeBlanks(std::move(text), html)), html, ends);
+    if ((marks & controlMark) != 0) {
+        text = withMadeBlanks(std::move(text), html);
+    }
+    if ((marks & combiningMark) != 0) {
+        text = composedNfc(std::move(text));
+    }
+    // The blanks typed in plain text stay as typed: only made blanks (of sounds and controls),
+    // HTML and trimmed ends change any.
+    if ((marks & (soundMark | controlMark)) != 0 || ends == FieldEnds::trimmed) {
+        text = settledBlanks(std::move(text), html, ends);
+    }
+    return text;
 }
 
 }  // namespace wordlark

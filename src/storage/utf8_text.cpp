@@ -30,10 +30,6 @@ std::size_t asciiPrefixLength(std::string_view text, std::size_t from) {
     return offset - from;
 }
 
-// The lead bytes from 0xCC on begin the code points from U+0300, the first combining mark.
-// Below it every character is a starter that NFC keeps as it is, so text made only of them
-// (ASCII, Latin-1, the Latin extensions) is composed already: most decks are.
-constexpr unsigned char firstLeadPastLatin = 0xCC;
 
 std::optional<std::size_t> firstInvalidOffset(std::string_view text) {
     const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());

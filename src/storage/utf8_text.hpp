@@ -20,6 +20,11 @@ TextPosition positionOf(std::string_view text, std::size_t offset);
 // short. Throws a DeckError at the first invalid byte.
 void requireValidUtf8(std::string_view text);
 
+// The lead bytes from 0xCC on begin the code points from U+0300, the first combining mark.
+// Below it every character is a starter that NFC keeps as it is, so text made only of them
+// (ASCII, Latin-1, the Latin extensions) is composed already: most decks are.
+inline constexpr unsigned char firstLeadPastLatin = 0xCC;
+
 // Canonical composition, so that "e" + U+0301 and U+00E9 become the same text. Throws a
 // DeckError for invalid UTF-8. Text that is composed already is handed back without a copy.
 std::string composedNfc(std::string text);

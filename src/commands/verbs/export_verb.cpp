@@ -38,15 +38,18 @@ private:
 };
 
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
-    const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
+    TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
-    const std::vector<std::string> missed =
-        options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
-                           : std::vector<std::string>{};
+    const std::optional<std::vector<bool>> missed =
+        options.missedOnly ? std::optional(missedPlacesOf(context.codePage, file.name()))
+                           : std::nullopt;
     DeckWriter writer(texts.text(file.title()), options.format);
-    for (const std::string& line : options.missedOnly ? missed : file.entryLines) {
-        const TestEntry entry = parseEntry(line);
-        writer.add(texts.text(entry.question), texts.text(entry.answer));
+    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
+         ++place) {
+        if (!missed || (place < missed->size() && (*missed)[place])) {
+            const TestEntry entry = parseEntry(*line);
+            writer.add(texts.text(entry.question), texts.text(entry.answer));
+        }
     }
     const WrittenDeck deck = writer.finished();
     if (options.output == "-") {
@@ -59,12 +62,12 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
         writeWholeFile(options.output, deck.text);
     }
     if (texts.controlTexts() > 0) {
-        reportProblem(context.err, file.name, std::nullopt,
+        reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(texts.controlTexts()) +
                           " text(s) held control bytes, written as their PC glyphs");
     }
     if (deck.blankedTexts > 0) {
-        reportProblem(context.err, file.name, std::nullopt,
+        reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(deck.blankedTexts) +
                           " text(s) held tabs or line breaks, written as blanks");
     }

@@ -1,5 +1,7 @@
 #include "commands/verbs/stored_test_file.hpp"
 
+#include <utility>
+
 #include "storage/file_names.hpp"
 #include "storage/text_file.hpp"
 #include "storage/tst_format.hpp"
@@ -10,19 +12,36 @@ std::string StoredTestFile::title() const {
     return headerLine ? titleOf(*headerLine) : std::string();
 }
 
-StoredTestFile readStoredTestFile(std::string_view name) {
-    TextReader reader(name);
-    StoredTestFile file;
-    file.name = resolveFileName(name).name;
-    bool first = true;
-    while (!reader.atEnd()) {
-        std::string line = reader.readLine();
+TestFileLines::TestFileLines(std::string_view name)
+    : reader_(name), name_(resolveFileName(name).name) {
+    if (!reader_.atEnd()) {
+        std::string first = reader_.readLine();
+        (isHeaderLine(first) ? headerLine_ : firstEntryLine_) = std::move(first);
+    }
+}
+
+std::string TestFileLines::title() const {
+    return headerLine_ ? titleOf(*headerLine_) : std::string();
+}
+
+std::optional<std::string> TestFileLines::nextEntryLine() {
+    if (firstEntryLine_) {
+        return std::exchange(firstEntryLine_, std::nullopt);
+    }
+    while (!reader_.atEnd()) {
+        std::string line = reader_.readLine();
         if (!isHeaderLine(line)) {
-            file.entryLines.push_back(std::move(line));
-        } else if (first) {
-            file.headerLine = std::move(line);
+            return line;
         }
-        first = false;
+    }
+    return std::nullopt;
+}
+
+StoredTestFile readStoredTestFile(std::string_view name) {
+    TestFileLines lines(name);
+    StoredTestFile file{lines.name(), lines.headerLine(), {}};
+    while (std::optional<std::string> line = lines.nextEntryLine()) {
+        file.entryLines.push_back(std::move(*line));
     }
     return file;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/text_file.hpp"
+
 namespace wordlark {
 
 struct StoredTestFile {
@@ -15,6 +17,26 @@ struct StoredTestFile {
     std::vector<std::string> entryLines;
 
     std::string title() const;
+};
+
+// A test file read once from start to end, a line at a time, so that a verb going through it
+// holds one line, however large the file. Throws StorageError when the file cannot be read.
+class TestFileLines {
+public:
+    explicit TestFileLines(std::string_view name);
+
+    const std::string& name() const { return name_; }  // the directory entry's own name
+    const std::optional<std::string>& headerLine() const { return headerLine_; }
+    std::string title() const;
+
+    // The next line a test asks; none after the last.
+    std::optional<std::string> nextEntryLine();
+
+private:
+    TextReader reader_;
+    std::string name_;
+    std::optional<std::string> headerLine_;
+    std::optional<std::string> firstEntryLine_;  // the first line, when it is no header
 };
 
 // Throws StorageError when the file cannot be read.

@@ -23,19 +23,25 @@ std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_vie
     return missedEntries(entries, userHistory(), testFilePath(name).string(), lastTests);
 }
 
-std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
-                                       const std::vector<std::string>& entryLines) {
-    std::vector<std::string> missed;
+std::vector<bool> missedPlacesOf(const CodePage& codePage, std::string_view name) {
     try {
-        for (const FileEntry& entry : missedEntriesOf(codePage, name, 1)) {
-            if (entry.place < entryLines.size()) {
-                missed.push_back(entryLines[entry.place]);
-            }
-        }
+        const std::vector<FileEntry> missed = missedEntriesOf(codePage, name, 1);
+        return placesOf(missed, missed.empty() ? 0 : missed.back().place + 1);
     } catch (const HistoryUnreadable& error) {
         throw VerbFailure({}, std::nullopt, error.what());
     }
-    return missed;
+}
+
+std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
+                                       const std::vector<std::string>& entryLines) {
+    const std::vector<bool> missed = missedPlacesOf(codePage, name);
+    std::vector<std::string> lines;
+    for (std::size_t place = 0; place < missed.size() && place < entryLines.size(); ++place) {
+        if (missed[place]) {
+            lines.push_back(entryLines[place]);
+        }
+    }
+    return lines;
 }
 
 int withHistoryProblemsTold(const VerbContext& context, std::string_view name,

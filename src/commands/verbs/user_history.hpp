@@ -22,8 +22,12 @@ std::vector<HistoryRecord> userHistory();
 std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
                                        int lastTests);
 
-// Of a test file's entry lines (every line but its header lines, in file order), those answered
-// wrong in its last test; VerbFailure when the history cannot be read.
+// Whether each of a test file's entry lines (every line but its header lines, in file order) was
+// answered wrong in its last test; VerbFailure when the history cannot be read.
+std::vector<bool> missedPlacesOf(const CodePage& codePage, std::string_view name);
+
+// Of a test file's entry lines, those answered wrong in its last test; VerbFailure when the
+// history cannot be read.
 std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
                                        const std::vector<std::string>& entryLines);
 
