@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/verb_process_fixture.hpp"
 #include "support/test_files.hpp"
@@ -105,6 +107,29 @@ TEST_F(DeckVerbsTest, ExportRefusesWhatItCannotReadOrMayNotReplace) {
     EXPECT_EQ(wordlark({"export", "ONE", "-o", "out.txt", "--force"}).status, 0);
     EXPECT_EQ(files().at("out.txt").substr(0, 15), "#separator:tab\n");
     EXPECT_EQ(wordlark({"export", "ONE", "--format", "xls"}).status, 1);
+}
+
+TEST_F(DeckVerbsTest, ExportToAFileNeverWritesThroughALinkBesideIt) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    place("victim", "keep me");
+    place("out.txt", "old");
+    fs::permissions(directory() / "out.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read);
+    // Where a staged copy with a fixed name would have been written.
+    fs::create_symlink("victim", directory() / "out.txt.wordlark-new");
+    ASSERT_EQ(wordlark({"export", "ONE", "-o", "out.txt", "--force"}).status, 0);
+    EXPECT_EQ(files().at("victim"), "keep me");
+    EXPECT_TRUE(files().at("out.txt").starts_with("#separator:tab\n"));
+    EXPECT_EQ(fs::status(directory() / "out.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ONE.TST", "out.txt", "out.txt.wordlark-new",
+                                               "victim"}))
+        << "no staged copy is left";
 }
 
 TEST_F(DeckVerbsTest, ReverseSwapsKeepingTheNumbers) {

@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "commands/verbs/verb_failure.hpp"
+#include "storage/retry_interrupted.hpp"
 
 namespace wordlark {
 
@@ -59,25 +65,70 @@ std::string readWholeFile(const std::string& path, std::istream& standardInput) 
     return bytesOf(file, path, unknown ? 0 : static_cast<std::size_t>(size));
 }
 
-void writeWholeFile(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".wordlark-new";
-    errno = 0;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            const int error = errno;
-            std::filesystem::remove(temporary);
-            errno = error;
+namespace {
+
+// The permissions a new file of the user's gets, or those of the file it replaces.
+mode_t permissionsFor(const std::string& path) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        return existing.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+class StagedFile {
+public:
+    explicit StagedFile(const std::string& path) : name_(path + ".XXXXXX") {
+        // A fresh name that nobody can have planted a link at: mkstemp creates it exclusively.
+        descriptor_ = mkostemp(name_.data(), O_CLOEXEC);
+        if (descriptor_ < 0) {
             failOn(path);
         }
     }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        std::filesystem::remove(temporary);
-        throw VerbFailure(path, std::nullopt, renamed.message());
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+        if (!renamed_) {
+            unlink(name_.c_str());
+        }
+    }
+
+    // The bytes on disk before the name is given to them, so that a crash leaves the old file.
+    bool write(std::string_view bytes, mode_t permissions) {
+        while (!bytes.empty()) {
+            const ssize_t written =
+                retryInterrupted([&] { return ::write(descriptor_, bytes.data(), bytes.size()); });
+            if (written <= 0) {
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return fchmod(descriptor_, permissions) == 0 && fsync(descriptor_) == 0;
+    }
+
+    bool renameTo(const std::string& path) {
+        renamed_ = rename(name_.c_str(), path.c_str()) == 0;
+        return renamed_;
+    }
+
+private:
+    std::string name_;
+    int descriptor_ = -1;
+    bool renamed_ = false;
+};
+
+}  // namespace
+
+void writeWholeFile(const std::string& path, const std::string& bytes) {
+    errno = 0;
+    StagedFile staged(path);
+    if (!staged.write(bytes, permissionsFor(path)) || !staged.renameTo(path)) {
+        failOn(path);
     }
 }
 

@@ -10,8 +10,9 @@ namespace wordlark {
 // "-" is standard input. Throws VerbFailure naming the path.
 std::string readWholeFile(const std::string& path, std::istream& standardInput);
 
-// Writes beside the file and renames over it, so that a failure leaves the old file or none.
-// Throws VerbFailure naming the path.
+// Writes beside the file under a fresh name, makes it durable and renames it over the file, so
+// that a failure or a crash leaves the old file or none, and a link planted beside it is never
+// written through. A replaced file keeps its permissions. Throws VerbFailure naming the path.
 void writeWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace wordlark
