@@ -56,6 +56,8 @@ private:
     FileIdentity countedFile_;
     std::optional<bool> countedLineEnds_;  // what ends its lines, as the count found it
     LineStartIndex lineStarts_;
+    // The counting pass's buffer, lent to the reader of each question: warm, and no allocation.
+    ReadBuffer readBuffer_;
     // A bit per entry line and the index: memory that a long file does not make grow beyond
     // those bits.
     UnaskedEntries unasked_{0};

@@ -17,8 +17,10 @@ struct LineStart {
 
 class LineStartIndex {
 public:
-    // At most `capacity` line starts (an even number), the first stride `firstStride`.
-    explicit LineStartIndex(std::size_t capacity = 8192, std::uint64_t firstStride = 8);
+    // At most `capacity` line starts (an even number), the first stride `firstStride`. A file of
+    // fewer lines than the capacity has every line start noted, so that a question reads its
+    // own line only; a longer one soon reaches the stride its length needs.
+    explicit LineStartIndex(std::size_t capacity = 8192, std::uint64_t firstStride = 1);
 
     // The start of the file's next line, in file order from its first line.
     void noteLine(const LineStart& start);

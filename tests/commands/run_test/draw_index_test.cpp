@@ -52,6 +52,8 @@ struct IndexCase {
 TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) {
     const std::vector<IndexCase> cases = {
         {5, 8, 2, 2}, {16, 8, 2, 2}, {17, 8, 2, 4}, {1000, 8, 2, 128}, {100'000, 64, 8, 2048},
+        // Every line of a file shorter than the capacity; a longer one in at most that many.
+        {8, 8, 1, 1}, {9, 8, 1, 2}, {4096, 8192, 1, 1}, {100'000, 8192, 1, 16},
     };
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.lines);
