@@ -265,7 +265,7 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
 }
 
 void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
-                const std::source_location& where) {
+                std::optional<std::uint64_t> wanted, const std::source_location& where) {
     // The reads go to the file at the reader's offset: one that the file cannot have is refused
     // here, as a seek to it would be.
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
@@ -276,7 +276,9 @@ void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> li
     reader.bufferOffset = offset;
     reader.dataEnded = false;
     // From a noted line start a few lines are wanted: a long reading soon reaches full pieces.
-    reader.pieceSize = firstPieceAfterSeek;
+    reader.pieceSize =
+        wanted ? static_cast<std::size_t>(std::min<std::uint64_t>(*wanted, fileBufferSize - 1)) + 1
+               : firstPieceAfterSeek;
     // What ends a line is a property of the whole file: a look at the part from `offset` on
     // could miss a CR before it.
     reader.sawCarriageReturn = false;

@@ -164,8 +164,9 @@ void TextReader::unloadBuffer() {
     reader_.filled = 0;
 }
 
-void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines, Where where) {
-    seekReader(reader_, offset, lineFeedEndsLines, where);
+void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                        std::optional<std::uint64_t> wanted, Where where) {
+    seekReader(reader_, offset, lineFeedEndsLines, wanted, where);
 }
 
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {

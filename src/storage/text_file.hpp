@@ -57,8 +57,10 @@ public:
     // CR) or the PC's rules; none before.
     std::optional<bool> lineFeedEndsLines() const { return reader_.lineFeedEndsLines; }
     // Reading goes on at `offset`, which nextLineOffset gave for this file as it still is, with
-    // lineFeedEndsLines as a reading of it gave (none from the start of the file).
+    // lineFeedEndsLines as a reading of it gave (none from the start of the file). `wanted`, when
+    // known, is how many bytes from there hold what will be read: the first read asks for those.
     void seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                std::optional<std::uint64_t> wanted = std::nullopt,
                 Where where = Where::current());
 
     const std::string& name() const { return name_; }

@@ -74,13 +74,23 @@ TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
         const auto [starts, lines, lineFeedEndsLines] = readFromTheStart("LINES.TST");
         ASSERT_GE(lines.size(), 2u);
         for (std::size_t from = 0; from < starts.size(); ++from) {
-            TextReader file("LINES.TST");
-            file.seekTo(starts[from], lineFeedEndsLines);
-            for (std::size_t line = from; line < lines.size(); ++line) {
-                ASSERT_FALSE(file.atEnd()) << "from line " << from;
-                EXPECT_EQ(file.readLine(), lines[line]) << "line " << line << " from " << from;
+            // How many bytes the first read asks for only changes how many reads follow it.
+            const std::uint64_t toNext =
+                from + 1 < starts.size() ? starts[from + 1] - starts[from] : 1;
+            for (const std::optional<std::uint64_t> wanted :
+                 {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(0),
+                  std::optional(toNext - 1), std::optional(toNext),
+                  std::optional(std::numeric_limits<std::uint64_t>::max())}) {
+                TextReader file("LINES.TST");
+                file.seekTo(starts[from], lineFeedEndsLines, wanted);
+                for (std::size_t line = from; line < lines.size(); ++line) {
+                    ASSERT_FALSE(file.atEnd()) << "from line " << from;
+                    EXPECT_EQ(file.readLine(), lines[line])
+                        << "line " << line << " from " << from << " wanting "
+                        << wanted.value_or(toNext);
+                }
+                EXPECT_TRUE(file.atEnd()) << "from line " << from;
             }
-            EXPECT_TRUE(file.atEnd()) << "from line " << from;
         }
     }
 }
@@ -105,7 +115,10 @@ TEST_F(LineOffsetsTest, ReadersHandingOneBufferOnGiveTheSameLines) {
             for (std::size_t line = 0; line < starts.size(); ++line) {
                 TextReader file("LINES.TST");
                 file.useBuffer(std::move(buffer));
-                file.seekTo(starts[line], lineFeedEndsLines);
+                file.seekTo(starts[line], lineFeedEndsLines,
+                            line + 1 < starts.size()
+                                ? std::optional(starts[line + 1] - starts[line])
+                                : std::nullopt);
                 EXPECT_EQ(file.readLine(), lines[line]) << "line " << line;
                 buffer = file.releaseBuffer();
                 ASSERT_EQ(buffer.capacity, capacity);

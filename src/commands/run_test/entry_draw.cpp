@@ -62,7 +62,12 @@ std::string EntryDraw::drawEntry() {
     // A file that is no longer the one counted is read from its start, as without the index.
     const bool counted = testFile.identity() == countedFile_;
     const LineStart start = counted ? lineStarts_.startBefore(place) : LineStart{};
-    testFile.seekTo(start.offset, counted ? countedLineEnds_ : std::nullopt);
+    // The bytes up to the next noted line hold the drawn line: one read of about its length.
+    std::optional<std::uint64_t> wanted;
+    if (const auto end = counted ? lineStarts_.offsetAfter(place) : std::nullopt) {
+        wanted = *end - start.offset;
+    }
+    testFile.seekTo(start.offset, counted ? countedLineEnds_ : std::nullopt, wanted);
     for (std::uint64_t entry = start.entriesBefore;;) {
         std::string drawnLine = testFile.readLine();
         if (!isHeaderLine(drawnLine) && entry++ == place) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace wordlark {
@@ -33,6 +34,9 @@ public:
     // The last noted line at or before the entry line at `place` (from 0); the start of the
     // file when nothing was noted.
     LineStart startBefore(std::uint64_t place) const;
+    // Where the noted line after that one starts: the entry line at `place` ends before it.
+    // None when no line was noted after it.
+    std::optional<std::uint64_t> offsetAfter(std::uint64_t place) const;
 
     std::uint64_t stride() const { return stride_; }
     std::size_t size() const { return starts_.size(); }
@@ -42,6 +46,9 @@ private:
     std::uint64_t stride_;
     std::uint64_t lines_ = 0;  // lines noted or passed so far
     std::vector<LineStart> starts_;
+
+    // The first noted line after the entry line at `place`.
+    std::vector<LineStart>::const_iterator firstAfter(std::uint64_t place) const;
 };
 
 }  // namespace wordlark

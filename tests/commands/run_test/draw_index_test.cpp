@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -74,6 +75,14 @@ TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) 
             ASSERT_LE(line, lineOfEntry[place]) << place;
             ASSERT_LT(lineOfEntry[place] - line, index.stride()) << place;
             ASSERT_LE(start.entriesBefore, place);
+            // The next noted line comes after the entry, a stride after the one before it.
+            const std::optional<std::uint64_t> after = index.offsetAfter(place);
+            if (after) {
+                ASSERT_GT(*after / 10, lineOfEntry[place]) << place;
+                ASSERT_EQ(*after / 10 - line, index.stride()) << place;
+            } else {
+                ASSERT_GE(line + index.stride(), c.lines) << place << ": a later line was noted";
+            }
         }
     }
 }
