@@ -3,9 +3,10 @@
 //
 // std::mt19937 renews all 624 words of its state at once, on every 624th call: the question
 // that draws that number pays for 623 others. Here each word is renewed when its number is
-// taken. Word i is renewed from words i + 1 and i + 397 (modulo 624): until it is renewed in a
-// round, i + 1 still holds its old value and i + 397 is old while below 624 and already renewed
-// past it, exactly as the renewal of the whole state in order reads them.
+// taken. Word i is renewed from words i + 1 and i + 397, counted modulo 624, and renewing them
+// one at a time in the same order reads the same values: word i + 1 is still the old one (the
+// last word reads word 0, renewed already, as in the whole renewal), and word i + 397 is old
+// while i + 397 is below 624 and renewed this round once it wraps around.
 
 #include <array>
 #include <cstdint>
