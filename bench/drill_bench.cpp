@@ -258,6 +258,10 @@ struct RoundTimes {
 template <typename MakeDraw>
 RoundTimes timeRound(const MakeDraw& makeDraw, int questions) {
     RoundTimes round;
+    // Room for every question first: a vector growing between two clock readings would be
+    // counted as the question's time.
+    round.draws.reserve(static_cast<std::size_t>(questions));
+    round.lines.reserve(static_cast<std::size_t>(questions));
     const auto start = Clock::now();
     auto draw = makeDraw();
     round.counting = std::chrono::duration<double>(Clock::now() - start).count();

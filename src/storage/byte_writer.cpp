@@ -13,13 +13,14 @@ namespace wordlark {
 
 namespace {
 
-std::optional<Failure> writeAll(int descriptor, std::string_view bytes) {
+std::optional<Failure> writeAll(ByteWriter& writer, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t count =
-            retryInterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+        const ssize_t count = retryInterrupted(
+            [&] { return write(writer.descriptor, bytes.data(), bytes.size()); });
         if (count < 0) {
             return failureOfError(errno);
         }
+        writer.handedOver += static_cast<std::uint64_t>(count);
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return std::nullopt;
@@ -31,6 +32,7 @@ void startWriting(ByteWriter& writer, int descriptor) {
     writer.descriptor = descriptor;
     writer.buffer.clear();
     writer.filled = 0;
+    writer.handedOver = 0;
 }
 
 // The buffer grows with what waits in it, up to its full size: the many files that get a line or
@@ -41,7 +43,7 @@ std::optional<Failure> writeBytes(ByteWriter& writer, std::string_view bytes) {
             return failure;
         }
         if (bytes.size() >= fileBufferSize) {
-            return writeAll(writer.descriptor, bytes);
+            return writeAll(writer, bytes);
         }
     }
     if (writer.filled + bytes.size() > writer.buffer.size()) {
@@ -56,7 +58,7 @@ std::optional<Failure> writeBytes(ByteWriter& writer, std::string_view bytes) {
 std::optional<Failure> flushBytes(ByteWriter& writer) {
     const std::string_view pending(writer.buffer.data(), writer.filled);
     writer.filled = 0;
-    return writeAll(writer.descriptor, pending);
+    return writeAll(writer, pending);
 }
 
 }  // namespace wordlark

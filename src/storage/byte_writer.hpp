@@ -2,6 +2,7 @@
 // Writing a file through a buffer of its own, so that small writes cost no system call each.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct ByteWriter {
     int descriptor = -1;
     std::vector<char> buffer;
     std::size_t filled = 0;
+    // Bytes handed to the system so far: where a write that failed half way began, without
+    // asking the system for the offset before every write.
+    std::uint64_t handedOver = 0;
 };
 
 void startWriting(ByteWriter& writer, int descriptor);

@@ -9,8 +9,6 @@
 
 namespace wordlark {
 
-namespace {
-
 std::optional<std::string_view> acceptedFileName(std::string_view name) {
     const std::string_view accepted = withoutTrailingBlanks(name);
     if (accepted.empty() || accepted == "." || accepted == ".." ||
@@ -19,6 +17,8 @@ std::optional<std::string_view> acceptedFileName(std::string_view name) {
     }
     return accepted;
 }
+
+namespace {
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && lowerAsciiLetters(a) == lowerAsciiLetters(b);

@@ -16,6 +16,10 @@ struct ResolvedName {
     std::optional<Failure> failure;  // "Bad file name" for a name that is refused
 };
 
+// The name without its trailing blanks, which is the name of the entry when one of exactly that
+// name exists; none when resolveFileName refuses it.
+std::optional<std::string_view> acceptedFileName(std::string_view name);
+
 // Refuses, after the trailing blanks are taken off, an empty name, "." and "..", and any name
 // holding '/' or NUL: names come from the keyboard and from the listing, and none of them may
 // ever reach a file outside the current directory. The existing entry is the one of exactly

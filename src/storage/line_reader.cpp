@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "storage/failure.hpp"
 #include "storage/file_failures.hpp"
@@ -51,8 +52,11 @@ bool refill(LineReader& reader, const std::source_location& where) {
     }
     const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
     reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
-    const ssize_t count = retryInterrupted(
-        [&] { return read(reader.descriptor, reader.buffer.get(), pieceSize); });
+    // At the reader's own offset, so that a seek costs no system call of its own.
+    const ssize_t count = retryInterrupted([&] {
+        return pread(reader.descriptor, reader.buffer.get(), pieceSize,
+                     static_cast<off_t>(reader.bufferOffset));
+    });
     if (count < 0) {
         throw StorageError(failureOfError(errno), reader.fileName, where);
     }
@@ -82,10 +86,7 @@ bool restOfFileHoldsCarriageReturn(LineReader& reader, const std::source_locatio
     if (reader.descriptor < 0) {
         return false;
     }
-    off_t offset = lseek(reader.descriptor, 0, SEEK_CUR);
-    if (offset < 0) {
-        return false;  // not a file that can be looked ahead in: its lines follow the PC's rules
-    }
+    auto offset = static_cast<off_t>(reader.bufferOffset + reader.filled);
     std::vector<char> piece(fileBufferSize);
     for (;;) {
         if (reader.beforeEachPiece) {
@@ -264,16 +265,20 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
 }
 
 void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
-                const std::source_location& where) {
-    if (lseek(reader.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        throw StorageError(failureOfError(errno), reader.fileName, where);
+                std::optional<std::uint64_t> wanted, const std::source_location& where) {
+    // The reads go to the file at the reader's offset: one that the file cannot have is refused
+    // here, as a seek to it would be.
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        throw StorageError(failureOfError(EINVAL), reader.fileName, where);
     }
     reader.position = 0;
     reader.filled = 0;
     reader.bufferOffset = offset;
     reader.dataEnded = false;
     // From a noted line start a few lines are wanted: a long reading soon reaches full pieces.
-    reader.pieceSize = firstPieceAfterSeek;
+    reader.pieceSize =
+        wanted ? static_cast<std::size_t>(std::min<std::uint64_t>(*wanted, fileBufferSize - 1)) + 1
+               : firstPieceAfterSeek;
     // What ends a line is a property of the whole file: a look at the part from `offset` on
     // could miss a CR before it.
     reader.sawCarriageReturn = false;

@@ -72,9 +72,11 @@ inline std::uint64_t nextByteOffset(const LineReader& reader) {
 // Reading goes on from `offset` as if every byte before it had been read. A line does not
 // depend on the lines before it, so from an offset that nextByteOffset gave between lines the
 // same lines follow, given what ends the file's lines as an earlier reading found it
-// (lineFeedEndsLines; none: to be found again). A seek error throws StorageError with the place
-// `where`.
+// (lineFeedEndsLines; none: to be found again). `wanted`, when known, is how many bytes from
+// `offset` on hold what will be read: the first read asks for them and the byte after them, so
+// that a single read reaches one line. An offset that no file can have throws StorageError with
+// the place `where`.
 void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
-                const std::source_location& where);
+                std::optional<std::uint64_t> wanted, const std::source_location& where);
 
 }  // namespace wordlark

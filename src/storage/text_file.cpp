@@ -146,8 +146,27 @@ std::string TextReader::readLine(Where where) {
     return readNextLine(reader_, where);
 }
 
-void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines, Where where) {
-    seekReader(reader_, offset, lineFeedEndsLines, where);
+void TextReader::useBuffer(ReadBuffer buffer) {
+    unloadBuffer();
+    reader_.buffer = std::move(buffer.bytes);
+    reader_.capacity = reader_.buffer ? buffer.capacity : 0;
+}
+
+ReadBuffer TextReader::releaseBuffer() {
+    unloadBuffer();
+    return {std::move(reader_.buffer), std::exchange(reader_.capacity, 0)};
+}
+
+// The next read starts at the next byte not read yet, whatever buffer it then goes to.
+void TextReader::unloadBuffer() {
+    reader_.bufferOffset += reader_.position;
+    reader_.position = 0;
+    reader_.filled = 0;
+}
+
+void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                        std::optional<std::uint64_t> wanted, Where where) {
+    seekReader(reader_, offset, lineFeedEndsLines, wanted, where);
 }
 
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {
@@ -199,12 +218,13 @@ void LineWriter::writeRecordOnNewLine(std::string_view text, Where where) {
 }
 
 // Writes the two parts and hands them to the operating system; on a failure the file is cut
-// back to its length before them (which frees room, so it works on a full disk too).
+// back to its length before them (which frees room, so it works on a full disk too). Where they
+// began is asked of the system only then: a record a question costs one write(2), no lseek(2).
 void LineWriter::writeWhole(std::string_view first, std::string_view second, Where where) {
     if (const auto failure = flushBytes(writer_)) {
         fail(*failure, where);
     }
-    const off_t before = lseek(writer_.descriptor, 0, SEEK_CUR);
+    const std::uint64_t handedBefore = writer_.handedOver;
     std::optional<Failure> failure = writeBytes(writer_, first);
     if (!failure) {
         failure = writeBytes(writer_, second);
@@ -213,7 +233,9 @@ void LineWriter::writeWhole(std::string_view first, std::string_view second, Whe
         failure = flushBytes(writer_);
     }
     if (failure) {
-        if (before >= 0 && ftruncate(writer_.descriptor, before) == 0) {
+        const off_t reached = lseek(writer_.descriptor, 0, SEEK_CUR);
+        const auto before = reached - static_cast<off_t>(writer_.handedOver - handedBefore);
+        if (reached >= 0 && before >= 0 && ftruncate(writer_.descriptor, before) == 0) {
             lseek(writer_.descriptor, before, SEEK_SET);
         }
         fail(*failure, where);
@@ -242,6 +264,16 @@ TextWriter::~TextWriter() {
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
     : LineWriter(std::move(other)), open_(std::exchange(other.open_, false)) {}
+
+void TextWriter::reserveRoom(std::uint64_t bytes) {
+    if (flush()) {
+        return;  // the next write meets the failure again and reports it
+    }
+    const off_t end = lseek(descriptor(), 0, SEEK_CUR);
+    if (end >= 0 && bytes > 0) {
+        fallocate(descriptor(), FALLOC_FL_KEEP_SIZE, end, static_cast<off_t>(bytes));
+    }
+}
 
 void TextWriter::close(Where where) {
     open_ = false;

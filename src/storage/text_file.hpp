@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@
 namespace wordlark {
 
 using Where = std::source_location;
+
+// The memory a reader reads its file into, handed from a reader done with it to the next one.
+struct ReadBuffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+};
 
 class TextReader {
 public:
@@ -50,8 +57,10 @@ public:
     // CR) or the PC's rules; none before.
     std::optional<bool> lineFeedEndsLines() const { return reader_.lineFeedEndsLines; }
     // Reading goes on at `offset`, which nextLineOffset gave for this file as it still is, with
-    // lineFeedEndsLines as a reading of it gave (none from the start of the file).
+    // lineFeedEndsLines as a reading of it gave (none from the start of the file). `wanted`, when
+    // known, is how many bytes from there hold what will be read: the first read asks for those.
     void seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                std::optional<std::uint64_t> wanted = std::nullopt,
                 Where where = Where::current());
 
     const std::string& name() const { return name_; }
@@ -59,6 +68,12 @@ public:
     const FileIdentity& identity() const { return identity_; }
     // A line read so far was longer than maxLineLength and came back cut.
     bool cutLine() const { return reader_.cutLine; }
+    // Reads into `buffer` from here on (none: one of its own, made at the next read): a file
+    // opened again and again, once a question, then costs no new memory each time.
+    void useBuffer(ReadBuffer buffer);
+    // Gives the buffer up for another reader; should this one go on, it reads again from the
+    // file what was loaded but not read yet.
+    ReadBuffer releaseBuffer();
     // `check` runs before each piece of the file is read; what it throws ends the reading.
     void checkBeforeEachPiece(std::function<void()> check) {
         reader_.beforeEachPiece = std::move(check);
@@ -66,6 +81,7 @@ public:
 
 private:
     TextReader(std::string name, const OpenedFile& opened);
+    void unloadBuffer();
 
     std::string name_;
     LineReader reader_;
@@ -132,6 +148,11 @@ public:
     ~TextWriter();
     TextWriter(TextWriter&& other) noexcept;
     TextWriter& operator=(TextWriter&&) = delete;
+
+    // Sets room aside on the disk for `bytes` more bytes after what was written, where the file
+    // system can, without changing the file's length or content: the writes that fill it then
+    // take no new blocks. Only a hint: a file system that cannot is written as before.
+    void reserveRoom(std::uint64_t bytes);
 
     // Writes out what is pending and closes.
     void close(Where where = Where::current());

@@ -44,6 +44,15 @@ TEST_F(FileNameTest, AnExactMatchWinsElseTheFirstInByteOrder) {
     EXPECT_EQ(firstLineOf("a.TST "), "VOL upper") << "\"A.TST\" is first in byte order";
 }
 
+// The entry of exactly the name is the file meant even when it is a link to nothing: another
+// file whose name differs in case is not taken instead.
+TEST_F(FileNameTest, AnExactEntryThatLeadsNowhereIsNotFound) {
+    writeFile("A.TST", "VOL upper");
+    std::filesystem::create_symlink("GONE.TST", "a.tst");
+    expectFailureStop(Failure::fileNotFound, [&] { TextReader file("a.tst"); });
+    EXPECT_EQ(firstLineOf("A.tst"), "VOL upper") << "no exact entry: the case variant";
+}
+
 TEST_F(FileNameTest, ANewFileGetsTheNameAsGiven) {
     TextWriter("New.Tst   ", TextWriter::Start::empty).close();
     TextWriter("Scratch.Tmp ", TextWriter::Start::afterData).close();

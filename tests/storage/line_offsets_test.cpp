@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +27,9 @@ struct OffsetCase {
 // A long line's end falls in the second buffer of the file, and the next line's start with it.
 const std::string longLine(40'000, 'x');
 
-TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
+std::vector<OffsetCase> offsetCases() {
     using namespace std::string_literals;
-    const OffsetCase cases[] = {
+    return {
         {"CR LF lines", "VOL T\r\n001 a\x01" "b\r\n002 c\x01" "d"s},
         {"an LF inside a line", "VOL T\r\n001 a\nb\x01" "c\r\n002 d\n\r\x01" "e\r\n003 f"s},
         {"NUL bytes", "VOL T\r\n0\x00" "01 a\x01" "b\r\x00\n002 c"s},
@@ -44,31 +47,103 @@ TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
         // Past its only CR the file looks like a Unix file; it still reads by the PC's rules.
         {"a CR only before the noted start", "VOL T\r\n001 a\x01" "b\n002 c\x01" "d\n003 e"s},
     };
-    for (const OffsetCase& c : cases) {
+}
+
+// The lines of the file read from its start, each with the offset it starts at.
+struct ReadLines {
+    std::vector<std::uint64_t> starts;
+    std::vector<std::string> lines;
+    std::optional<bool> lineFeedEndsLines;
+};
+
+ReadLines readFromTheStart(const std::string& name) {
+    ReadLines read;
+    TextReader file(name);
+    while (!file.atEnd()) {
+        read.starts.push_back(file.nextLineOffset());
+        read.lines.push_back(file.readLine());
+    }
+    read.lineFeedEndsLines = file.lineFeedEndsLines();
+    return read;
+}
+
+TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
+    for (const OffsetCase& c : offsetCases()) {
         SCOPED_TRACE(c.what);
         writeFile("LINES.TST", c.bytes);
-        std::vector<std::uint64_t> starts;
-        std::vector<std::string> lines;
-        std::optional<bool> lineFeedEndsLines;
-        {
-            TextReader file("LINES.TST");
-            while (!file.atEnd()) {
-                starts.push_back(file.nextLineOffset());
-                lines.push_back(file.readLine());
-            }
-            lineFeedEndsLines = file.lineFeedEndsLines();
-        }
+        const auto [starts, lines, lineFeedEndsLines] = readFromTheStart("LINES.TST");
         ASSERT_GE(lines.size(), 2u);
         for (std::size_t from = 0; from < starts.size(); ++from) {
-            TextReader file("LINES.TST");
-            file.seekTo(starts[from], lineFeedEndsLines);
-            for (std::size_t line = from; line < lines.size(); ++line) {
-                ASSERT_FALSE(file.atEnd()) << "from line " << from;
-                EXPECT_EQ(file.readLine(), lines[line]) << "line " << line << " from " << from;
+            // How many bytes the first read asks for only changes how many reads follow it.
+            const std::uint64_t toNext =
+                from + 1 < starts.size() ? starts[from + 1] - starts[from] : 1;
+            for (const std::optional<std::uint64_t> wanted :
+                 {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(0),
+                  std::optional(toNext - 1), std::optional(toNext),
+                  std::optional(std::numeric_limits<std::uint64_t>::max())}) {
+                TextReader file("LINES.TST");
+                file.seekTo(starts[from], lineFeedEndsLines, wanted);
+                for (std::size_t line = from; line < lines.size(); ++line) {
+                    ASSERT_FALSE(file.atEnd()) << "from line " << from;
+                    EXPECT_EQ(file.readLine(), lines[line])
+                        << "line " << line << " from " << from << " wanting "
+                        << wanted.value_or(toNext);
+                }
+                EXPECT_TRUE(file.atEnd()) << "from line " << from;
             }
-            EXPECT_TRUE(file.atEnd()) << "from line " << from;
         }
     }
+}
+
+// A buffer handed on still holds the bytes of the reader before, of another place in the file or
+// of another file; a small one splits every line and line end across pieces.
+ReadBuffer staleBuffer(std::size_t capacity) {
+    ReadBuffer buffer{std::make_unique_for_overwrite<char[]>(capacity), capacity};
+    std::fill_n(buffer.bytes.get(), capacity, '\r');
+    return buffer;
+}
+
+TEST_F(LineOffsetsTest, ReadersHandingOneBufferOnGiveTheSameLines) {
+    for (const OffsetCase& c : offsetCases()) {
+        for (const std::size_t capacity : {fileBufferSize, std::size_t{7}}) {
+            SCOPED_TRACE(std::string(c.what) + ", capacity " + std::to_string(capacity));
+            writeFile("LINES.TST", c.bytes);
+            const auto [starts, lines, lineFeedEndsLines] = readFromTheStart("LINES.TST");
+            // Each line by a reader of its own from the line's start, as the questions of a
+            // test read.
+            ReadBuffer buffer = staleBuffer(capacity);
+            for (std::size_t line = 0; line < starts.size(); ++line) {
+                TextReader file("LINES.TST");
+                file.useBuffer(std::move(buffer));
+                file.seekTo(starts[line], lineFeedEndsLines,
+                            line + 1 < starts.size()
+                                ? std::optional(starts[line + 1] - starts[line])
+                                : std::nullopt);
+                EXPECT_EQ(file.readLine(), lines[line]) << "line " << line;
+                buffer = file.releaseBuffer();
+                ASSERT_EQ(buffer.capacity, capacity);
+            }
+            // One reader from the start that gives its buffer up and takes another after every
+            // line goes on at the next line.
+            TextReader file("LINES.TST");
+            ReadBuffer other = staleBuffer(capacity);
+            for (std::size_t line = 0; line < lines.size(); ++line) {
+                ASSERT_FALSE(file.atEnd()) << "line " << line;
+                EXPECT_EQ(file.readLine(), lines[line]) << "line " << line;
+                ReadBuffer released = file.releaseBuffer();
+                file.useBuffer(std::move(other));
+                other = std::move(released);
+            }
+            EXPECT_TRUE(file.atEnd());
+        }
+    }
+}
+
+TEST_F(LineOffsetsTest, AnOffsetNoFileCanHaveIsAFailure) {
+    writeFile("LINES.TST", "VOL T\r\n001 a");
+    TextReader file("LINES.TST");
+    EXPECT_THROW(file.seekTo(std::numeric_limits<std::uint64_t>::max(), std::nullopt),
+                 StorageError);
 }
 
 TEST_F(LineOffsetsTest, TheIdentityChangesWithTheFile) {

@@ -6,6 +6,7 @@
 
 #include "storage/file_test_fixture.hpp"
 #include "storage/text_file.hpp"
+#include "support/file_size_cap.hpp"
 
 namespace wordlark {
 namespace {
@@ -134,6 +135,52 @@ TEST_F(SequentialFileTest, UnwindingWritesOutOrdinaryFiles) {
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(readFile("NAUKA.TMP"), "VOL\r\n");
+}
+
+// A record that does not fit is taken back whole, from wherever writing stood, and the writing
+// goes on from there once there is room: the file never holds a part of a record, nor a gap.
+TEST_F(SequentialFileTest, ARecordThatDoesNotFitIsCutBackToWhereItBegan) {
+    struct Case {
+        const char* what;
+        std::string existing;
+        TextWriter::Start start;
+        std::string before;  // what the file holds when the record is written
+    };
+    const Case cases[] = {
+        {"a new file", "", TextWriter::Start::empty, ""},
+        {"a file emptied", "old lines\r\n", TextWriter::Start::empty, ""},
+        {"after the data", "00A\r\n00B\r\n", TextWriter::Start::afterData, "00A\r\n00B\r\n"},
+        {"after the data, at a byte 26", "00A\r\n\x1A" "stale", TextWriter::Start::afterData,
+         "00A\r\n"},
+    };
+    const std::string record = "00C\r\n";
+    for (const Case& c : cases) {
+        for (std::size_t room = 0; room < record.size(); ++room) {
+            SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(room));
+            writeFile("NAUKA.TMP", c.existing);
+            TextWriter askedList("NAUKA.TMP", c.start);
+            testing::FileSizeCap cap;
+            cap.capAt(c.before.size() + room);
+            expectFailureStop(Failure::diskFull, [&] { askedList.writeRecord(record); });
+            EXPECT_EQ(readFile("NAUKA.TMP"), c.before);
+            cap.lift();
+            askedList.writeRecord(record);
+            askedList.close();
+            EXPECT_EQ(readFile("NAUKA.TMP"), c.before + record);
+        }
+    }
+}
+
+// Room set aside is not content: the file keeps the length of what was written.
+TEST_F(SequentialFileTest, ReservedRoomLeavesTheFileAsWritten) {
+    TextWriter askedList("NAUKA.TMP", TextWriter::Start::empty);
+    askedList.writeText("00A\r\n");
+    askedList.reserveRoom(64 * 1024);
+    EXPECT_EQ(readFile("NAUKA.TMP"), "00A\r\n");
+    askedList.writeRecord("00B\r\n");
+    EXPECT_EQ(readFile("NAUKA.TMP"), "00A\r\n00B\r\n");
+    askedList.close();
+    EXPECT_EQ(std::filesystem::file_size("NAUKA.TMP"), 10u);
 }
 
 TEST_F(SequentialFileTest, ReadingPastTheEndFails) {

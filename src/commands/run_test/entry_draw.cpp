@@ -1,8 +1,19 @@
 #include "commands/run_test/entry_draw.hpp"
 
+#include <algorithm>
+
 #include "storage/tst_format.hpp"
 
 namespace wordlark {
+
+namespace {
+
+constexpr std::uint64_t askedLineLength = 5;  // "NNN" and CR LF
+// The most room set aside for the asked list: all of it for a test of thousands of entries,
+// while a test of a huge file that is given up early holds no megabytes of disk.
+constexpr std::uint64_t mostRoomForAskedList = 64 * 1024;
+
+}  // namespace
 
 EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
                      std::function<void()> whileReading, const std::vector<bool>& only)
@@ -22,7 +33,12 @@ EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
             return unnoted + 1;
         });
     countedLineEnds_ = testFile.lineFeedEndsLines();
+    readBuffer_ = testFile.releaseBuffer();
     entryCount_ = static_cast<float>(entries);
+    // Room for the whole asked list at once: a question whose line starts a new block of the
+    // list would otherwise wait for the file system to find one.
+    askedList_->reserveRoom(
+        std::min(static_cast<std::uint64_t>(entries) * askedLineLength, mostRoomForAskedList));
     unasked_ = UnaskedEntries(static_cast<std::size_t>(entries));
     if (!only.empty()) {
         // The entries left out count as asked already: no draw lands on them.
@@ -41,11 +57,17 @@ std::string EntryDraw::drawEntry() {
     const int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator_);
     const std::size_t place = unasked_.placeOf(static_cast<std::size_t>(skip));
     TextReader testFile(testFileName_);
+    testFile.useBuffer(std::move(readBuffer_));
     testFile.checkBeforeEachPiece(whileReading_);
     // A file that is no longer the one counted is read from its start, as without the index.
     const bool counted = testFile.identity() == countedFile_;
     const LineStart start = counted ? lineStarts_.startBefore(place) : LineStart{};
-    testFile.seekTo(start.offset, counted ? countedLineEnds_ : std::nullopt);
+    // The bytes up to the next noted line hold the drawn line: one read of about its length.
+    std::optional<std::uint64_t> wanted;
+    if (const auto end = counted ? lineStarts_.offsetAfter(place) : std::nullopt) {
+        wanted = *end - start.offset;
+    }
+    testFile.seekTo(start.offset, counted ? countedLineEnds_ : std::nullopt, wanted);
     for (std::uint64_t entry = start.entriesBefore;;) {
         std::string drawnLine = testFile.readLine();
         if (!isHeaderLine(drawnLine) && entry++ == place) {
@@ -54,6 +76,7 @@ std::string EntryDraw::drawEntry() {
             // entry line; each on disk, whole, before its question is shown.
             askedList_->writeRecord(drawnLine.substr(0, 3) + "\r\n");
             askedCount_ += 1;
+            readBuffer_ = testFile.releaseBuffer();
             return drawnLine;
         }
     }

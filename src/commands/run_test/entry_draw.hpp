@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "commands/run_test/line_start_index.hpp"
+#include "commands/run_test/steady_twister.hpp"
 #include "commands/run_test/unasked_entries.hpp"
 #include "storage/file_identity.hpp"
 #include "storage/scratch_files.hpp"
@@ -50,12 +51,14 @@ public:
 private:
     std::string testFileName_;
     std::function<void()> whileReading_;
-    std::mt19937 generator_;
+    SteadyTwister generator_;  // std::mt19937's numbers: no question pays for 624 of them
     float entryCount_ = 0;
     float askedCount_ = 0;
     FileIdentity countedFile_;
     std::optional<bool> countedLineEnds_;  // what ends its lines, as the count found it
     LineStartIndex lineStarts_;
+    // The counting pass's buffer, lent to the reader of each question: warm, and no allocation.
+    ReadBuffer readBuffer_;
     // A bit per entry line and the index: memory that a long file does not make grow beyond
     // those bits.
     UnaskedEntries unasked_{0};

@@ -26,11 +26,20 @@ void LineStartIndex::noteLine(const LineStart& start) {
     starts_.push_back(start);
 }
 
-LineStart LineStartIndex::startBefore(std::uint64_t place) const {
-    const auto after = std::upper_bound(
+std::vector<LineStart>::const_iterator LineStartIndex::firstAfter(std::uint64_t place) const {
+    return std::upper_bound(
         starts_.begin(), starts_.end(), place,
         [](std::uint64_t entry, const LineStart& start) { return entry < start.entriesBefore; });
+}
+
+LineStart LineStartIndex::startBefore(std::uint64_t place) const {
+    const auto after = firstAfter(place);
     return after == starts_.begin() ? LineStart{} : *(after - 1);
+}
+
+std::optional<std::uint64_t> LineStartIndex::offsetAfter(std::uint64_t place) const {
+    const auto after = firstAfter(place);
+    return after == starts_.end() ? std::nullopt : std::optional(after->offset);
 }
 
 }  // namespace wordlark

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace wordlark {
@@ -17,8 +18,10 @@ struct LineStart {
 
 class LineStartIndex {
 public:
-    // At most `capacity` line starts (an even number), the first stride `firstStride`.
-    explicit LineStartIndex(std::size_t capacity = 8192, std::uint64_t firstStride = 8);
+    // At most `capacity` line starts (an even number), the first stride `firstStride`. A file of
+    // fewer lines than the capacity has every line start noted, so that a question reads its
+    // own line only; a longer one soon reaches the stride its length needs.
+    explicit LineStartIndex(std::size_t capacity = 8192, std::uint64_t firstStride = 1);
 
     // The start of the file's next line, in file order from its first line.
     void noteLine(const LineStart& start);
@@ -31,6 +34,9 @@ public:
     // The last noted line at or before the entry line at `place` (from 0); the start of the
     // file when nothing was noted.
     LineStart startBefore(std::uint64_t place) const;
+    // Where the noted line after that one starts: the entry line at `place` ends before it.
+    // None when no line was noted after it.
+    std::optional<std::uint64_t> offsetAfter(std::uint64_t place) const;
 
     std::uint64_t stride() const { return stride_; }
     std::size_t size() const { return starts_.size(); }
@@ -40,6 +46,9 @@ private:
     std::uint64_t stride_;
     std::uint64_t lines_ = 0;  // lines noted or passed so far
     std::vector<LineStart> starts_;
+
+    // The first noted line after the entry line at `place`.
+    std::vector<LineStart>::const_iterator firstAfter(std::uint64_t place) const;
 };
 
 }  // namespace wordlark

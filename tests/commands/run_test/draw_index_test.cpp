@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct IndexCase {
 TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) {
     const std::vector<IndexCase> cases = {
         {5, 8, 2, 2}, {16, 8, 2, 2}, {17, 8, 2, 4}, {1000, 8, 2, 128}, {100'000, 64, 8, 2048},
+        // Every line of a file shorter than the capacity; a longer one in at most that many.
+        {8, 8, 1, 1}, {9, 8, 1, 2}, {4096, 8192, 1, 1}, {100'000, 8192, 1, 16},
     };
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -72,6 +75,14 @@ TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) 
             ASSERT_LE(line, lineOfEntry[place]) << place;
             ASSERT_LT(lineOfEntry[place] - line, index.stride()) << place;
             ASSERT_LE(start.entriesBefore, place);
+            // The next noted line comes after the entry, a stride after the one before it.
+            const std::optional<std::uint64_t> after = index.offsetAfter(place);
+            if (after) {
+                ASSERT_GT(*after / 10, lineOfEntry[place]) << place;
+                ASSERT_EQ(*after / 10 - line, index.stride()) << place;
+            } else {
+                ASSERT_GE(line + index.stride(), c.lines) << place << ": a later line was noted";
+            }
         }
     }
 }

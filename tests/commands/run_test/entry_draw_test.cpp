@@ -112,6 +112,19 @@ TEST_F(EntryDrawTest, DrawsEveryEntryLineOnceAndRecordsTheirNumbersInOrder) {
     }
 }
 
+// Each question's line is in the asked list, and nothing more, before the next question: the
+// list is neither held back in memory nor longer than what was asked.
+TEST_F(EntryDrawTest, TheAskedListHoldsTheQuestionsAskedSoFar) {
+    writeFile("DRAW.TST", testFileBytes("Many", numberedEntries(1200)));
+    EntryDraw draw("DRAW.TST", 3);
+    std::vector<std::string> drawn;
+    EXPECT_EQ(readFile("NAUKA.TMP"), "");
+    while (draw.askedCount() < draw.entryCount()) {
+        drawn.push_back(draw.drawEntry());
+        ASSERT_EQ(readFile("NAUKA.TMP"), askedListOf(drawn)) << "question " << drawn.size();
+    }
+}
+
 // The draw as one pass from the start of the file for every question, with the same choices:
 // what the noted line starts must not change.
 class FullPassDraw {
@@ -179,14 +192,21 @@ TEST_F(EntryDrawTest, NotedLineStartsGiveTheLinesOfTheFullPass) {
 }
 
 TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
+    enum class Change { rewrittenLater, renamedOverAtTheSameTime };
     struct ChangeCase {
         const char* what;
         std::string replacement;
+        Change change = Change::rewrittenLater;
     };
+    const std::string sameSizeOtherLines = manyLines(200, "").replace(30, 3, "zzz");
     const ChangeCase cases[] = {
         {"lines put in front", "VOL Many\r\nxx\r\nyy" + manyLines(200, "").substr(8)},
-        {"the same size, other lines", manyLines(200, "").replace(30, 3, "zzz")},
+        {"the same size, other lines", sameSizeOtherLines},
         {"cut short", manyLines(120, "")},
+        {"grown at its end", manyLines(260, "")},
+        // Only the inode tells this one from the file counted.
+        {"another file of the same size and time", sameSizeOtherLines,
+         Change::renamedOverAtTheSameTime},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,9 +216,17 @@ TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
         for (int question = 0; question < 20; ++question) {
             ASSERT_EQ(draw.drawEntry(), fullPass.drawEntry());
         }
-        writeFile("DRAW.TST", c.replacement);
-        std::filesystem::last_write_time(
-            "DRAW.TST", std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+        if (c.change == Change::rewrittenLater) {
+            writeFile("DRAW.TST", c.replacement);
+            std::filesystem::last_write_time("DRAW.TST",
+                                             std::filesystem::file_time_type::clock::now() +
+                                                 std::chrono::seconds(5));
+        } else {
+            writeFile("NEW.TST", c.replacement);
+            std::filesystem::last_write_time("NEW.TST",
+                                             std::filesystem::last_write_time("DRAW.TST"));
+            std::filesystem::rename("NEW.TST", "DRAW.TST");
+        }
         // Until the full pass runs out of lines, which stops a test as today.
         for (int question = 20; question < 200; ++question) {
             std::string drawn;
