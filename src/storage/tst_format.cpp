@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "storage/file_buffer_size.hpp"
 #include "storage/text_file.hpp"
 
 namespace wordlark {
@@ -99,6 +100,7 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
 
 int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines) {
     int entries = 0;
+    testFile.readInPiecesOf(passBufferSize);
     // An empty file simply holds no entries.
     while (!testFile.atEnd()) {
         const std::uint64_t lines = beforeLines ? beforeLines(testFile.nextLineOffset(), entries)

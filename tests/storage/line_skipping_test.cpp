@@ -95,31 +95,39 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         }
     }
     const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
+    // The pieces of a pass, of a question, and small pieces whose ends fall everywhere: between
+    // a CR and its LF, inside the blocks of the fast pace.
+    const std::size_t pieceSizes[] = {passBufferSize, fileBufferSize, 129, 1000};
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("LINES.TST", c.bytes);
         const Reading read = readingOf("LINES.TST");
         for (const std::uint64_t most : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{7},
                                          std::uint64_t{64}, everyLine}) {
-            SCOPED_TRACE(most);
-            TextReader file("LINES.TST");
-            std::uint64_t lines = 0;
-            while (!file.atEnd()) {
-                const SkippedLines skipped = file.skipLines(most, "VOL");
-                ASSERT_GT(skipped.lines, 0u);
-                ASSERT_TRUE(skipped.lines == most || file.atEnd());
-                std::uint64_t marked = 0;
-                for (std::uint64_t line = lines; line < lines + skipped.lines; ++line) {
-                    marked += read.marked[line] ? 1 : 0;
+            for (const std::size_t pieceSize : pieceSizes) {
+                SCOPED_TRACE(most);
+                SCOPED_TRACE(pieceSize);
+                TextReader file("LINES.TST");
+                file.readInPiecesOf(pieceSize);
+                std::uint64_t lines = 0;
+                while (!file.atEnd()) {
+                    const SkippedLines skipped = file.skipLines(most, "VOL");
+                    ASSERT_GT(skipped.lines, 0u);
+                    ASSERT_TRUE(skipped.lines == most || file.atEnd());
+                    std::uint64_t marked = 0;
+                    for (std::uint64_t line = lines; line < lines + skipped.lines; ++line) {
+                        marked += read.marked[line] ? 1 : 0;
+                    }
+                    lines += skipped.lines;
+                    ASSERT_LE(lines, read.offsets.size());
+                    EXPECT_EQ(file.nextLineOffset(), read.offsets[lines - 1])
+                        << "after line " << lines;
+                    EXPECT_EQ(skipped.marked, marked) << "up to line " << lines;
                 }
-                lines += skipped.lines;
-                ASSERT_LE(lines, read.offsets.size());
-                EXPECT_EQ(file.nextLineOffset(), read.offsets[lines - 1]) << "after line " << lines;
-                EXPECT_EQ(skipped.marked, marked) << "up to line " << lines;
+                EXPECT_EQ(lines, read.offsets.size());
+                EXPECT_EQ(file.cutLine(), read.cutLine);
+                EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
             }
-            EXPECT_EQ(lines, read.offsets.size());
-            EXPECT_EQ(file.cutLine(), read.cutLine);
-            EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
         }
     }
 }
