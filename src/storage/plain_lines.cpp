@@ -55,13 +55,15 @@ struct PortableScan {
             const __m128i before =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + part - 1));
             const __m128i isCarriageReturn = _mm_cmpeq_epi8(here, carriageReturns);
-            lineEnds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isCarriageReturn))}
-                        << part;
+            lineEnds |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isCarriageReturn))}
+                << part;
             const __m128i loneLineFeeds =
                 _mm_andnot_si128(_mm_cmpeq_epi8(before, carriageReturns),
                                  _mm_cmpeq_epi8(here, _mm_set1_epi8(lineFeed)));
-            const __m128i nulsAndEnds = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()),
-                                                     _mm_cmpeq_epi8(here, _mm_set1_epi8(endOfData)));
+            const __m128i nulsAndEnds =
+                _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()),
+                             _mm_cmpeq_epi8(here, _mm_set1_epi8(endOfData)));
             odd = _mm_or_si128(odd, _mm_or_si128(_mm_or_si128(loneLineFeeds, nulsAndEnds),
                                                  _mm_cmpeq_epi8(here, _mm_set1_epi8(markStart))));
         }
@@ -148,41 +150,44 @@ PlainLines passWith(const Scan& scan, const char* bytes, std::size_t filled, std
     if (first == nul || first == endOfData || first == lineFeed || first == scan.markStart) {
         return none;
     }
-    std::uint64_t lines = 0;
-    // The last block with a CR, and its CRs: the line that follows starts after the last one.
-    std::size_t lastLineEnds = start;
-    std::uint64_t lastLineEndMask = 1;
+    std::uint64_t left = most;  // lines still to go
     if (first == carriageReturn) {
-        lines = 1;
         if (most == 1) {
             return {1, afterLineEnd(bytes, start)};
         }
+        left -= 1;
     }
-    std::size_t withoutLineEnd = 0;
-    for (std::size_t block = start + 1; block + blockSize < filled; block += blockSize) {
+    // A stretch of this many bytes without a CR stops the pace, checked once a stretch rather
+    // than at each block: a line it goes past is shorter than two of them.
+    constexpr std::size_t stretch = 128 * blockSize;
+    static_assert(2 * stretch + 2 * blockSize < maxLineLength);
+    std::uint64_t leftAtStretch = left;
+    std::size_t block = start + 1;
+    for (std::size_t stretchEnd = block + stretch; block + blockSize < filled; block += blockSize) {
+        if (block == stretchEnd) {
+            if (left == leftAtStretch) {
+                break;
+            }
+            leftAtStretch = left;
+            stretchEnd += stretch;
+        }
         const BlockLook look = scan.look(bytes + block);
         if (look.mayNeedRules && needsRules(bytes + block, scan.markStart)) {
             break;
         }
         const auto lineEnds = static_cast<std::uint64_t>(std::popcount(look.carriageReturns));
-        if (lineEnds >= most - lines) {
-            return {most, afterLineEnd(bytes, block + placeOfSetBit(look.carriageReturns,
-                                                                    most - lines))};
+        if (lineEnds >= left) {
+            return {most, afterLineEnd(bytes, block + placeOfSetBit(look.carriageReturns, left))};
         }
-        if (lineEnds > 0) {
-            lines += lineEnds;
-            lastLineEnds = block;
-            lastLineEndMask = look.carriageReturns;
-            withoutLineEnd = 0;
-        } else if ((withoutLineEnd += blockSize) + 3 * blockSize > maxLineLength) {
-            break;
-        }
+        left -= lineEnds;
     }
-    if (lines == 0) {
+    if (left == most) {
         return none;
     }
-    const auto lastInBlock = static_cast<std::size_t>(63 - std::countl_zero(lastLineEndMask));
-    return {lines, afterLineEnd(bytes, lastLineEnds + lastInBlock)};
+    // The CR of the last line gone past: the last one looked at.
+    const auto lastLineEnd = std::find(std::make_reverse_iterator(bytes + block),
+                                       std::make_reverse_iterator(bytes + start), carriageReturn);
+    return {most - left, afterLineEnd(bytes, static_cast<std::size_t>(&*lastLineEnd - bytes))};
 }
 
 #if defined(__x86_64__)

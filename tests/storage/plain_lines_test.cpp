@@ -28,8 +28,8 @@ constexpr std::size_t none = std::string::npos;
 std::string plainLines(int count) {
     std::string lines;
     for (int i = 0; i < count; ++i) {
-        lines += "0A" + std::to_string(i % 10) + " " + std::string(static_cast<std::size_t>(i % 70), 'q') +
-                 "\r\n";
+        const auto length = static_cast<std::size_t>(i % 70);
+        lines += "0A" + std::to_string(i % 10) + " " + std::string(length, 'q') + "\r\n";
     }
     return lines;
 }
@@ -59,7 +59,10 @@ std::vector<PlainCase> casesFor(char mark) {
         {"plain lines only", plain + plain},
         {"the mark inside lines", plain + "001 " + std::string(40, mark) + "\r\n" + plain},
         {"lone CRs", plain + "001 a\r002 b\r\r" + plain},
-        {"a long line within the limit", plain + std::string(30'000, 'x') + "\r\n" + plain},
+        {"a long line", plain + std::string(8'000, 'x') + "\r\n" + plain},
+        // The pace gives up on a line once it has seen a stretch of it without a line end.
+        {"a line longer than two stretches", plain + std::string(20'000, 'x') + "\r\n" + plain,
+         plain.size()},
         {"a line past the limit", plain + std::string(40'000, 'x') + "\r\n" + plain,
          plain.size()},
     };
