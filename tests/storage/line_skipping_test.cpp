@@ -72,6 +72,10 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         {"lines across the buffer's end",
          std::string(fileBufferSize - 3, 'z') + "\r\n" + plain + plain},
         {"a CR LF split by the buffer's end", std::string(fileBufferSize - 1, 'z') + "\r\n" + plain},
+        // The same at the end of the first of the small pieces below, and of the third.
+        {"a CR LF split by a small piece's end", std::string(128, 'z') + "\r\n" + plain},
+        {"a CR LF split by a later piece's end",
+         (plain + plain + plain + plain).substr(0, 2999) + "\r\n" + plain},
         {"LF alone ends the lines of a file without CR", "001 a\n002 b\nVOL\n" + std::string(200, 'w')},
         {"an LF-only part after a CR", plain + "001 a\n002 b\n" + std::string(200, 'w') + "\n"},
         // The file's only CR ends its first line: what follows still reads by the PC's rules.
