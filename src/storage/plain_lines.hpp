@@ -24,9 +24,9 @@ struct PlainLines {
 // Up to `most` lines from the line start `start` among the `filled` bytes at `bytes`, as long as
 // every line in whole blocks ends in CR (or CR LF) and holds no NUL, no byte 26, no LF of its
 // own and does not begin with `markStart`. Stops before a block that breaks that, near the end
-// of the bytes (a byte must follow a CR, for its LF) and before any line could grow past
-// maxLineLength: those lines are left to the reading rules, and none may be gone past at all.
-// Every scan gives the same answer.
+// of the bytes (a byte must follow a CR, for its LF) and after 8 KiB without a CR, long before
+// a line could grow past maxLineLength: those lines are left to the reading rules, and none may
+// be gone past at all. Every scan gives the same answer.
 PlainLines passPlainLines(const char* bytes, std::size_t filled, std::size_t start,
                           std::uint64_t most, char markStart,
                           BlockScan scan = fastestBlockScan());
