@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/failure.hpp"
 #include "storage/line_reader.hpp"
+#include "storage/plain_lines.hpp"
 #include "storage/text_file.hpp"
 
 namespace {
@@ -90,9 +92,41 @@ std::vector<std::string> readAllLines(std::size_t fileSize) {
     return lines;
 }
 
+// The fast pace over plain lines, with every scan this processor runs, from each line start:
+// it stops at a line start that reading reaches, and all scans stop at the same one.
+void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& offsets) {
+    std::vector<std::uint64_t> starts{0};
+    starts.insert(starts.end(), offsets.begin(), offsets.end());
+    for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
+        for (const std::uint64_t most :
+             {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{1} << 40}) {
+            if (most > 3 && first > 0) {
+                break;  // from the first line only: the run over the whole data
+            }
+            std::optional<PlainLines> earlier;
+            for (const BlockScan scan : {BlockScan::portable, BlockScan::avx2}) {
+                if (!canRun(scan)) {
+                    continue;
+                }
+                const PlainLines run = passPlainLines(data.data(), data.size(), starts[first],
+                                                      most, 'V', scan);
+                if (run.lines > most || first + run.lines >= starts.size() ||
+                    run.end != starts[first + run.lines]) {
+                    fail("the fast pace stops elsewhere than reading", first);
+                }
+                if (earlier && (earlier->lines != run.lines || earlier->end != run.end)) {
+                    fail("the scans of the fast pace disagree", first);
+                }
+                earlier = run;
+            }
+        }
+    }
+}
+
 // Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
-// same lines beginning with "VOL".
-void checkSkipping(const std::vector<std::string>& lines) {
+// same lines beginning with "VOL", in the pieces of a question or in small ones whose ends fall
+// inside the blocks of the fast pace and between CR and LF.
+void checkSkipping(const std::string& data, const std::vector<std::string>& lines) {
     std::vector<std::uint64_t> offsets;
     {
         TextReader file(fileName);
@@ -101,26 +135,32 @@ void checkSkipping(const std::vector<std::string>& lines) {
             offsets.push_back(file.nextLineOffset());
         }
     }
-    for (const std::uint64_t most : {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{1} << 40}) {
-        TextReader file(fileName);
-        std::uint64_t skippedLines = 0;
-        while (!file.atEnd()) {
-            const SkippedLines skipped = file.skipLines(most, "VOL");
-            const std::uint64_t end = skippedLines + skipped.lines;
-            if (skipped.lines == 0 || end > lines.size() || file.nextLineOffset() != offsets[end - 1]) {
-                fail("skipping stops elsewhere than reading", skippedLines);
+    checkPlainLines(data, offsets);
+    for (const std::size_t pieceSize : {fileBufferSize, std::size_t{97}}) {
+        for (const std::uint64_t most :
+             {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{1} << 40}) {
+            TextReader file(fileName);
+            file.readInPiecesOf(pieceSize);
+            std::uint64_t skippedLines = 0;
+            while (!file.atEnd()) {
+                const SkippedLines skipped = file.skipLines(most, "VOL");
+                const std::uint64_t end = skippedLines + skipped.lines;
+                if (skipped.lines == 0 || end > lines.size() ||
+                    file.nextLineOffset() != offsets[end - 1]) {
+                    fail("skipping stops elsewhere than reading", skippedLines);
+                }
+                const auto marked = static_cast<std::uint64_t>(std::count_if(
+                    lines.begin() + static_cast<std::ptrdiff_t>(skippedLines),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](const std::string& line) { return line.starts_with("VOL"); }));
+                if (skipped.marked != marked) {
+                    fail("skipping counts other marked lines", skippedLines);
+                }
+                skippedLines = end;
             }
-            const auto marked = static_cast<std::uint64_t>(std::count_if(
-                lines.begin() + static_cast<std::ptrdiff_t>(skippedLines),
-                lines.begin() + static_cast<std::ptrdiff_t>(end),
-                [](const std::string& line) { return line.starts_with("VOL"); }));
-            if (skipped.marked != marked) {
-                fail("skipping counts other marked lines", skippedLines);
+            if (skippedLines != lines.size()) {
+                fail("skipping finds another number of lines", skippedLines);
             }
-            skippedLines = end;
-        }
-        if (skippedLines != lines.size()) {
-            fail("skipping finds another number of lines", skippedLines);
         }
     }
 }
@@ -137,7 +177,7 @@ NOT_STEERING void checkFile(const std::string& data) {
     std::vector<std::string> lines;
     try {
         lines = readAllLines(data.size());
-        checkSkipping(lines);
+        checkSkipping(data, lines);
     } catch (const StorageError& error) {
         const std::string_view text = failureText(error.failure());
         std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),

@@ -2,29 +2,23 @@
 
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "storage/failure.hpp"
+#include "storage/line_bytes.hpp"
 #include "storage/file_failures.hpp"
+#include "storage/plain_lines.hpp"
 #include "storage/retry_interrupted.hpp"
 
 namespace wordlark {
 
 namespace {
 
-constexpr char nul = '\0';
-constexpr char lineFeed = '\n';
-constexpr char carriageReturn = '\r';
-constexpr char endOfData = '\x1A';
+using namespace lineBytes;
 constexpr std::size_t firstPieceAfterSeek = 4 * 1024;
 
 // The bytes that are not simply taken into the line.
@@ -46,9 +40,9 @@ bool refill(LineReader& reader, const std::source_location& where) {
         reader.beforeEachPiece();
     }
     reader.bufferOffset += reader.filled;
-    if (!reader.buffer) {
-        reader.buffer = std::make_unique_for_overwrite<char[]>(fileBufferSize);
-        reader.capacity = fileBufferSize;
+    if (!reader.buffer || reader.capacity != reader.bufferSize) {
+        reader.buffer = std::make_unique_for_overwrite<char[]>(reader.bufferSize);
+        reader.capacity = reader.bufferSize;
     }
     const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
     reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
@@ -121,132 +115,16 @@ bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
     return *reader.lineFeedEndsLines;
 }
 
-// The bytes looked at together by the fast pace of skipLines: one bit of a mask each.
-constexpr std::size_t blockSize = 64;
-
-// Bit i of each mask stands for byte i of a block.
-struct BlockMasks {
-    std::uint64_t carriageReturns = 0;
-    std::uint64_t lineFeeds = 0;
-    std::uint64_t nulsAndEnds = 0;  // NUL and byte 26
-    std::uint64_t markStarts = 0;
-};
-
-#if defined(__SSE2__)
-std::uint64_t maskOfEqual(__m128i bytes, char wanted) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted))));
-}
-
-// Sixteen bytes at a time: the scan then goes at close to the speed of the memory.
-BlockMasks masksOfBlock(const char* bytes, char markStart) {
-    BlockMasks masks;
-    for (std::size_t part = 0; part < blockSize; part += 16) {
-        const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + part));
-        masks.carriageReturns |= maskOfEqual(piece, carriageReturn) << part;
-        masks.lineFeeds |= maskOfEqual(piece, lineFeed) << part;
-        masks.nulsAndEnds |= (maskOfEqual(piece, nul) | maskOfEqual(piece, endOfData)) << part;
-        masks.markStarts |= maskOfEqual(piece, markStart) << part;
-    }
-    return masks;
-}
-#else
-BlockMasks masksOfBlock(const char* bytes, char markStart) {
-    BlockMasks masks;
-    for (std::size_t i = 0; i < blockSize; ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        masks.carriageReturns |= bytes[i] == carriageReturn ? bit : 0;
-        masks.lineFeeds |= bytes[i] == lineFeed ? bit : 0;
-        masks.nulsAndEnds |= bytes[i] == nul || bytes[i] == endOfData ? bit : 0;
-        masks.markStarts |= bytes[i] == markStart ? bit : 0;
-    }
-    return masks;
-}
-#endif
-
-struct BlockLook {
-    std::size_t carriageReturns = 0;
-    // A byte that only the byte-by-byte rules handle: a NUL, a byte 26, an LF not right after a
-    // CR, or the mark's first character at a line start.
-    bool needsRules = false;
-};
-
-// The block at `bytes`, with the byte before it readable.
-BlockLook lookAtBlock(const char* bytes, char markStart) {
-    const BlockMasks masks = masksOfBlock(bytes, markStart);
-    const char before = bytes[-1];
-    const std::uint64_t afterCarriageReturn =
-        masks.carriageReturns << 1 | static_cast<std::uint64_t>(before == carriageReturn);
-    const std::uint64_t afterLineEnd =
-        (masks.carriageReturns | masks.lineFeeds) << 1 |
-        static_cast<std::uint64_t>(before == carriageReturn || before == lineFeed);
-    const std::uint64_t ruled = masks.nulsAndEnds | (masks.lineFeeds & ~afterCarriageReturn) |
-                                (masks.markStarts & afterLineEnd);
-    return {static_cast<std::size_t>(std::popcount(masks.carriageReturns)), ruled != 0};
-}
-
-// Where the line after the `n`-th CR from `from` starts (n from 1).
-std::size_t afterCarriageReturn(const char* bytes, std::size_t from, std::size_t n) {
-    std::size_t at = from;
-    for (;; ++at) {
-        if (bytes[at] == carriageReturn && --n == 0) {
-            break;
-        }
-    }
-    ++at;
-    return bytes[at] == lineFeed ? at + 1 : at;
-}
-
-// The fast pace of skipLines, from a line start within the loaded buffer: whole blocks in which
-// every line ends in CR (or CR LF) and nothing else is ruled, each CR one line. Stops before a
-// block that needs the rules, near the end of the buffer and before any line could grow past
-// maxLineLength, leaving those lines to readNextLine. Returns the lines gone past.
+// The fast pace of skipLines from a line start within the loaded buffer; returns the lines gone
+// past.
 std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart) {
-    const char* const bytes = reader.buffer.get();
-    const std::size_t start = reader.position;
-    // The first byte of a line is looked at alone, the others beside the byte before them;
-    // a byte must follow the last block, for the LF after a CR.
-    if (start + blockSize >= reader.filled) {
-        return 0;
-    }
-    const char first = bytes[start];
-    if (first == nul || first == endOfData || first == lineFeed || first == markStart) {
-        return 0;
-    }
-    std::uint64_t lines = first == carriageReturn ? 1 : 0;
-    std::size_t withoutLineEnd = 0;
-    std::size_t block = start + 1;
-    if (lines == most) {
-        reader.position = afterCarriageReturn(bytes, start, 1);
-        reader.sawCarriageReturn = true;
-        return lines;
-    }
-    for (; block + blockSize < reader.filled; block += blockSize) {
-        const BlockLook look = lookAtBlock(bytes + block, markStart);
-        if (look.needsRules) {
-            break;
-        }
-        if (lines + look.carriageReturns >= most) {
-            reader.position = afterCarriageReturn(bytes, block, most - lines);
-            reader.sawCarriageReturn = true;
-            return most;
-        }
-        if (look.carriageReturns > 0) {
-            lines += look.carriageReturns;
-            withoutLineEnd = 0;
-        } else if ((withoutLineEnd += blockSize) + 3 * blockSize > maxLineLength) {
-            break;
-        }
-    }
-    if (lines > 0) {
-        // The blocks after the last one with a CR hold none.
-        std::size_t lastLineEnd = block - 1;
-        while (bytes[lastLineEnd] != carriageReturn) {
-            --lastLineEnd;
-        }
-        reader.position = afterCarriageReturn(bytes, lastLineEnd, 1);
+    const PlainLines plain =
+        passPlainLines(reader.buffer.get(), reader.filled, reader.position, most, markStart);
+    if (plain.lines > 0) {
+        reader.position = plain.end;
         reader.sawCarriageReturn = true;
     }
-    return lines;
+    return plain.lines;
 }
 
 }  // namespace
@@ -262,6 +140,10 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.sawCarriageReturn = false;
     reader.lineFeedEndsLines.reset();
     reader.cutLine = false;
+}
+
+void readInPiecesOf(LineReader& reader, std::size_t size) {
+    reader.bufferSize = std::max<std::size_t>(size, 1);
 }
 
 void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,

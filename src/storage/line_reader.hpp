@@ -25,6 +25,7 @@ struct LineReader {
     // neither for clearing a whole buffer nor for reading one.
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
+    std::size_t bufferSize = fileBufferSize;  // what the buffer is made with at the next read
     // How much the next read asks for: small after a seek, doubling up to the capacity.
     std::size_t pieceSize = fileBufferSize;
     std::size_t position = 0;  // the next byte to look at
@@ -44,6 +45,10 @@ struct LineReader {
 void startReading(LineReader& reader, int descriptor, std::string fileName);
 // A reader of the bytes given only, as if the file ended after them.
 void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName);
+
+// The reads that follow ask for up to `size` bytes (at least 1), through a buffer of that size:
+// a pass over a whole file wants fewer and larger reads than the few lines of a question.
+void readInPiecesOf(LineReader& reader, std::size_t size);
 
 // True when no byte is left or the next byte is 26. A read error throws StorageError with the
 // place `where`.

@@ -51,6 +51,8 @@ public:
                            Where where = Where::current()) {
         return wordlark::skipLines(reader_, most, mark, where);
     }
+    // The reads that follow ask for up to `size` bytes each.
+    void readInPiecesOf(std::size_t size) { wordlark::readInPiecesOf(reader_, size); }
     // Where the next line starts, in bytes from the start of the file.
     std::uint64_t nextLineOffset() const { return nextByteOffset(reader_); }
     // What ends this file's lines, once the first LF has been read: LF alone (the file holds no

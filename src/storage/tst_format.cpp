@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "storage/file_buffer_size.hpp"
 #include "storage/text_file.hpp"
 
 namespace wordlark {
@@ -100,6 +101,10 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
 
 int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines) {
     int entries = 0;
+    // The large pieces of a pass, but no larger buffer than the file fills: a small test keeps
+    // the memory of a question's reading.
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(testFile.identity().size, 0));
+    testFile.readInPiecesOf(std::clamp(size, fileBufferSize, passBufferSize));
     // An empty file simply holds no entries.
     while (!testFile.atEnd()) {
         const std::uint64_t lines = beforeLines ? beforeLines(testFile.nextLineOffset(), entries)

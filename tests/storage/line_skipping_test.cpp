@@ -72,6 +72,10 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         {"lines across the buffer's end",
          std::string(fileBufferSize - 3, 'z') + "\r\n" + plain + plain},
         {"a CR LF split by the buffer's end", std::string(fileBufferSize - 1, 'z') + "\r\n" + plain},
+        // The same at the end of the first of the small pieces below, and of the third.
+        {"a CR LF split by a small piece's end", std::string(128, 'z') + "\r\n" + plain},
+        {"a CR LF split by a later piece's end",
+         (plain + plain + plain + plain).substr(0, 2999) + "\r\n" + plain},
         {"LF alone ends the lines of a file without CR", "001 a\n002 b\nVOL\n" + std::string(200, 'w')},
         {"an LF-only part after a CR", plain + "001 a\n002 b\n" + std::string(200, 'w') + "\n"},
         // The file's only CR ends its first line: what follows still reads by the PC's rules.
@@ -95,31 +99,39 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         }
     }
     const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
+    // The pieces of a pass, of a question, and small pieces whose ends fall everywhere: between
+    // a CR and its LF, inside the blocks of the fast pace.
+    const std::size_t pieceSizes[] = {passBufferSize, fileBufferSize, 129, 1000};
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("LINES.TST", c.bytes);
         const Reading read = readingOf("LINES.TST");
         for (const std::uint64_t most : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{7},
                                          std::uint64_t{64}, everyLine}) {
-            SCOPED_TRACE(most);
-            TextReader file("LINES.TST");
-            std::uint64_t lines = 0;
-            while (!file.atEnd()) {
-                const SkippedLines skipped = file.skipLines(most, "VOL");
-                ASSERT_GT(skipped.lines, 0u);
-                ASSERT_TRUE(skipped.lines == most || file.atEnd());
-                std::uint64_t marked = 0;
-                for (std::uint64_t line = lines; line < lines + skipped.lines; ++line) {
-                    marked += read.marked[line] ? 1 : 0;
+            for (const std::size_t pieceSize : pieceSizes) {
+                SCOPED_TRACE(most);
+                SCOPED_TRACE(pieceSize);
+                TextReader file("LINES.TST");
+                file.readInPiecesOf(pieceSize);
+                std::uint64_t lines = 0;
+                while (!file.atEnd()) {
+                    const SkippedLines skipped = file.skipLines(most, "VOL");
+                    ASSERT_GT(skipped.lines, 0u);
+                    ASSERT_TRUE(skipped.lines == most || file.atEnd());
+                    std::uint64_t marked = 0;
+                    for (std::uint64_t line = lines; line < lines + skipped.lines; ++line) {
+                        marked += read.marked[line] ? 1 : 0;
+                    }
+                    lines += skipped.lines;
+                    ASSERT_LE(lines, read.offsets.size());
+                    EXPECT_EQ(file.nextLineOffset(), read.offsets[lines - 1])
+                        << "after line " << lines;
+                    EXPECT_EQ(skipped.marked, marked) << "up to line " << lines;
                 }
-                lines += skipped.lines;
-                ASSERT_LE(lines, read.offsets.size());
-                EXPECT_EQ(file.nextLineOffset(), read.offsets[lines - 1]) << "after line " << lines;
-                EXPECT_EQ(skipped.marked, marked) << "up to line " << lines;
+                EXPECT_EQ(lines, read.offsets.size());
+                EXPECT_EQ(file.cutLine(), read.cutLine);
+                EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
             }
-            EXPECT_EQ(lines, read.offsets.size());
-            EXPECT_EQ(file.cutLine(), read.cutLine);
-            EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
         }
     }
 }
