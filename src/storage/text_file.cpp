@@ -150,6 +150,10 @@ void TextReader::useBuffer(ReadBuffer buffer) {
     unloadBuffer();
     reader_.buffer = std::move(buffer.bytes);
     reader_.capacity = reader_.buffer ? buffer.capacity : 0;
+    // The lent buffer is the one read into, whatever its size: none is made in its place.
+    if (reader_.buffer) {
+        reader_.bufferSize = buffer.capacity;
+    }
 }
 
 ReadBuffer TextReader::releaseBuffer() {

@@ -25,6 +25,8 @@ EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
     askedList_.emplace(askedListFileName, TextWriter::Start::empty);
     // Taken before the pass: a change while counting makes the file one that has changed.
     countedFile_ = testFile.identity();
+    lineStarts_ = LineStartIndex(LineStartIndex::defaultCapacity,
+                                 firstStrideFor(static_cast<std::uint64_t>(countedFile_.size)));
     const int entries =
         countEntryLines(testFile, [this](std::uint64_t lineOffset, int entriesBefore) {
             lineStarts_.noteLine({lineOffset, static_cast<std::uint64_t>(entriesBefore)});

@@ -1,8 +1,14 @@
 #include "commands/run_test/line_start_index.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace wordlark {
+
+std::uint64_t firstStrideFor(std::uint64_t bytes, std::size_t capacity) {
+    constexpr std::uint64_t longLine = 64;
+    return std::bit_floor(std::max<std::uint64_t>(1, bytes / longLine / capacity));
+}
 
 LineStartIndex::LineStartIndex(std::size_t capacity, std::uint64_t firstStride)
     : capacity_(capacity), stride_(firstStride) {}

@@ -21,7 +21,9 @@ public:
     // At most `capacity` line starts (an even number), the first stride `firstStride`. A file of
     // fewer lines than the capacity has every line start noted, so that a question reads its
     // own line only; a longer one soon reaches the stride its length needs.
-    explicit LineStartIndex(std::size_t capacity = 8192, std::uint64_t firstStride = 1);
+    explicit LineStartIndex(std::size_t capacity = defaultCapacity, std::uint64_t firstStride = 1);
+
+    static constexpr std::size_t defaultCapacity = 8192;
 
     // The start of the file's next line, in file order from its first line.
     void noteLine(const LineStart& start);
@@ -50,5 +52,12 @@ private:
     // The first noted line after the entry line at `place`.
     std::vector<LineStart>::const_iterator firstAfter(std::uint64_t place) const;
 };
+
+// The first stride for a file of `bytes`: 1 for a file that may hold no more lines than the
+// capacity; for a longer one, a stride that its lines, were they of 64 bytes (more than most
+// entry lines), would need, so that the counting pass does not note line after line only to
+// forget them. Lines shorter than that double the stride as the pass goes on.
+std::uint64_t firstStrideFor(std::uint64_t bytes,
+                             std::size_t capacity = LineStartIndex::defaultCapacity);
 
 }  // namespace wordlark

@@ -40,13 +40,15 @@ private:
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
-    const std::optional<std::vector<bool>> missed =
-        options.missedOnly ? std::optional(missedPlacesOf(context.codePage, file.name()))
-                           : std::nullopt;
+    const std::vector<bool> missed =
+        options.missedOnly ? missedPlacesOf(context.codePage, file.name()) : std::vector<bool>{};
+    const auto exported = [&](std::size_t place) {
+        return !options.missedOnly || (place < missed.size() && missed[place]);
+    };
     DeckWriter writer(texts.text(file.title()), options.format);
     for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
          ++place) {
-        if (!missed || (place < missed->size() && (*missed)[place])) {
+        if (exported(place)) {
             const TestEntry entry = parseEntry(*line);
             writer.add(texts.text(entry.question), texts.text(entry.answer));
         }

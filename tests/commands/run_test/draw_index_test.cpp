@@ -87,6 +87,19 @@ TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) 
     }
 }
 
+// A file that may fit the capacity line by line starts with every line; a longer one with a
+// power of two that lines of 64 bytes would need, never more.
+TEST(LineStartIndex, TheFirstStrideFollowsTheFilesSize) {
+    constexpr std::uint64_t fitting = 64 * LineStartIndex::defaultCapacity;
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, 1}, {100'000, 1}, {fitting, 1}, {2 * fitting - 1, 1}, {2 * fitting, 2},
+        {3 * fitting, 2}, {86'000'000, 128},
+    };
+    for (const auto& [bytes, stride] : cases) {
+        EXPECT_EQ(firstStrideFor(bytes), stride) << bytes;
+    }
+}
+
 TEST(LineStartIndex, WithNothingNotedStartsAtTheFilesStart) {
     const LineStart start = LineStartIndex().startBefore(7);
     EXPECT_EQ(start.offset, 0u);
