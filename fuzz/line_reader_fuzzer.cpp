@@ -125,8 +125,11 @@ void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& 
 
 // Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
 // same lines beginning with "VOL", in the pieces of a question or in small ones whose ends fall
-// inside the blocks of the fast pace and between CR and LF.
-void checkSkipping(const std::string& data, const std::vector<std::string>& lines) {
+// inside the blocks of the fast pace and between CR and LF. The small pieces are read of the
+// input alone, where the fuzzer steers where their ends fall; the fillers in front of it are
+// there for the end of the reader's buffer and the line limit, which question-sized pieces reach.
+void checkSkipping(const std::string& data, const std::vector<std::string>& lines,
+                   bool inSmallPieces) {
     std::vector<std::uint64_t> offsets;
     {
         TextReader file(fileName);
@@ -137,6 +140,9 @@ void checkSkipping(const std::string& data, const std::vector<std::string>& line
     }
     checkPlainLines(data, offsets);
     for (const std::size_t pieceSize : {fileBufferSize, std::size_t{97}}) {
+        if (pieceSize < fileBufferSize && !inSmallPieces) {
+            continue;
+        }
         for (const std::uint64_t most :
              {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{1} << 40}) {
             TextReader file(fileName);
@@ -165,7 +171,7 @@ void checkSkipping(const std::string& data, const std::vector<std::string>& line
     }
 }
 
-NOT_STEERING void checkFile(const std::string& data) {
+NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
     {
         std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
         if (file == nullptr || std::fwrite(data.data(), 1, data.size(), file) != data.size() ||
@@ -177,7 +183,7 @@ NOT_STEERING void checkFile(const std::string& data) {
     std::vector<std::string> lines;
     try {
         lines = readAllLines(data.size());
-        checkSkipping(data, lines);
+        checkSkipping(data, lines, inSmallPieces);
     } catch (const StorageError& error) {
         const std::string_view text = failureText(error.failure());
         std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),
@@ -237,7 +243,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string data(reinterpret_cast<const char*>(bytes), size);
-    checkFile(data);
+    checkFile(data, true);
     // Short inputs never reach the line limit or the end of the reader's buffer on their own:
     // the same bytes are also read after a filler that brings them to those places.
     static const std::string longLine(maxLineLength - 7, 'x');
@@ -249,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         filler.resize(fileBufferSize - 6);
         return filler;
     }();
-    checkFile(longLine + data);
-    checkFile(bufferOfLines + data);
+    checkFile(longLine + data, false);
+    checkFile(bufferOfLines + data, false);
     return 0;
 }
