@@ -36,9 +36,11 @@
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
 #include "one_pass_draw.hpp"
+#include "storage/read_bytes.hpp"
 #include "storage/text_file.hpp"
 #include "storage/tst_format.hpp"
 #include "support/test_files.hpp"
+#include "storage/read_bytes.hpp"
 #include "support/working_directory.hpp"
 
 namespace {
@@ -333,13 +335,15 @@ void writeHugeFile() {
 }
 
 // The yardstick of the counting pass: the file read with read(2) into a 1 MiB buffer, nothing
-// looked at.
+// looked at. The buffer begins on a cache line, as the reader's do: the kernel's copy into one
+// that does not can be several times slower, which would flatter the pass.
 double secondsOfPlainRead(const char* name) {
-    std::vector<char> buffer(1U << 20);
+    constexpr std::size_t size = 1U << 20;
+    const ReadBytes buffer = makeReadBytes(size);
     const auto start = Clock::now();
     const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
     std::size_t bytes = 0;
-    while (const ssize_t count = read(descriptor, buffer.data(), buffer.size())) {
+    while (const ssize_t count = read(descriptor, buffer.get(), size)) {
         if (count < 0) {
             throw std::runtime_error("the plain read failed");
         }

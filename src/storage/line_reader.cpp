@@ -41,7 +41,7 @@ bool refill(LineReader& reader, const std::source_location& where) {
     }
     reader.bufferOffset += reader.filled;
     if (!reader.buffer || reader.capacity != reader.bufferSize) {
-        reader.buffer = std::make_unique_for_overwrite<char[]>(reader.bufferSize);
+        reader.buffer = makeReadBytes(reader.bufferSize);
         reader.capacity = reader.bufferSize;
     }
     const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
@@ -169,7 +169,7 @@ void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> li
 
 void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName) {
     startReading(reader, -1, std::move(fileName));
-    reader.buffer = std::make_unique_for_overwrite<char[]>(bytes.size());
+    reader.buffer = makeReadBytes(bytes.size());
     std::copy(bytes.begin(), bytes.end(), reader.buffer.get());
     reader.capacity = bytes.size();
     reader.filled = bytes.size();

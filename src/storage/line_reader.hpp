@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "storage/file_buffer_size.hpp"
+#include "storage/read_bytes.hpp"
 
 namespace wordlark {
 
@@ -23,7 +24,7 @@ struct LineReader {
     std::string fileName;  // for the failures
     // Left uninitialised until read into: a question that wants a few lines of a file pays
     // neither for clearing a whole buffer nor for reading one.
-    std::unique_ptr<char[]> buffer;
+    ReadBytes buffer;
     std::size_t capacity = 0;
     std::size_t bufferSize = fileBufferSize;  // what the buffer is made with at the next read
     // How much the next read asks for: small after a seek, doubling up to the capacity.

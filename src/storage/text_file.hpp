@@ -27,7 +27,7 @@ using Where = std::source_location;
 
 // The memory a reader reads its file into, handed from a reader done with it to the next one.
 struct ReadBuffer {
-    std::unique_ptr<char[]> bytes;
+    ReadBytes bytes;
     std::size_t capacity = 0;
 };
 

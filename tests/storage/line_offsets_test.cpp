@@ -98,7 +98,7 @@ TEST_F(LineOffsetsTest, ReadingFromANotedLineStartGivesTheSameLines) {
 // A buffer handed on still holds the bytes of the reader before, of another place in the file or
 // of another file; a small one splits every line and line end across pieces.
 ReadBuffer staleBuffer(std::size_t capacity) {
-    ReadBuffer buffer{std::make_unique_for_overwrite<char[]>(capacity), capacity};
+    ReadBuffer buffer{makeReadBytes(capacity), capacity};
     std::fill_n(buffer.bytes.get(), capacity, '\r');
     return buffer;
 }
