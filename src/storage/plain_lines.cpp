@@ -97,30 +97,34 @@ struct Avx2Scan {
     char markStart;
     __m128i specials;  // by the low four bits: the one byte of them that may need the rules
 
+    // The LFs and CRs leave the registers as bit masks, so that an LF alone is found from the
+    // masks and the byte before the block instead of a second load of each part a byte back.
     [[gnu::target("avx2")]] BlockLook look(const char* bytes) const {
-        const __m256i carriageReturns = _mm256_set1_epi8(carriageReturn);
         const __m256i table = _mm256_broadcastsi128_si256(specials);
-        __m256i odd = _mm256_setzero_si256();
-        std::uint64_t lineEnds = 0;
-        for (std::size_t part = 0; part < blockSize; part += 32) {
-            const __m256i here =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + part));
-            const __m256i before =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + part - 1));
-            lineEnds |= std::uint64_t{static_cast<std::uint32_t>(
-                            _mm256_movemask_epi8(_mm256_cmpeq_epi8(here, carriageReturns)))}
-                        << part;
-            const __m256i loneLineFeeds =
-                _mm256_andnot_si256(_mm256_cmpeq_epi8(before, carriageReturns),
-                                    _mm256_cmpeq_epi8(here, _mm256_set1_epi8(lineFeed)));
-            __m256i special = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, here), here);
-            if constexpr (!markInTable) {
-                special = _mm256_or_si256(special,
-                                          _mm256_cmpeq_epi8(here, _mm256_set1_epi8(markStart)));
-            }
-            odd = _mm256_or_si256(odd, _mm256_or_si256(loneLineFeeds, special));
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        const std::uint64_t lineEnds = maskOf(low, high, carriageReturn);
+        const std::uint64_t lineFeeds = maskOf(low, high, lineFeed);
+        __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), low),
+                                          _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, high), high));
+        if constexpr (!markInTable) {
+            const __m256i mark = _mm256_set1_epi8(markStart);
+            special = _mm256_or_si256(special, _mm256_or_si256(_mm256_cmpeq_epi8(low, mark),
+                                                               _mm256_cmpeq_epi8(high, mark)));
         }
-        return {lineEnds, _mm256_testz_si256(odd, odd) == 0};
+        const std::uint64_t afterCarriageReturn =
+            lineEnds << 1 | std::uint64_t{bytes[-1] == carriageReturn};
+        return {lineEnds, (lineFeeds & ~afterCarriageReturn) != 0 ||
+                              _mm256_testz_si256(special, special) == 0};
+    }
+
+    [[gnu::target("avx2")]] static std::uint64_t maskOf(__m256i low, __m256i high, char wanted) {
+        const __m256i bytes = _mm256_set1_epi8(wanted);
+        return std::uint64_t{static_cast<std::uint32_t>(
+                   _mm256_movemask_epi8(_mm256_cmpeq_epi8(low, bytes)))} |
+               std::uint64_t{static_cast<std::uint32_t>(
+                   _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, bytes)))}
+                   << 32;
     }
 };
 #endif
