@@ -20,40 +20,31 @@ namespace wordlark {
 
 namespace {
 
-VerbFailure deckFailure(const std::string& file, const DeckError& error) {
-    const std::string column =
-        error.column() ? "character " + std::to_string(*error.column()) + ": " : std::string();
-    return VerbFailure(file, error.line(), column + error.message());
+// What `step` gives; a DeckError it throws becomes a failure of the input, at its place.
+template <typename Step>
+auto asInputStep(const ImportOptions& options, const Step& step) {
+    try {
+        return step();
+    } catch (const DeckError& error) {
+        const std::string column =
+            error.column() ? "character " + std::to_string(*error.column()) + ": " : std::string();
+        throw VerbFailure(options.input, error.line(), column + error.message());
+    }
 }
 
 Deck readInputDeck(const ImportOptions& options, std::string text) {
-    try {
+    return asInputStep(options, [&] {
         return readDeck(std::move(text), options.input,
                         {options.format, options.separator, options.headerRow});
-    } catch (const DeckError& error) {
-        throw deckFailure(options.input, error);
-    }
+    });
 }
 
 ColumnChoice chosenColumns(const ImportOptions& options, const Deck& deck) {
-    try {
-        ColumnChoice choice = chooseColumns(deck, options.columns);
-        if (options.reverse) {
-            std::swap(choice.question, choice.answer);
-        }
-        return choice;
-    } catch (const DeckError& error) {
-        throw deckFailure(options.input, error);
+    ColumnChoice choice = asInputStep(options, [&] { return chooseColumns(deck, options.columns); });
+    if (options.reverse) {
+        std::swap(choice.question, choice.answer);
     }
-}
-
-ImportedEntry importedEntry(const ImportOptions& options, const DeckRow& row,
-                            const ColumnChoice& choice) {
-    try {
-        return chosenEntry(row, choice);
-    } catch (const DeckError& error) {
-        throw deckFailure(options.input, error);
-    }
+    return choice;
 }
 
 // Standard input has no name of its own: the test file's name stands in for it.
@@ -94,7 +85,8 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
             deck.bytes->text.size() / std::max<std::size_t>(rows.size(), 1);
         bytes.reserve(headerLine.size() + (end - first) * (bytesPerRow + 8));
         for (std::size_t i = first; i < end; ++i) {
-            const ImportedEntry row = importedEntry(options, rows[i], choice);
+            const ImportedEntry row =
+                asInputStep(options, [&] { return chosenEntry(rows[i], choice); });
             const TextPlace questionPlace{options.input, row.line, questionColumn};
             const TextPlace answerPlace{options.input, row.line, answerColumn};
             const std::string question = maker.question(row.question, deck.html, questionPlace);
