@@ -69,6 +69,33 @@ OpenedFile openOwnRegularFile(int directory, std::string_view name, int access) 
     return {-1, Failure::pathFileAccessError};
 }
 
+OpenedFile makeOwnRegularFileAnew(int directory, std::string_view name, int access) {
+    const std::string path(name);
+    // A second round only when something was planted between the removal and the creation.
+    for (int round = 0; round < 2; ++round) {
+        if (const auto failure = removeWhatStandsThere(directory, path)) {
+            return {-1, failure};
+        }
+        const int descriptor = retryInterrupted([&] {
+            return openat(directory, path.c_str(), access | O_CREAT | O_EXCL | ownFileFlags,
+                          0666);
+        });
+        if (descriptor >= 0) {
+            struct stat status {};
+            if (fstat(descriptor, &status) != 0) {
+                const int error = errno;
+                close(descriptor);
+                return {-1, failureOfError(error)};
+            }
+            return {descriptor, std::nullopt, identityOfStatus(status)};
+        }
+        if (errno != EEXIST || round == 1) {
+            return {-1, failureOfError(errno)};
+        }
+    }
+    return {-1, Failure::pathFileAccessError};
+}
+
 OpenedFile openOwnFileForReading(int directory, std::string_view name) {
     const std::string path(name);
     const int descriptor = retryInterrupted(

@@ -16,6 +16,12 @@ namespace wordlark {
 // is not emptied: the caller truncates it once it is known to be the right file.
 OpenedFile openOwnRegularFile(int directory, std::string_view name, int access);
 
+// Makes `name` in `directory` anew for `access`, empty: whatever stands under the name is removed
+// first (a directory there, or a name that may not be removed, is the failure). For a file that
+// is to start empty, cheaper than truncating one: ext4 writes out and frees the blocks of a file
+// truncated to nothing before the call returns, ten times the cost of a new file.
+OpenedFile makeOwnRegularFileAnew(int directory, std::string_view name, int access);
+
 // Opens the program's own file for reading; anything but a regular file of the program's user
 // is "Path/File access error".
 OpenedFile openOwnFileForReading(int directory, std::string_view name);

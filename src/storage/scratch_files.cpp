@@ -58,10 +58,17 @@ bool currentDirectoryIsWritable() {
     return faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-OpenedScratchFile openScratchFile(ScratchName scratch, int access) {
+OpenedScratchFile openScratchFile(ScratchName scratch, ScratchAccess access) {
     const auto open = [&](int directory) {
-        return access == O_RDONLY ? openOwnFileForReading(directory, scratch.name)
-                                  : openOwnRegularFile(directory, scratch.name, access);
+        switch (access) {
+            case ScratchAccess::reading:
+                return openOwnFileForReading(directory, scratch.name);
+            case ScratchAccess::keptForWriting:
+                return openOwnRegularFile(directory, scratch.name, O_RDWR);
+            case ScratchAccess::emptyForWriting:
+                break;
+        }
+        return makeOwnRegularFileAnew(directory, scratch.name, O_WRONLY);
     };
     if (currentDirectoryIsWritable()) {
         return {open(AT_FDCWD), std::string(scratch.name)};

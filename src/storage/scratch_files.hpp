@@ -29,8 +29,13 @@ struct OpenedScratchFile {
     std::string path;  // where it is, for the failures
 };
 
-// Opens the scratch file for `access` (O_WRONLY or O_RDWR) as the program's own regular file
-// (own_regular_file.hpp), not emptied; or for reading when `access` is O_RDONLY.
-OpenedScratchFile openScratchFile(ScratchName scratch, int access);
+enum class ScratchAccess {
+    reading,
+    keptForWriting,   // read and written as it stands
+    emptyForWriting,  // written from nothing: made anew
+};
+
+// Opens the scratch file as the program's own regular file (own_regular_file.hpp).
+OpenedScratchFile openScratchFile(ScratchName scratch, ScratchAccess access);
 
 }  // namespace wordlark

@@ -78,11 +78,11 @@ int startAt(int descriptor, TextWriter::Start start, const std::string& name, co
 int openReplaced(std::string_view name, const Where& where) {
     const ResolvedName resolved = resolveFileName(name);
     OpenedFile opened = resolved.failure ? OpenedFile{-1, resolved.failure}
-                                         : openOwnRegularFile(AT_FDCWD, resolved.name, O_WRONLY);
+                                         : makeOwnRegularFileAnew(AT_FDCWD, resolved.name, O_WRONLY);
     if (opened.failure) {
         throw StorageError(*opened.failure, std::string(name), where);
     }
-    return startAt(opened.descriptor, TextWriter::Start::empty, std::string(name), where);
+    return opened.descriptor;
 }
 
 int openForWriting(std::string_view name, TextWriter::Start start, const Where& where) {
@@ -95,7 +95,8 @@ int openForWriting(std::string_view name, TextWriter::Start start, const Where& 
     return startAt(openOrThrow(name, O_RDWR | O_CREAT, where), start, std::string(name), where);
 }
 
-OpenedScratchFile openScratchOrThrow(ScratchName scratch, int access, const Where& where) {
+OpenedScratchFile openScratchOrThrow(ScratchName scratch, ScratchAccess access,
+                                     const Where& where) {
     OpenedScratchFile opened = openScratchFile(scratch, access);
     if (opened.file.failure) {
         throw StorageError(*opened.file.failure, opened.path, where);
@@ -117,7 +118,7 @@ TextReader::TextReader(std::string_view name, Where where)
     : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
 TextReader::TextReader(ScratchName scratch, Where where)
-    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, O_RDONLY, where).file) {}
+    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, ScratchAccess::reading, where).file) {}
 
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {
@@ -251,8 +252,12 @@ TextWriter::TextWriter(std::string_view name, Start start, Where where)
 
 TextWriter::TextWriter(ScratchName scratch, Start start, Where where)
     : TextWriter(std::string(scratch.name), [&] {
+          if (start == Start::empty) {
+              return openScratchOrThrow(scratch, ScratchAccess::emptyForWriting, where)
+                  .file.descriptor;
+          }
           const OpenedScratchFile opened =
-              openScratchOrThrow(scratch, start == Start::empty ? O_WRONLY : O_RDWR, where);
+              openScratchOrThrow(scratch, ScratchAccess::keptForWriting, where);
           return startAt(opened.file.descriptor, start, opened.path, where);
       }()) {}
 

@@ -143,7 +143,8 @@ public:
     };
 
     TextWriter(std::string_view name, Start start, Where where = Where::current());
-    // A scratch file: never written through a link, made anew when something else stands there.
+    // A scratch file: never written through a link, made anew when something else stands there
+    // or when it starts empty.
     TextWriter(ScratchName scratch, Start start, Where where = Where::current());
     // Unwinding closes without a word: the program is ending, and what cannot be written now is
     // lost. The normal end of a command calls close().
