@@ -27,6 +27,15 @@ struct BlockLook {
     bool mayNeedRules = false;
 };
 
+// Blocks looked at together while lines are many and plain: one decision for the four of them,
+// and the exact look at each only for the chunk where the lines wanted end or a block is odd.
+constexpr std::size_t chunkSize = 4 * blockSize;
+
+struct ChunkLook {
+    std::uint64_t lineEnds = 0;  // CRs in the chunk
+    bool mayNeedRules = false;   // as for a block: some block of the chunk may
+};
+
 // The exact look at a block that may need the rules, with the byte before it readable: the
 // mark's first character needs them only at a line start.
 bool needsRules(const char* bytes, char markStart) {
@@ -118,6 +127,62 @@ struct Avx2Scan {
                               _mm256_testz_si256(special, special) == 0};
     }
 
+    // The whole chunk without a mask: the CRs counted in the registers and every odd byte
+    // gathered into one, an LF alone found against the load a byte back (the byte before the
+    // chunk is readable, as the one before a block is).
+    [[gnu::target("avx2")]] ChunkLook lookAtChunk(const char* bytes) const {
+        const __m256i table = _mm256_broadcastsi128_si256(specials);
+        const __m256i carriageReturns = _mm256_set1_epi8(carriageReturn);
+        const __m256i lineFeeds = _mm256_set1_epi8(lineFeed);
+        // The CRs are counted among the bytes a place back, which the LFs are checked against
+        // anyway: the count is of the chunk moved back by one byte until it is set right below.
+        __m256i counts = _mm256_setzero_si256();  // per byte lane, at most one a part
+        __m256i odd = _mm256_setzero_si256();
+        // Unrolled, the loop runs out of registers and spills: slower.
+        #pragma GCC unroll 1
+        for (std::size_t part = 0; part < chunkSize; part += 32) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + part));
+            const __m256i before =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + part - 1));
+            const __m256i afterCarriageReturn = _mm256_cmpeq_epi8(before, carriageReturns);
+            counts = _mm256_sub_epi8(counts, afterCarriageReturn);
+            const __m256i loneLineFeeds =
+                _mm256_andnot_si256(afterCarriageReturn, _mm256_cmpeq_epi8(here, lineFeeds));
+            __m256i special = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, here), here);
+            if constexpr (!markInTable) {
+                special = _mm256_or_si256(special,
+                                          _mm256_cmpeq_epi8(here, _mm256_set1_epi8(markStart)));
+            }
+            odd = _mm256_or_si256(odd, _mm256_or_si256(loneLineFeeds, special));
+        }
+        const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+        const __m128i halves =
+            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        const auto lineEnds = static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+                              static_cast<std::uint64_t>(_mm_extract_epi64(halves, 1)) -
+                              std::uint64_t{bytes[-1] == carriageReturn} +
+                              std::uint64_t{bytes[chunkSize - 1] == carriageReturn};
+        return {lineEnds, _mm256_testz_si256(odd, odd) == 0};
+    }
+
+    // Chunk after chunk from `block` while each is plain and ends fewer lines than are left,
+    // up to `limit` (the chunk there is not looked at): where they stopped, with `left` less the
+    // lines they ended. One loop that keeps everything in registers.
+    [[gnu::target("avx2")]] std::size_t passPlainChunks(const char* bytes, std::size_t block,
+                                                        std::size_t limit,
+                                                        std::uint64_t& left) const {
+        std::uint64_t linesLeft = left;
+        for (; block < limit; block += chunkSize) {
+            const ChunkLook chunk = lookAtChunk(bytes + block);
+            if (chunk.mayNeedRules || chunk.lineEnds >= linesLeft) {
+                break;
+            }
+            linesLeft -= chunk.lineEnds;
+        }
+        left = linesLeft;
+        return block;
+    }
+
     [[gnu::target("avx2")]] static std::uint64_t maskOf(__m256i low, __m256i high, char wanted) {
         const __m256i bytes = _mm256_set1_epi8(wanted);
         return std::uint64_t{static_cast<std::uint32_t>(
@@ -165,15 +230,36 @@ PlainLines passWith(const Scan& scan, const char* bytes, std::size_t filled, std
     // than at each block: a line it goes past is shorter than two of them.
     constexpr std::size_t stretch = 128 * blockSize;
     static_assert(2 * stretch + 2 * blockSize < maxLineLength);
+    static_assert(stretch % chunkSize == 0, "a stretch ends where a chunk does");
+    // A chunk fits before this block start.
+    const std::size_t chunksEnd = filled - std::min(filled, chunkSize);
     std::uint64_t leftAtStretch = left;
     std::size_t block = start + 1;
-    for (std::size_t stretchEnd = block + stretch; block + blockSize < filled; block += blockSize) {
+    std::size_t stretchEnd = block + stretch;
+    std::size_t exactUntil = block;  // the blocks of a chunk that stopped a run, one by one
+    while (block + blockSize < filled) {
         if (block == stretchEnd) {
             if (left == leftAtStretch) {
                 break;
             }
             leftAtStretch = left;
             stretchEnd += stretch;
+        }
+        if constexpr (requires { scan.passPlainChunks(bytes, block, block, left); }) {
+            if (block >= exactUntil) {
+                const std::size_t runStart = block;
+                const std::size_t limit = std::min(stretchEnd, chunksEnd);
+                if (block < limit) {
+                    block = scan.passPlainChunks(bytes, block, limit, left);
+                }
+                if (block == stretchEnd && block != runStart) {
+                    continue;
+                }
+                exactUntil = block + chunkSize;
+                if (block + blockSize >= filled) {
+                    break;
+                }
+            }
         }
         const BlockLook look = scan.look(bytes + block);
         if (look.mayNeedRules && needsRules(bytes + block, scan.markStart)) {
@@ -184,6 +270,7 @@ PlainLines passWith(const Scan& scan, const char* bytes, std::size_t filled, std
             return {most, afterLineEnd(bytes, block + placeOfSetBit(look.carriageReturns, left))};
         }
         left -= lineEnds;
+        block += blockSize;
     }
     if (left == most) {
         return none;
