@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -40,23 +41,40 @@
 #include "storage/text_file.hpp"
 #include "storage/tst_format.hpp"
 #include "support/test_files.hpp"
-#include "storage/read_bytes.hpp"
 #include "support/working_directory.hpp"
 
 namespace {
 
-// ---- The heap in use, counted by the replaced operator new and delete below.
+// ---- The heap in use, counted by the replaced operator new and delete below: the aligned
+// forms too, which every read buffer comes from. Atomic, since a count can use a second thread.
 
-std::size_t heapInUse = 0;
-std::size_t heapPeak = 0;
+std::atomic<std::size_t> heapInUse = 0;
+std::atomic<std::size_t> heapPeak = 0;
+
+void count(void* block) {
+    const std::size_t inUse = heapInUse += malloc_usable_size(block);
+    std::size_t peak = heapPeak.load();
+    while (peak < inUse && !heapPeak.compare_exchange_weak(peak, inUse)) {
+    }
+}
 
 void* allocate(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
-    heapInUse += malloc_usable_size(block);
-    heapPeak = std::max(heapPeak, heapInUse);
+    count(block);
+    return block;
+}
+
+void* allocate(std::size_t size, std::align_val_t alignment) {
+    const auto bytes = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    void* block = std::aligned_alloc(bytes, (std::max<std::size_t>(size, 1) + bytes - 1) / bytes * bytes);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    count(block);
     return block;
 }
 
@@ -81,12 +99,22 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
 }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocate(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocate(size, alignment);
+}
 void operator delete(void* block) noexcept { release(block); }
 void operator delete[](void* block) noexcept { release(block); }
 void operator delete(void* block, std::size_t) noexcept { release(block); }
 void operator delete[](void* block, std::size_t) noexcept { release(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }
 
 namespace wordlark {
 namespace {
@@ -148,7 +176,7 @@ WholeTestFigures runWholeTest(int entries, int questions, TestHistory* history =
     }
 
     const std::size_t before = heapInUse;
-    heapPeak = heapInUse;
+    heapPeak = before;
     const RunOutcome outcome = runProgram(console, codePage437(), {history, {}});
     const std::size_t peak = heapPeak - before;
     if (outcome.exitStatus != 0 || !console.scriptDone() ||
