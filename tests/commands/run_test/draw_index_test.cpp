@@ -87,6 +87,70 @@ TEST(LineStartIndex, StaysWithinItsCapacityAndReachesEveryEntryWithinTheStride) 
     }
 }
 
+struct SegmentCase {
+    std::uint64_t firstLines;   // noted into the index
+    std::uint64_t secondLines;  // noted into the part, then gone past
+    bool partToldOfItsEnd;      // the part was also told of the line it did not go past
+    std::uint64_t laterLines;   // noted into the index after the part
+    std::size_t capacity;
+    std::uint64_t firstStride;
+    std::uint64_t partStride;
+};
+
+// A part counted from where the index's lines end, appended: every entry of the whole file is
+// still reached from a true line start within the stride, the index within its capacity, the
+// lines noted after the part continuing it.
+TEST(LineStartIndex, AnAppendedPartKeepsEveryEntryWithinTheStride) {
+    const SegmentCase cases[] = {
+        {10, 10, false, 5, 8, 1, 1},        {10, 10, true, 5, 8, 1, 1},
+        {9, 8, true, 100, 8, 1, 1},         {7, 0, true, 3, 8, 1, 1},
+        {1000, 1000, true, 100, 64, 2, 8},  {1000, 17, false, 0, 64, 4, 1},
+        {3, 5000, true, 40, 64, 1, 2},      {100'000, 50'000, true, 300, 8192, 16, 16},
+    };
+    for (const SegmentCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.firstLines << " " << c.secondLines << " "
+                                          << c.laterLines << " " << c.capacity);
+        // Line n starts at byte 10 n; every third line is a header line.
+        std::vector<std::uint64_t> entriesBeforeLine;
+        std::vector<std::uint64_t> lineOfEntry;
+        const std::uint64_t lines = c.firstLines + c.secondLines + c.laterLines;
+        for (std::uint64_t line = 0; line <= lines; ++line) {
+            entriesBeforeLine.push_back(lineOfEntry.size());
+            if (line % 3 != 0 && line < lines) {
+                lineOfEntry.push_back(line);
+            }
+        }
+        const auto noteLines = [&](LineStartIndex& index, std::uint64_t from, std::uint64_t to,
+                                   std::uint64_t base) {
+            for (std::uint64_t line = from; line < to; ++line) {
+                index.noteLine({10 * line, entriesBeforeLine[line] - entriesBeforeLine[base]});
+            }
+        };
+        LineStartIndex index(c.capacity, c.firstStride);
+        noteLines(index, 0, c.firstLines, 0);
+        LineStartIndex part(c.capacity / 2, c.partStride);
+        const std::uint64_t partEnd = c.firstLines + c.secondLines;
+        noteLines(part, c.firstLines, partEnd + (c.partToldOfItsEnd ? 1 : 0), c.firstLines);
+        index.append(std::move(part), entriesBeforeLine[c.firstLines], c.secondLines);
+        noteLines(index, partEnd, lines, 0);
+
+        EXPECT_LE(index.size(), c.capacity);
+        for (std::uint64_t place = 0; place < lineOfEntry.size(); ++place) {
+            const LineStart start = index.startBefore(place);
+            ASSERT_EQ(start.offset % 10, 0u);
+            const std::uint64_t line = start.offset / 10;
+            ASSERT_LE(line, lineOfEntry[place]) << place;
+            ASSERT_LT(lineOfEntry[place] - line, index.stride()) << place;
+            ASSERT_EQ(start.entriesBefore, entriesBeforeLine[line]) << place;
+            const std::optional<std::uint64_t> after = index.offsetAfter(place);
+            if (after) {
+                ASSERT_GT(*after / 10, lineOfEntry[place]) << place;
+                ASSERT_LE(*after / 10 - line, index.stride()) << place;
+            }
+        }
+    }
+}
+
 // A file that may fit the capacity line by line starts with every line; a longer one with a
 // power of two that lines of 64 bytes would need, never more.
 TEST(LineStartIndex, TheFirstStrideFollowsTheFilesSize) {
