@@ -191,6 +191,38 @@ TEST_F(EntryDrawTest, NotedLineStartsGiveTheLinesOfTheFullPass) {
     }
 }
 
+// A file large enough to be counted in two halves at once: the draw gives the entries that the
+// full pass gives, from both halves.
+TEST_F(EntryDrawTest, AFileCountedInHalvesGivesTheLinesOfTheFullPass) {
+    const std::string bytes = manyLines(200'000, " in a file of megabytes");
+    ASSERT_GT(bytes.size(), SecondHalf{}.smallestFile);
+    writeFile("DRAW.TST", bytes);
+    std::vector<std::string> entries;
+    TextReader file("DRAW.TST");
+    while (!file.atEnd()) {
+        std::string line = file.readLine();
+        if (!isHeaderLine(line)) {
+            entries.push_back(std::move(line));
+        }
+    }
+    constexpr std::uint32_t seed = 5;
+    EntryDraw draw("DRAW.TST", seed);
+    ASSERT_EQ(draw.entryCount(), static_cast<float>(entries.size()));
+    // The full pass's choices, made over the entries in memory.
+    std::mt19937 generator(seed);
+    std::vector<bool> asked(entries.size(), false);
+    for (int question = 0; question < 300; ++question) {
+        const int unasked = static_cast<int>(entries.size()) - question;
+        int skip = std::uniform_int_distribution<int>(0, unasked - 1)(generator);
+        std::size_t place = 0;
+        while (asked[place] || skip-- > 0) {
+            ++place;
+        }
+        asked[place] = true;
+        ASSERT_EQ(draw.drawEntry(), entries[place]) << "question " << question;
+    }
+}
+
 TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
     enum class Change { rewrittenLater, renamedOverAtTheSameTime };
     struct ChangeCase {
