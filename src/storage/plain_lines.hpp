@@ -1,6 +1,7 @@
 #pragma once
-// The fast pace of skipLines: a run of plain lines gone past 64 bytes at a time, each CR one
-// line, at close to the speed of copying the file in.
+// The fast pace of skipLines: a run of plain lines gone past 64 bytes at a time (256 at a time
+// while the lines are many and plain, with AVX2), each CR one line, at several times the speed
+// of copying the file in.
 
 #include <cstddef>
 #include <cstdint>
