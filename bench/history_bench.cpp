@@ -24,7 +24,7 @@ using namespace wordlark::testing;
 using Clock = std::chrono::steady_clock;
 
 constexpr int entries = 4095;
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 constexpr double targetPercent = 5;
 
 // Every question answered with its keys typed ahead: the answer, Enter, and the key that leaves
