@@ -1,10 +1,11 @@
 #include "storage/tst_format.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "storage/file_buffer_size.hpp"
 #include "storage/plain_run_ahead.hpp"
@@ -105,9 +106,16 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
 
 namespace {
 
+// Among the processors this process may run on, not just those the machine has.
+bool aProcessorToSpare() {
+    cpu_set_t processors;
+    return sched_getaffinity(0, sizeof processors, &processors) == 0 &&
+           CPU_COUNT(&processors) >= 2;
+}
+
 void startSecondHalf(std::optional<PlainRunAhead>& run, TextReader& testFile, std::uint64_t size,
                      const SecondHalf& secondHalf) {
-    if (size < secondHalf.smallestFile || std::thread::hardware_concurrency() < 2) {
+    if (size < secondHalf.smallestFile || !aProcessorToSpare()) {
         return;
     }
     const std::optional<std::uint64_t> start = lineStartAfter(testFile.descriptor(), size / 2);

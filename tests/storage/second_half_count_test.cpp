@@ -3,6 +3,7 @@
 // halves meet: the second half is taken only where its first line truly starts a line.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -122,6 +123,10 @@ std::string fileWith(const HalvesCase& c) {
 }
 
 TEST_F(SecondHalfCountTest, ComesToTheCountOfOnePassAndTellsOnlyTrueLineStarts) {
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0 || CPU_COUNT(&processors) < 2) {
+        GTEST_SKIP() << "this process may run on one processor only: no count is made in halves";
+    }
     const HalvesCase cases[] = {
         {"plain lines", "", "", true, 1000},
         {"a CR LF", "001 a\r\n", "", true, 1000},
