@@ -78,11 +78,13 @@ int startAt(int descriptor, TextWriter::Start start, const std::string& name, co
 int openReplaced(std::string_view name, const Where& where) {
     const ResolvedName resolved = resolveFileName(name);
     OpenedFile opened = resolved.failure ? OpenedFile{-1, resolved.failure}
-                                         : makeOwnRegularFileAnew(AT_FDCWD, resolved.name, O_WRONLY);
+                                         : openOwnRegularFile(AT_FDCWD, resolved.name, O_WRONLY);
     if (opened.failure) {
         throw StorageError(*opened.failure, std::string(name), where);
     }
-    return opened.descriptor;
+    // Emptied in place: the replaced test file keeps its permissions, and can be replaced in a
+    // directory that may not be written.
+    return startAt(opened.descriptor, TextWriter::Start::empty, std::string(name), where);
 }
 
 int openForWriting(std::string_view name, TextWriter::Start start, const Where& where) {
@@ -118,7 +120,8 @@ TextReader::TextReader(std::string_view name, Where where)
     : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
 TextReader::TextReader(ScratchName scratch, Where where)
-    : TextReader(std::string(scratch.name), openScratchOrThrow(scratch, ScratchAccess::reading, where).file) {}
+    : TextReader(std::string(scratch.name),
+                 openScratchOrThrow(scratch, ScratchAccess::reading, where).file) {}
 
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {

@@ -117,6 +117,9 @@ TEST_F(CreateTestFileTest, ANameTheFileSystemRefusesGetsANoticeAndTheProgramGoes
 TEST_F(CreateTestFileTest, AnExistingNameIsReplacedOnlyAfterAYes) {
     const std::string old = testFileBytes("Old", {{"q", "a"}});
     writeFile("OLD.TST", old);
+    namespace fs = std::filesystem;
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions("OLD.TST", kept);
     // Any answer but y leaves the file as it was and goes back to the menu.
     for (const char* answer : {"", "n", "N", "x"}) {
         openCreate().typeLine("old");
@@ -133,6 +136,7 @@ TEST_F(CreateTestFileTest, AnExistingNameIsReplacedOnlyAfterAYes) {
     quitFromMenu();
     run();
     EXPECT_EQ(readFile("OLD.TST"), "VOL New") << "the existing file, found in any letter case";
+    EXPECT_EQ(fs::status("OLD.TST").permissions(), kept) << "replaced in place";
     EXPECT_FALSE(exists("old.TST"));
     EXPECT_EQ(row(shot(0), 1, 1, 18), "OLD.TST      - Old");
     EXPECT_EQ(row(shot(0), 3, 1, 51), "Type a filename for the new test file: old_________");
