@@ -170,6 +170,31 @@ TEST_F(SecondHalfCountTest, ComesToTheCountOfOnePassAndTellsOnlyTrueLineStarts) 
     }
 }
 
+// A count given up between two pieces of the first half (the program asked to end) leaves by
+// its exception, the second half's thread stopped and joined on the way; the next count of the
+// file is whole.
+TEST_F(SecondHalfCountTest, ACountGivenUpStopsTheSecondHalf) {
+    struct GivenUp {};
+    writeFile(fileName, "VOL Halves\r\n" + entryLines(3'000'000));
+    int secondHalfLines = 0;
+    const SecondHalf secondHalf{[&secondHalfLines](std::uint64_t, int) {
+                                    ++secondHalfLines;
+                                    return linesBetweenCalls;
+                                },
+                                [](int, std::uint64_t) { ADD_FAILURE() << "joined"; }, 0};
+    TextReader file(fileName);
+    int pieces = 0;
+    file.checkBeforeEachPiece([&pieces] {
+        if (++pieces == 2) {
+            throw GivenUp{};
+        }
+    });
+    EXPECT_THROW(countEntryLines(file, [](std::uint64_t, int) { return linesBetweenCalls; },
+                                 &secondHalf),
+                 GivenUp);
+    EXPECT_EQ(countInHalves(fileName).entries, readingOf(fileName).entries);
+}
+
 TEST_F(SecondHalfCountTest, ASmallFileOrOneWithoutCrIsCountedAlone) {
     std::string lineFeedLines;
     for (int i = 0; i < 20'000; ++i) {
