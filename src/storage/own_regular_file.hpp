@@ -18,8 +18,9 @@ OpenedFile openOwnRegularFile(int directory, std::string_view name, int access);
 
 // Makes `name` in `directory` anew for `access`, empty: whatever stands under the name is removed
 // first (a directory there, or a name that may not be removed, is the failure). For a file that
-// is to start empty, cheaper than truncating one: ext4 writes out and frees the blocks of a file
-// truncated to nothing before the call returns, ten times the cost of a new file.
+// is to start empty, cheaper than truncating one that holds data: on ext4 that truncation took
+// ten times as long as making a new file (0.2 to 0.45 ms against 26 to 37 µs where measured).
+// The new file has the permissions of a new file: for the program's own files only.
 OpenedFile makeOwnRegularFileAnew(int directory, std::string_view name, int access);
 
 // Opens the program's own file for reading; anything but a regular file of the program's user
