@@ -41,59 +41,47 @@ std::optional<Failure> removeWhatStandsThere(int directory, const std::string& n
     return std::nullopt;
 }
 
+// The new file `path`, which must not stand there yet (O_EXCL: nothing planted since is taken
+// for it).
+OpenedFile createOwnRegularFile(int directory, const std::string& path, int access) {
+    const int descriptor = retryInterrupted([&] {
+        return openat(directory, path.c_str(), access | O_CREAT | O_EXCL | ownFileFlags, 0666);
+    });
+    if (descriptor < 0) {
+        return {-1, failureOfError(errno)};
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !isOwnRegularFile(status)) {
+        close(descriptor);
+        return {-1, Failure::pathFileAccessError};
+    }
+    return {descriptor, std::nullopt, identityOfStatus(status)};
+}
+
 }  // namespace
 
 OpenedFile openOwnRegularFile(int directory, std::string_view name, int access) {
     const std::string path(name);
-    // A second round only after the first removed what stood there; O_EXCL then makes sure that
-    // nothing planted in between is taken for the new file.
-    for (int round = 0; round < 2; ++round) {
-        const int exclusive = round == 0 ? 0 : O_EXCL;
-        const int descriptor = retryInterrupted([&] {
-            return openat(directory, path.c_str(), access | O_CREAT | exclusive | ownFileFlags,
-                          0666);
-        });
-        if (descriptor >= 0) {
-            struct stat status {};
-            if (fstat(descriptor, &status) == 0 && isOwnRegularFile(status)) {
-                return {descriptor, std::nullopt, identityOfStatus(status)};
-            }
-            close(descriptor);
-        } else if (!standsInTheWay(errno) || round == 1) {
-            return {-1, failureOfError(errno)};
+    const int descriptor = retryInterrupted(
+        [&] { return openat(directory, path.c_str(), access | O_CREAT | ownFileFlags, 0666); });
+    if (descriptor >= 0) {
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && isOwnRegularFile(status)) {
+            return {descriptor, std::nullopt, identityOfStatus(status)};
         }
-        if (const auto failure = removeWhatStandsThere(directory, path)) {
-            return {-1, failure};
-        }
+        close(descriptor);
+    } else if (!standsInTheWay(errno)) {
+        return {-1, failureOfError(errno)};
     }
-    return {-1, Failure::pathFileAccessError};
+    return makeOwnRegularFileAnew(directory, name, access);
 }
 
 OpenedFile makeOwnRegularFileAnew(int directory, std::string_view name, int access) {
     const std::string path(name);
-    // A second round only when something was planted between the removal and the creation.
-    for (int round = 0; round < 2; ++round) {
-        if (const auto failure = removeWhatStandsThere(directory, path)) {
-            return {-1, failure};
-        }
-        const int descriptor = retryInterrupted([&] {
-            return openat(directory, path.c_str(), access | O_CREAT | O_EXCL | ownFileFlags,
-                          0666);
-        });
-        if (descriptor >= 0) {
-            struct stat status {};
-            if (fstat(descriptor, &status) != 0) {
-                const int error = errno;
-                close(descriptor);
-                return {-1, failureOfError(error)};
-            }
-            return {descriptor, std::nullopt, identityOfStatus(status)};
-        }
-        if (errno != EEXIST || round == 1) {
-            return {-1, failureOfError(errno)};
-        }
+    if (const auto failure = removeWhatStandsThere(directory, path)) {
+        return {-1, failure};
     }
-    return {-1, Failure::pathFileAccessError};
+    return createOwnRegularFile(directory, path, access);
 }
 
 OpenedFile openOwnFileForReading(int directory, std::string_view name) {
