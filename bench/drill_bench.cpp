@@ -51,31 +51,24 @@ namespace {
 std::atomic<std::size_t> heapInUse = 0;
 std::atomic<std::size_t> heapPeak = 0;
 
-void count(void* block) {
+void* counted(void* block) {
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
     const std::size_t inUse = heapInUse += malloc_usable_size(block);
     std::size_t peak = heapPeak.load();
     while (peak < inUse && !heapPeak.compare_exchange_weak(peak, inUse)) {
     }
-}
-
-void* allocate(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    count(block);
     return block;
 }
+
+void* allocate(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
 
 void* allocate(std::size_t size, std::align_val_t alignment) {
     const auto bytes = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
-    void* block = std::aligned_alloc(bytes, (std::max<std::size_t>(size, 1) + bytes - 1) / bytes * bytes);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    count(block);
-    return block;
+    return counted(
+        std::aligned_alloc(bytes, (std::max<std::size_t>(size, 1) + bytes - 1) / bytes * bytes));
 }
 
 void release(void* block) noexcept {

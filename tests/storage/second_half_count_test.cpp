@@ -176,11 +176,7 @@ TEST_F(SecondHalfCountTest, ComesToTheCountOfOnePassAndTellsOnlyTrueLineStarts) 
 TEST_F(SecondHalfCountTest, ACountGivenUpStopsTheSecondHalf) {
     struct GivenUp {};
     writeFile(fileName, "VOL Halves\r\n" + entryLines(3'000'000));
-    int secondHalfLines = 0;
-    const SecondHalf secondHalf{[&secondHalfLines](std::uint64_t, int) {
-                                    ++secondHalfLines;
-                                    return linesBetweenCalls;
-                                },
+    const SecondHalf secondHalf{[](std::uint64_t, int) { return linesBetweenCalls; },
                                 [](int, std::uint64_t) { ADD_FAILURE() << "joined"; }, 0};
     TextReader file(fileName);
     int pieces = 0;
