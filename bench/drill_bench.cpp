@@ -31,15 +31,15 @@
 #include <vector>
 
 #include "app/program.hpp"
-#include "commands/history/test_history.hpp"
+#include "history/history_of_tests.hpp"
 #include "commands/run_test/entry_draw.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
 #include "one_pass_draw.hpp"
-#include "storage/read_bytes.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/read_bytes.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 #include "support/test_files.hpp"
 #include "support/working_directory.hpp"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {

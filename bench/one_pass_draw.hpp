@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commands/run_test/entry_draw.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/program.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/key.hpp"
 #include "console/memory_console.hpp"
 #include "window/glyph_source.hpp"

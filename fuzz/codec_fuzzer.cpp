@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 
 namespace {
 

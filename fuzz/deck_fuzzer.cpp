@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/deck_error.hpp"
-#include "storage/deck_text.hpp"
-#include "storage/deck_writer.hpp"
-#include "storage/field_text.hpp"
+#include "text/text_error.hpp"
+#include "decks/deck_text.hpp"
+#include "decks/deck_writer.hpp"
+#include "decks/field_text.hpp"
 
 namespace {
 

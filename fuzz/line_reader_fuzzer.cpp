@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/failure.hpp"
-#include "storage/line_reader.hpp"
-#include "storage/plain_lines.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/failure.hpp"
+#include "files/line_reader.hpp"
+#include "files/plain_lines.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 
 namespace {
 

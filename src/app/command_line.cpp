@@ -9,7 +9,7 @@
 
 #include "app/interactive_program.hpp"
 #include "app/verb_commands.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

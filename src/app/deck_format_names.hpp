@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "storage/deck.hpp"
+#include "decks/deck.hpp"
 
 namespace wordlark {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "storage/failure.hpp"
+#include "files/failure.hpp"
 
 namespace wordlark {
 

@@ -3,7 +3,7 @@
 #include "app/deck_format_names.hpp"
 #include "app/verb_commands.hpp"
 #include "commands/verbs/import_verb.hpp"
-#include "storage/anki_header.hpp"
+#include "decks/anki_header.hpp"
 
 namespace wordlark {
 

@@ -8,7 +8,7 @@
 #include "app/borrowed_terminal.hpp"
 #include "app/program.hpp"
 #include "app/real_console_run.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "terminal/terminal.hpp"
 
 namespace wordlark {

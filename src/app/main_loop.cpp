@@ -7,7 +7,7 @@
 #include "commands/delete_test_file.hpp"
 #include "commands/edit_test_file/edit_test_file.hpp"
 #include "commands/quit_program.hpp"
-#include "commands/run_test/run_test.hpp"
+#include "commands/run_test/run_test_command.hpp"
 #include "ui/frame.hpp"
 #include "ui/vertical_menu.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu and the main loop, which owns the program's life.
 
-#include "commands/history/test_history.hpp"
+#include "history/history_of_tests.hpp"
 #include "console/console.hpp"
 
 namespace wordlark {

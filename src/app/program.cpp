@@ -3,7 +3,7 @@
 #include "app/failure_stop.hpp"
 #include "app/main_loop.hpp"
 #include "commands/quit_program.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/input_line.hpp"
 
 namespace wordlark {

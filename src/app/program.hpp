@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "commands/history/test_history.hpp"
-#include "commands/run_test/run_test.hpp"
-#include "console/code_page.hpp"
+#include "history/history_of_tests.hpp"
+#include "commands/run_test/run_test_command.hpp"
+#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {

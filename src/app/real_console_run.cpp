@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "storage/history_place.hpp"
-#include "storage/text_rules.hpp"
+#include "history/history_appender.hpp"
+#include "text/text_rules.hpp"
 
 namespace wordlark {
 

@@ -3,8 +3,8 @@
 // opens and once it is gone.
 
 #include "app/program.hpp"
-#include "commands/history/test_history.hpp"
-#include "console/code_page.hpp"
+#include "history/history_of_tests.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

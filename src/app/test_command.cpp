@@ -4,10 +4,10 @@
 
 #include "app/interactive_program.hpp"
 #include "app/verb_commands.hpp"
-#include "commands/history/missed_entries.hpp"
+#include "history/missed_entries.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "storage/file_names.hpp"
-#include "storage/test_file_path.hpp"
+#include "files/file_names.hpp"
+#include "tst/tst_listing.hpp"
 
 namespace wordlark {
 

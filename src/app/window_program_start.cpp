@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window_request.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

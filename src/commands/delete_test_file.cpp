@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/locale_text.hpp"
+#include "text/locale_text.hpp"
 #include "commands/read_only_directory_notice.hpp"
-#include "storage/text_file.hpp"
-#include "storage/text_rules.hpp"
+#include "files/text_file.hpp"
+#include "text/text_rules.hpp"
 #include "ui/file_chooser.hpp"
 #include "ui/notice.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "storage/text_rules.hpp"
-#include "storage/tst_format.hpp"
+#include "text/text_rules.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
 namespace wordlark {

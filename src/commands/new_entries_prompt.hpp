@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 

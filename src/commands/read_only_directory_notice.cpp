@@ -1,6 +1,6 @@
 #include "commands/read_only_directory_notice.hpp"
 
-#include "storage/scratch_files.hpp"
+#include "files/scratch_files.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {

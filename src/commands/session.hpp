@@ -2,7 +2,7 @@
 // What every command works with: the console of the run, the backdrop the menus share and the
 // history that tests are recorded in. The run owns them; a command keeps its own state local.
 
-#include "commands/history/test_history.hpp"
+#include "history/history_of_tests.hpp"
 #include "console/console.hpp"
 #include "ui/backdrop.hpp"
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 #include "console/key.hpp"
 #include "console/screen.hpp"

@@ -3,6 +3,7 @@
 // program, an in-memory console in tests and benchmarks.
 
 #include <deque>
+#include <vector>
 
 #include "console/key.hpp"
 #include "console/screen.hpp"
@@ -42,5 +43,19 @@ struct ProgramTerminated {
 // but without the break's screen, which could be neither seen nor dismissed. A backend throws
 // this from its waits.
 struct BreakWhileHidden {};
+
+// The signals that end the program from outside, the same on every backend.
+
+// Every signal whose default action ends the process and that the program does not cause itself
+// (the crashes are the terminal's crash restore's), the real-time ones included: each ends the
+// run through the same path, the console given back and a pending rewrite abandoned, and then
+// the process as the signal would. SIGXFSZ is not among them: it is ignored, so that a write
+// past a file size limit fails as on a full disk.
+std::vector<int> endingSignals();
+
+// The wall clock as the backends report it to the program.
+
+// The local time of day in seconds since midnight, with its fraction.
+double localTimeOfDay();
 
 }  // namespace wordlark

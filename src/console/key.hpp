@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+
+#include "text/code_page.hpp"
 
 namespace wordlark {
 
@@ -78,5 +81,12 @@ constexpr Key ctrlKey(char letter) { return characterKey(static_cast<char>(lette
 
 // Alt with a letter: the scan code of the letter's key; none for another character.
 Key altKey(char letter);
+
+// The keys a character typed on a Unicode keyboard makes in the program, whichever backend read
+// it.
+
+// The page's byte, or the keys of its spelling ("oe" for œ) marked as one spelling, or
+// keyNotInCodePage when the page has neither (the fields beep for it).
+void appendTypedKeys(const CodePage& page, char32_t typed, std::deque<Key>& keys);
 
 }  // namespace wordlark

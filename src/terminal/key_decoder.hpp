@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/key.hpp"
 
 namespace wordlark {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "console/iconv_converter.hpp"
+#include "text/iconv_converter.hpp"
 #include "terminal/glyph_fallback.hpp"
-#include "console/thread_locale.hpp"
+#include "text/thread_locale.hpp"
 
 namespace wordlark {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

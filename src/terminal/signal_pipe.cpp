@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/ending_signals.hpp"
+#include "console/console_backend.hpp"
 
 namespace wordlark {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/local_time.hpp"
+#include "console/console_backend.hpp"
 #include "terminal/crash_restore.hpp"
 #include "terminal/curses_modes.hpp"
 #include "terminal/signal_pipe.hpp"

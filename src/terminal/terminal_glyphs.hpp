@@ -5,7 +5,7 @@
 #include <array>
 #include <cwchar>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

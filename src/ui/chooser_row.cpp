@@ -1,6 +1,6 @@
 #include "ui/chooser_row.hpp"
 
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "storage/header_line.hpp"
+#include "tst/tst_listing.hpp"
 #include "ui/box_drawing.hpp"
 #include "ui/chooser_row.hpp"
 #include "ui/listed_test_files.hpp"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/locale_text.hpp"
-#include "storage/tst_listing.hpp"
+#include "text/locale_text.hpp"
+#include "tst/tst_listing.hpp"
 
 namespace wordlark {
 

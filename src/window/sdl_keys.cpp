@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "console/typed_keys.hpp"
+#include "console/key.hpp"
 #include "window/utf8_reader.hpp"
 
 namespace wordlark {

@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include "console/ending_signals.hpp"
+#include "console/console_backend.hpp"
 
 namespace wordlark {
 

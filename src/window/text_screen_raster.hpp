@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/screen.hpp"
 #include "window/glyph_source.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/local_time.hpp"
+#include "console/console_backend.hpp"
 #include "window/raster_placement.hpp"
 #include "window/sdl_keys.hpp"
 

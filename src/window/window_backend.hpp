@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 #include "window/signal_watch.hpp"
 #include "window/text_screen_raster.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/history_line.hpp"
+#include "history/history_line.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_workspace.hpp"
 #include "support/test_files.hpp"

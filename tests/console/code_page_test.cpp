@@ -1,4 +1,4 @@
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/iconv_converter.hpp"
+#include "text/iconv_converter.hpp"
 
 namespace wordlark {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/iconv_converter.hpp"
+#include "text/iconv_converter.hpp"
 
 #include <gtest/gtest.h>
 

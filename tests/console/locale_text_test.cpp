@@ -1,4 +1,4 @@
-#include "console/locale_text.hpp"
+#include "text/locale_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "golden/golden_adapter.hpp"
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/memory_console.hpp"
 #include "console/screen.hpp"
 #include "app/program.hpp"

@@ -12,7 +12,7 @@
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 #include "storage/file_test_fixture.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 namespace {

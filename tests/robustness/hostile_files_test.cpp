@@ -15,7 +15,7 @@
 #include "support/process_run.hpp"
 #include "support/test_files.hpp"
 #include "support/working_directory.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 namespace {

@@ -1,10 +1,10 @@
-#include "storage/column_choice.hpp"
+#include "decks/column_choice.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/deck_text.hpp"
+#include "decks/deck_text.hpp"
 #include "support/deck_error_capture.hpp"
 
 namespace wordlark {

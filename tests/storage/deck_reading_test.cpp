@@ -1,4 +1,4 @@
-#include "storage/deck_text.hpp"
+#include "decks/deck_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "storage/deck_writer.hpp"
+#include "decks/deck_writer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "storage/deck_text.hpp"
+#include "decks/deck_text.hpp"
 
 namespace wordlark {
 namespace {

@@ -1,4 +1,4 @@
-#include "storage/delimited_records.hpp"
+#include "decks/delimited_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "storage/dos_name.hpp"
+#include "decks/dos_name.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "storage/field_text.hpp"
+#include "decks/field_text.hpp"
 
 #include <gtest/gtest.h>
 

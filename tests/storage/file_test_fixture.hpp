@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/failure.hpp"
+#include "files/failure.hpp"
 #include "support/console_fixture.hpp"
 #include "support/working_directory.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark::testing {
 

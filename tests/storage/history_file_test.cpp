@@ -7,10 +7,8 @@
 #include <map>
 #include <string>
 
-#include "storage/history_appender.hpp"
-#include "storage/history_line.hpp"
-#include "storage/history_place.hpp"
-#include "storage/history_reading.hpp"
+#include "history/history_appender.hpp"
+#include "history/history_line.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_buffer_size.hpp"
+#include "files/file_buffer_size.hpp"
 #include "storage/file_test_fixture.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 namespace {

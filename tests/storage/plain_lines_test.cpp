@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "storage/line_reader.hpp"
-#include "storage/plain_lines.hpp"
+#include "files/line_reader.hpp"
+#include "files/plain_lines.hpp"
 
 namespace wordlark {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "storage/file_test_fixture.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 namespace {

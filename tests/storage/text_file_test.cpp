@@ -5,7 +5,7 @@
 #include <string>
 
 #include "storage/file_test_fixture.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 #include "support/file_size_cap.hpp"
 
 namespace wordlark {

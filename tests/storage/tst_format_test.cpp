@@ -1,4 +1,4 @@
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "storage/tst_listing.hpp"
+#include "tst/tst_listing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "storage/file_test_fixture.hpp"
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "storage/deck_error.hpp"
+#include "text/text_error.hpp"
 
 namespace wordlark::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.hpp"
-#include "console/iconv_converter.hpp"
+#include "text/code_page.hpp"
+#include "text/iconv_converter.hpp"
 #include "support/compiled_locale.hpp"
 #include "support/test_files.hpp"
 #include "terminal/whole_program.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/key.hpp"
 #include "support/spelled_keys.hpp"
 

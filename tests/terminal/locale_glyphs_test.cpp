@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "console/thread_locale.hpp"
+#include "text/thread_locale.hpp"
 #include "support/compiled_locale.hpp"
 
 namespace wordlark {

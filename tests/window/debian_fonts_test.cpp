@@ -5,7 +5,7 @@
 #include <bit>
 #include <numeric>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "window/glyph_source.hpp"
 #include "window/text_screen_raster.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "console/key.hpp"
 
 namespace wordlark {

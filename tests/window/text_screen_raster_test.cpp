@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "window/raster_placement.hpp"
 
 namespace wordlark {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "commands/edit_test_file/edit_branches.hpp"
 #include "commands/new_entries_prompt.hpp"
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {

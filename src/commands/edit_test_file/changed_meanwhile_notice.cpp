@@ -1,7 +1,7 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
-#include "storage/text_rules.hpp"
+#include "text/text_rules.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "storage/scratch_files.hpp"
-#include "storage/text_file.hpp"
+#include "files/scratch_files.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 

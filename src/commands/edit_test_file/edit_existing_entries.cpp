@@ -2,7 +2,7 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
 namespace wordlark {

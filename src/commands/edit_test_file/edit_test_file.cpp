@@ -5,7 +5,7 @@
 
 #include "commands/edit_test_file/edit_branches.hpp"
 #include "commands/read_only_directory_notice.hpp"
-#include "storage/text_rules.hpp"
+#include "text/text_rules.hpp"
 #include "ui/notice.hpp"
 #include "ui/frame.hpp"
 #include "ui/file_chooser.hpp"

@@ -1,6 +1,6 @@
 #include "commands/run_test/closing_screens.hpp"
 
-#include "commands/run_test/drill_numbers.hpp"
+#include "tst/drill_numbers.hpp"
 
 namespace wordlark {
 

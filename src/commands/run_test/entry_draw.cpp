@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -20,9 +20,9 @@
 #include "commands/run_test/line_start_index.hpp"
 #include "commands/run_test/steady_twister.hpp"
 #include "commands/run_test/unasked_entries.hpp"
-#include "storage/file_identity.hpp"
-#include "storage/scratch_files.hpp"
-#include "storage/text_file.hpp"
+#include "files/file_identity.hpp"
+#include "files/scratch_files.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 

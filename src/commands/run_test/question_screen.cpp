@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "commands/run_test/drill_numbers.hpp"
+#include "tst/drill_numbers.hpp"
 #include "console/input_line.hpp"
-#include "storage/text_rules.hpp"
+#include "text/text_rules.hpp"
 
 namespace wordlark {
 

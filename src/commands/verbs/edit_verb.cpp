@@ -6,8 +6,8 @@
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
-#include "storage/test_file_name.hpp"
-#include "storage/text_file.hpp"
+#include "tst/tst_name.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 

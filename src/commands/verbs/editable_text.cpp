@@ -5,8 +5,8 @@
 
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/verb_failure.hpp"
-#include "console/code_page_text.hpp"
-#include "storage/tst_format.hpp"
+#include "text/code_page.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/verbs/stored_test_file.hpp"
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

@@ -1,11 +1,11 @@
 #include "commands/verbs/entry_text_maker.hpp"
 
 #include "commands/verbs/verb_failure.hpp"
-#include "storage/deck_error.hpp"
-#include "storage/field_text.hpp"
-#include "storage/line_reader.hpp"
-#include "storage/text_rules.hpp"
-#include "storage/tst_format.hpp"
+#include "text/text_error.hpp"
+#include "decks/field_text.hpp"
+#include "files/line_reader.hpp"
+#include "text/text_rules.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
 namespace wordlark {

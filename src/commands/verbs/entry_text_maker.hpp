@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/verbs/code_page_encoder.hpp"
+#include "text/code_page_encoder.hpp"
 #include "commands/verbs/verb_context.hpp"
 
 namespace wordlark {

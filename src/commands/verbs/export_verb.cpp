@@ -8,10 +8,10 @@
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
-#include "console/code_page_text.hpp"
-#include "storage/deck_writer.hpp"
-#include "storage/test_file_name.hpp"
-#include "storage/tst_format.hpp"
+#include "text/code_page.hpp"
+#include "decks/deck_writer.hpp"
+#include "tst/tst_name.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

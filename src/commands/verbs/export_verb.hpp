@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/verbs/verb_context.hpp"
-#include "storage/deck.hpp"
+#include "decks/deck.hpp"
 
 namespace wordlark {
 

@@ -2,10 +2,10 @@
 
 #include <ranges>
 
-#include "commands/history/missed_entries.hpp"
-#include "commands/history/tests_taken.hpp"
+#include "history/missed_entries.hpp"
+#include "history/tests_taken.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "storage/test_file_path.hpp"
+#include "tst/tst_listing.hpp"
 
 namespace wordlark {
 

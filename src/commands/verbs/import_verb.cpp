@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "commands/verbs/entry_text_maker.hpp"
-#include "commands/verbs/test_file_output.hpp"
+#include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
-#include "storage/column_choice.hpp"
-#include "storage/deck_error.hpp"
-#include "storage/deck_text.hpp"
-#include "storage/dos_name.hpp"
-#include "storage/test_file_name.hpp"
-#include "storage/tst_format.hpp"
+#include "decks/column_choice.hpp"
+#include "text/text_error.hpp"
+#include "decks/deck_text.hpp"
+#include "decks/dos_name.hpp"
+#include "tst/tst_name.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/code_page_text.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
-#include "storage/tst_listing.hpp"
+#include "text/code_page.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
+#include "tst/tst_listing.hpp"
 
 namespace wordlark {
 

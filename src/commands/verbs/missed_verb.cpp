@@ -1,7 +1,7 @@
 #include "commands/verbs/missed_verb.hpp"
 
 #include "commands/verbs/user_history.hpp"
-#include "console/code_page_text.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

@@ -4,12 +4,12 @@
 
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/stored_test_file.hpp"
-#include "commands/verbs/test_file_output.hpp"
+#include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/verb_failure.hpp"
-#include "storage/test_file_name.hpp"
-#include "storage/text_rules.hpp"
-#include "storage/tst_format.hpp"
+#include "tst/tst_name.hpp"
+#include "text/text_rules.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
 namespace wordlark {

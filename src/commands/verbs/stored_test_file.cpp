@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "storage/file_names.hpp"
-#include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
+#include "files/file_names.hpp"
+#include "files/text_file.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 

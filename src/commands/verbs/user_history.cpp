@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "commands/history/missed_entries.hpp"
-#include "storage/failure.hpp"
-#include "storage/history_place.hpp"
-#include "storage/history_reading.hpp"
-#include "storage/test_file_path.hpp"
+#include "history/missed_entries.hpp"
+#include "files/failure.hpp"
+#include "history/history_appender.hpp"
+#include "history/history_line.hpp"
+#include "tst/tst_listing.hpp"
 
 namespace wordlark {
 

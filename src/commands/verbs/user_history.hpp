@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/history/file_entries.hpp"
+#include "history/file_entries.hpp"
 #include "commands/verbs/verb_context.hpp"
-#include "console/code_page.hpp"
-#include "storage/history_line.hpp"
+#include "text/code_page.hpp"
+#include "history/history_line.hpp"
 
 namespace wordlark {
 

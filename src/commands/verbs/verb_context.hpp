@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "console/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 

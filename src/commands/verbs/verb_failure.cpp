@@ -1,6 +1,6 @@
 #include "commands/verbs/verb_failure.hpp"
 
-#include "storage/failure.hpp"
+#include "files/failure.hpp"
 
 namespace wordlark {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "commands/verbs/verb_failure.hpp"
-#include "storage/retry_interrupted.hpp"
+#include "files/retry_interrupted.hpp"
 
 namespace wordlark {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/history/file_entries.hpp"
-#include "commands/history/iso_time.hpp"
-#include "commands/history/missed_entries.hpp"
-#include "commands/history/tests_taken.hpp"
+#include "history/file_entries.hpp"
+#include "history/iso_time.hpp"
+#include "history/missed_entries.hpp"
+#include "history/tests_taken.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {

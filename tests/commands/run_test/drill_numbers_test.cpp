@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/run_test/drill_numbers.hpp"
+#include "tst/drill_numbers.hpp"
 
 namespace wordlark {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/run_test/entry_draw.hpp"
-#include "storage/tst_format.hpp"
+#include "tst/tst_format.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 

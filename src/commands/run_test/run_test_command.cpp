@@ -1,0 +1,66 @@
+#include "commands/run_test/run_test_command.hpp"
+
+#include <cstdint>
+
+#include "commands/run_test/closing_screens.hpp"
+#include "tst/drill_numbers.hpp"
+#include "commands/run_test/entry_draw.hpp"
+#include "commands/run_test/question_screen.hpp"
+#include "tst/tst_format.hpp"
+#include "ui/file_chooser.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// Hundredths of a second since midnight: a new seed on every clock tick.
+std::uint32_t seedFromClock(Console& console) {
+    return static_cast<std::uint32_t>(static_cast<double>(console.clockSeconds()) * 100.0);
+}
+
+std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32_t seed) {
+    Console& console = session.console;
+    // In the colours the chooser left: the first question screen keeps them too.
+    console.clearScreen();
+    EntryDraw draw(choice.testFileName, seed, [&console] { console.checkForBreak(); },
+                   choice.onlyEntries);
+    DrillCounts counts{.entries = draw.entryCount()};
+    if (counts.entries == 0) {
+        showNoEntriesNotice(console);
+        return std::nullopt;
+    }
+    TestRecord record(session.history, choice.testFileName, static_cast<int>(counts.entries));
+    do {
+        const TestEntry entry = parseEntry(draw.drawEntry());
+        counts.asked = draw.askedCount();
+        if (askQuestion(console, counts, entry.question, entry.answer,
+                        [&](bool right) { record.recordJudged(entry, right); })) {
+            counts.right += 1;
+        }
+    } while (counts.asked != counts.entries);
+    showCompletion(console, counts);
+    return learnedPercent(counts.right, counts.entries);
+}
+
+}  // namespace
+
+void runTest(Session& session) {
+    Console& console = session.console;
+    // What the asked list holds when no file gets chosen.
+    TextWriter askedList(askedListFileName, TextWriter::Start::empty);
+    askedList.writeLine("VOL");
+    askedList.close();
+    const std::uint32_t seed = seedFromClock(console);
+
+    const std::string testFileName = chooseTestFile(console, session.backdrop);
+    if (testFileName.empty()) {
+        return;
+    }
+    drill(session, {testFileName, {}}, seed);
+}
+
+std::optional<int> runTestOn(Session& session, const TestChoice& choice) {
+    return drill(session, choice, seedFromClock(session.console));
+}
+
+}  // namespace wordlark

@@ -1,0 +1,177 @@
+#include "decks/anki_header.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "text/text_error.hpp"
+#include "decks/delimited_records.hpp"
+
+namespace wordlark {
+namespace {
+
+constexpr std::array<std::string_view, 10> knownKeys = {
+    "separator",   "html",  "columns",         "deck",        "notetype",
+    "guid column", "tags",  "notetype column", "deck column", "tags column",
+};
+
+constexpr std::array<std::pair<std::string_view, char>, 6> separatorNames = {{
+    {"tab", '\t'},
+    {"comma", ','},
+    {"semicolon", ';'},
+    {"space", ' '},
+    {"pipe", '|'},
+    {"colon", ':'},
+}};
+
+constexpr std::array<std::pair<std::string_view, ColumnRole>, 4> roleKeys = {{
+    {"guid column", ColumnRole::guid},
+    {"notetype column", ColumnRole::notetype},
+    {"deck column", ColumnRole::deck},
+    {"tags column", ColumnRole::tags},
+}};
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower;
+}
+
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, " \t"); }
+
+struct HeaderLine {
+    std::string key;  // lower case
+    std::string_view value;
+    std::size_t valueOffset = 0;
+    std::size_t end = 0;  // where the line's text ends, before its CR LF or LF
+    int line = 0;
+};
+
+std::optional<HeaderLine> splitHeaderLine(std::string_view text, std::size_t start,
+                                          std::size_t end, int line) {
+    const std::string_view content = text.substr(start, end - start);
+    const std::size_t colon = content.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return HeaderLine{lowerAscii(content.substr(1, colon - 1)), content.substr(colon + 1),
+                      start + colon + 1, end, line};
+}
+
+// Only spaces are trimmed here, since a tab may be the separator itself.
+char separatorOf(const HeaderLine& header) {
+    const std::string_view value = trimmed(header.value, " ");
+    if (value.empty() && !header.value.empty()) {
+        return ' ';  // "#separator: " names the blank itself
+    }
+    const std::optional<char> separator = separatorNamed(value);
+    if (!separator) {
+        throw DeckError(header.line, std::nullopt,
+                        "the separator \"" + std::string(value) + "\" cannot be used");
+    }
+    return *separator;
+}
+
+bool htmlOf(const HeaderLine& header) {
+    const std::string value = lowerAscii(trimmedBlanks(header.value));
+    if (value != "true" && value != "false") {
+        throw DeckError(header.line, std::nullopt, "#html: takes true or false");
+    }
+    return value == "true";
+}
+
+std::size_t columnIndexOf(const HeaderLine& header) {
+    const std::string_view value = trimmedBlanks(header.value);
+    int column = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), column);
+    if (error != std::errc{} || end != value.data() + value.size() || column < 1) {
+        throw DeckError(header.line, std::nullopt,
+                        "#" + header.key + ": takes a column number from 1");
+    }
+    return static_cast<std::size_t>(column - 1);
+}
+
+void apply(const HeaderLine& header, AnkiHeader& result) {
+    if (header.key == "separator") {
+        result.separator = separatorOf(header);
+    } else if (header.key == "html") {
+        result.html = htmlOf(header);
+    } else if (header.key == "deck") {
+        result.deck = std::string(trimmedBlanks(header.value));
+    } else if (header.key == "notetype") {
+        result.noteType = std::string(trimmedBlanks(header.value));
+    } else if (header.key == "tags") {
+        result.tags = std::string(trimmedBlanks(header.value));
+    }
+    for (const auto& [key, role] : roleKeys) {
+        if (header.key == key) {
+            result.roleColumns.emplace_back(columnIndexOf(header), role);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<char> separatorNamed(std::string_view value) {
+    const std::string name = lowerAscii(value);
+    for (const auto& [separatorName, separator] : separatorNames) {
+        if (name == separatorName) {
+            return separator;
+        }
+    }
+    const bool usable = value.size() == 1 && value[0] != '"' &&
+                        static_cast<unsigned char>(value[0]) < 0x80;
+    return usable ? std::optional<char>(value[0]) : std::nullopt;
+}
+
+bool isAnkiHeaderLine(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (!line.starts_with('#') || colon == std::string_view::npos) {
+        return false;
+    }
+    const std::string key = lowerAscii(line.substr(1, colon - 1));
+    return std::find(knownKeys.begin(), knownKeys.end(), key) != knownKeys.end();
+}
+
+AnkiHeader readAnkiHeader(std::string_view text) {
+    AnkiHeader result;
+    std::optional<HeaderLine> columns;
+    std::size_t start = 0;
+    int line = 1;
+    while (start < text.size() && text[start] == '#') {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const std::size_t end = newline > start && text[newline - 1] == '\r' ? newline - 1
+                                                                               : newline;
+        if (std::optional<HeaderLine> header = splitHeaderLine(text, start, end, line)) {
+            if (header->key == "columns") {
+                columns = header;
+            }
+            apply(*header, result);
+        }
+        start = std::min(newline + 1, text.size());
+        ++line;
+    }
+    if (columns) {
+        // Read last, since the names are split at the separator, which may come after them.
+        RecordDialect dialect{result.separator, Quoting::rfc4180, false};
+        for (const std::string& name :
+             splitFields(text.substr(0, columns->end), columns->valueOffset, dialect)) {
+            result.columnNames.emplace_back(trimmedBlanks(name));
+        }
+        result.columnNamesLine = columns->line;
+    }
+    result.bodyOffset = start;
+    return result;
+}
+
+}  // namespace wordlark

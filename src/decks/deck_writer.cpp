@@ -1,0 +1,117 @@
+#include "decks/deck_writer.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace wordlark {
+namespace {
+
+constexpr std::string_view lineBreaks = "\r\n";
+constexpr std::string_view tabAndLineBreaks = "\t\r\n";
+
+// Every character a format treats apart is an ASCII punctuation or control character, below 64:
+// a set of them fits in the bits of one word, and a field is looked at in one pass.
+using CharacterSet = std::uint64_t;
+
+constexpr CharacterSet setOf(std::string_view characters) {
+    CharacterSet set = 0;
+    for (const char c : characters) {
+        set |= CharacterSet{1} << static_cast<unsigned char>(c);
+    }
+    return set;
+}
+
+bool holdsAnyOf(std::string_view field, CharacterSet set) {
+    return std::ranges::any_of(field, [set](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 64 && ((set >> byte) & 1) != 0;
+    });
+}
+
+}  // namespace
+
+DeckWriter::DeckWriter(std::string_view title, DeckFormat format) : format_(format) {
+    if (format_ == DeckFormat::anki) {
+        text_ += "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:";
+        addBlanked(title, lineBreaks);
+        text_ += '\n';
+    }
+}
+
+void DeckWriter::add(std::string_view question, std::string_view answer) {
+    addField(question, true);
+    text_ += format_ == DeckFormat::csv ? ',' : '\t';
+    addField(answer, false);
+    text_ += '\n';
+}
+
+WrittenDeck DeckWriter::finished() {
+    WrittenDeck deck{std::exchange(text_, {}), blankedTexts_};
+    blankedTexts_ = 0;
+    return deck;
+}
+
+void DeckWriter::addField(std::string_view text, bool first) {
+    const bool hash = first && text.starts_with('#');
+    if (format_ == DeckFormat::tsv) {
+        const bool readsAsQuoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+        if (!hash && !readsAsQuoted) {
+            addBlanked(text, tabAndLineBreaks);
+            return;
+        }
+        const std::size_t start = text_.size();
+        addBlanked(text, tabAndLineBreaks);
+        const std::string plain = text_.substr(start);
+        text_.resize(start);
+        addQuoted(plain);
+        return;
+    }
+    const bool needsQuotes =
+        format_ == DeckFormat::csv
+            ? holdsAnyOf(text, setOf(",\"\r\n")) || text.starts_with(' ') || text.ends_with(' ')
+            : holdsAnyOf(text, setOf("\t\"\r\n"));
+    if (hash || needsQuotes) {
+        addQuoted(text);
+    } else {
+        text_ += text;
+    }
+}
+
+// unheld holds CR and LF, and a CR LF is one line break, so one blank.
+void DeckWriter::addBlanked(std::string_view text, std::string_view unheld) {
+    if (!holdsAnyOf(text, setOf(unheld))) {
+        text_ += text;
+        return;
+    }
+    ++blankedTexts_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        text_ += unheld.find(text[i]) != std::string_view::npos ? ' ' : text[i];
+    }
+}
+
+void DeckWriter::addQuoted(std::string_view text) {
+    text_ += '"';
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"')) {
+        text_ += text.substr(0, quote + 1);
+        text_ += '"';
+        text.remove_prefix(quote + 1);
+    }
+    text_ += text;
+    text_ += '"';
+}
+
+WrittenDeck writeDeck(const std::vector<DeckEntry>& entries, std::string_view title,
+                      DeckFormat format) {
+    DeckWriter writer(title, format);
+    for (const DeckEntry& entry : entries) {
+        writer.add(entry.question, entry.answer);
+    }
+    return writer.finished();
+}
+
+}  // namespace wordlark

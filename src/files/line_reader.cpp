@@ -1,0 +1,252 @@
+#include "files/line_reader.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "files/failure.hpp"
+#include "files/line_bytes.hpp"
+#include "files/plain_lines.hpp"
+#include "files/retry_interrupted.hpp"
+
+namespace wordlark {
+
+namespace {
+
+using namespace lineBytes;
+constexpr std::size_t firstPieceAfterSeek = 4 * 1024;
+
+// The bytes that are not simply taken into the line.
+constexpr std::array<bool, 256> ruledBytes = [] {
+    std::array<bool, 256> ruled{};
+    for (const char byte : {nul, lineFeed, carriageReturn, endOfData}) {
+        ruled[static_cast<unsigned char>(byte)] = true;
+    }
+    return ruled;
+}();
+
+// Loads the next piece of the file; false when the data have ended.
+bool refill(LineReader& reader, const std::source_location& where) {
+    if (reader.dataEnded || reader.descriptor < 0) {
+        reader.dataEnded = true;
+        return false;
+    }
+    if (reader.beforeEachPiece) {
+        reader.beforeEachPiece();
+    }
+    reader.bufferOffset += reader.filled;
+    if (!reader.buffer || reader.capacity != reader.bufferSize) {
+        reader.buffer = makeReadBytes(reader.bufferSize);
+        reader.capacity = reader.bufferSize;
+    }
+    const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
+    reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
+    // At the reader's own offset, so that a seek costs no system call of its own.
+    const ssize_t count = retryInterrupted([&] {
+        return pread(reader.descriptor, reader.buffer.get(), pieceSize,
+                     static_cast<off_t>(reader.bufferOffset));
+    });
+    if (count < 0) {
+        throw StorageError(failureOfError(errno), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = static_cast<std::size_t>(count);
+    reader.dataEnded = count == 0;
+    return !reader.dataEnded;
+}
+
+bool hasByte(LineReader& reader, const std::source_location& where) {
+    return reader.position < reader.filled || refill(reader, where);
+}
+
+// A line longer than the limit keeps its first 32767 characters; the rest is still read up to
+// the line end but dropped, so that no line can make the program hold more than that.
+void appendCapped(LineReader& reader, std::string& line, const char* bytes, std::size_t count) {
+    const std::size_t room = maxLineLength - std::min(line.size(), maxLineLength);
+    if (count > room) {
+        reader.cutLine = true;
+    }
+    line.append(bytes, std::min(count, room));
+}
+
+// Whether the part of the file not loaded yet holds a CR, read beside the buffer so that the
+// reading goes on where it stood.
+bool restOfFileHoldsCarriageReturn(LineReader& reader, const std::source_location& where) {
+    if (reader.descriptor < 0) {
+        return false;
+    }
+    auto offset = static_cast<off_t>(reader.bufferOffset + reader.filled);
+    std::vector<char> piece(fileBufferSize);
+    for (;;) {
+        if (reader.beforeEachPiece) {
+            reader.beforeEachPiece();
+        }
+        const ssize_t count = retryInterrupted(
+            [&] { return pread(reader.descriptor, piece.data(), piece.size(), offset); });
+        if (count < 0) {
+            throw StorageError(failureOfError(errno), reader.fileName, where);
+        }
+        if (count == 0) {
+            return false;
+        }
+        if (std::memchr(piece.data(), carriageReturn, static_cast<std::size_t>(count)) != nullptr) {
+            return true;
+        }
+        offset += count;
+    }
+}
+
+// Decided at the first LF: files that hold a CR, which are all the files DOS and this program
+// write, never need the look ahead.
+bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
+    if (!reader.lineFeedEndsLines) {
+        const char* const loaded = reader.buffer.get() + reader.filled;
+        const bool holdsCarriageReturn =
+            reader.sawCarriageReturn ||
+            std::find(loaded - (reader.filled - reader.position), loaded, carriageReturn) != loaded ||
+            restOfFileHoldsCarriageReturn(reader, where);
+        reader.lineFeedEndsLines = !holdsCarriageReturn;
+    }
+    return *reader.lineFeedEndsLines;
+}
+
+// The fast pace of skipLines from a line start within the loaded buffer, over lines that end
+// before `stopAt`; returns the lines gone past.
+std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart,
+                             std::uint64_t stopAt) {
+    // The bytes from `stopAt` on are as good as not loaded yet.
+    const std::size_t usable =
+        stopAt - reader.bufferOffset < reader.filled
+            ? static_cast<std::size_t>(stopAt - reader.bufferOffset)
+            : reader.filled;
+    const PlainLines plain =
+        passPlainLines(reader.buffer.get(), usable, reader.position, most, markStart);
+    if (plain.lines > 0) {
+        reader.position = plain.end;
+        reader.sawCarriageReturn = true;
+    }
+    return plain.lines;
+}
+
+}  // namespace
+
+void startReading(LineReader& reader, int descriptor, std::string fileName) {
+    reader.descriptor = descriptor;
+    reader.fileName = std::move(fileName);
+    reader.pieceSize = fileBufferSize;
+    reader.position = 0;
+    reader.filled = 0;
+    reader.bufferOffset = 0;
+    reader.dataEnded = false;
+    reader.sawCarriageReturn = false;
+    reader.lineFeedEndsLines.reset();
+    reader.cutLine = false;
+}
+
+void readInPiecesOf(LineReader& reader, std::size_t size) {
+    reader.bufferSize = std::max<std::size_t>(size, 1);
+}
+
+void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
+                std::optional<std::uint64_t> wanted, const std::source_location& where) {
+    // The reads go to the file at the reader's offset: one that the file cannot have is refused
+    // here, as a seek to it would be.
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        throw StorageError(failureOfError(EINVAL), reader.fileName, where);
+    }
+    reader.position = 0;
+    reader.filled = 0;
+    reader.bufferOffset = offset;
+    reader.dataEnded = false;
+    // From a noted line start a few lines are wanted: a long reading soon reaches full pieces.
+    reader.pieceSize =
+        wanted ? static_cast<std::size_t>(std::min<std::uint64_t>(*wanted, fileBufferSize - 1)) + 1
+               : firstPieceAfterSeek;
+    // What ends a line is a property of the whole file: a look at the part from `offset` on
+    // could miss a CR before it.
+    reader.sawCarriageReturn = false;
+    reader.lineFeedEndsLines = lineFeedEndsLines;
+}
+
+void startReadingBytes(LineReader& reader, std::string_view bytes, std::string fileName) {
+    startReading(reader, -1, std::move(fileName));
+    reader.buffer = makeReadBytes(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), reader.buffer.get());
+    reader.capacity = bytes.size();
+    reader.filled = bytes.size();
+}
+
+bool atEndOfData(LineReader& reader, const std::source_location& where) {
+    if (!hasByte(reader, where)) {
+        return true;
+    }
+    if (reader.buffer.get()[reader.position] == endOfData) {
+        reader.dataEnded = true;
+    }
+    return reader.dataEnded;
+}
+
+// "Directly after" is meant byte for byte: a NUL between an LF and a CR, or between a CR and an
+// LF, separates them although the NUL itself is dropped.
+std::string readNextLine(LineReader& reader, const std::source_location& where) {
+    std::string line;
+    bool afterLineFeedInLine = false;
+    while (!reader.dataEnded && hasByte(reader, where)) {
+        const char* const start = reader.buffer.get() + reader.position;
+        const char* const stop = reader.buffer.get() + reader.filled;
+        const char* const ruled = std::find_if(
+            start, stop, [](char byte) { return ruledBytes[static_cast<unsigned char>(byte)]; });
+        if (ruled != start) {
+            appendCapped(reader, line, start, static_cast<std::size_t>(ruled - start));
+            reader.position += static_cast<std::size_t>(ruled - start);
+            afterLineFeedInLine = false;
+            continue;
+        }
+        const char byte = *ruled;
+        if (byte == endOfData) {
+            // Left unread: whatever follows it is never read.
+            reader.dataEnded = true;
+            break;
+        }
+        ++reader.position;
+        if (byte == carriageReturn) {
+            reader.sawCarriageReturn = true;
+        }
+        if (byte == lineFeed && lineFeedEndsLines(reader, where)) {
+            break;
+        }
+        if (byte == carriageReturn && !afterLineFeedInLine) {
+            if (hasByte(reader, where) && reader.buffer.get()[reader.position] == lineFeed) {
+                ++reader.position;
+            }
+            break;
+        }
+        if (byte != nul) {
+            appendCapped(reader, line, &byte, 1);
+        }
+        afterLineFeedInLine = byte == lineFeed;
+    }
+    return line;
+}
+
+SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
+                       const std::source_location& where, std::uint64_t stopAt) {
+    SkippedLines skipped;
+    while (skipped.lines < most && nextByteOffset(reader) < stopAt &&
+           !atEndOfData(reader, where)) {
+        const std::uint64_t plain =
+            skipPlainLines(reader, most - skipped.lines, mark.front(), stopAt);
+        skipped.lines += plain;
+        if (plain == 0) {
+            skipped.marked += readNextLine(reader, where).starts_with(mark) ? 1 : 0;
+            skipped.lines += 1;
+        }
+    }
+    return skipped;
+}
+
+}  // namespace wordlark

@@ -1,0 +1,271 @@
+#include "files/replacement_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "files/file_buffer_size.hpp"
+#include "files/failure.hpp"
+#include "files/file_names.hpp"
+#include "files/retry_interrupted.hpp"
+#include "files/staging_names.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// What open(2) would give a file it creates: 0666 less the umask, which can only be read by
+// setting it (the program has a single thread).
+mode_t newFilePermissions() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool lacksAnonymousFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// The part of a start that only looks: what the target is and how it must be rewritten.
+struct TargetPlan {
+    Replacement replacement;
+    std::optional<Failure> failure;
+};
+
+TargetPlan planReplacement(std::string_view name) {
+    const ResolvedName resolved = resolveFileName(name);
+    if (resolved.failure) {
+        return {{}, resolved.failure};
+    }
+    Replacement replacement;
+    replacement.targetName = resolved.name;
+    const char* const target = replacement.targetName.c_str();
+    // Both the staged copy and the rename need the directory.
+    if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return {{}, failureOfError(errno)};
+    }
+    struct stat link {};
+    if (lstat(target, &link) != 0) {
+        if (errno != ENOENT) {
+            return {{}, failureOfError(errno)};
+        }
+        replacement.permissions = newFilePermissions();
+        return {replacement, std::nullopt};
+    }
+    struct stat status {};
+    if (stat(target, &status) != 0) {
+        return {{}, failureOfError(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {{}, Failure::pathFileAccessError};
+    }
+    // Replacing a write-protected file is refused as writing it would be.
+    if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) {
+        return {{}, failureOfError(errno)};
+    }
+    replacement.permissions = status.st_mode & 07777;
+    replacement.owner = status.st_uid;
+    replacement.group = status.st_gid;
+    replacement.inPlace = S_ISLNK(link.st_mode) || status.st_nlink > 1;
+    return {replacement, std::nullopt};
+}
+
+// The staged copy starts out readable by its user only; it gets the file's permissions when it
+// is complete.
+std::optional<Failure> openStagedCopy(Replacement& replacement) {
+    if (canNameAnonymousFiles()) {
+        replacement.descriptor = retryInterrupted(
+            [] { return open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
+        if (replacement.descriptor >= 0) {
+            return std::nullopt;
+        }
+        if (!lacksAnonymousFiles(errno)) {
+            return failureOfError(errno);
+        }
+    }
+    removeStaleStagingFiles();
+    replacement.descriptor = createNamedStagingFile(replacement.temporaryName);
+    if (replacement.descriptor < 0) {
+        return failureOfError(errno);
+    }
+    return std::nullopt;
+}
+
+// A renamed copy keeps the old file's owner only if the program may give it away; where it
+// may not, the file is written in place, which keeps it.
+void keepOwner(Replacement& replacement) {
+    const bool sameOwner = replacement.owner == geteuid() && replacement.group == getegid();
+    if (replacement.inPlace || replacement.owner == static_cast<uid_t>(-1) || sameOwner) {
+        return;
+    }
+    if (fchown(replacement.descriptor, replacement.owner, replacement.group) != 0) {
+        replacement.inPlace = true;
+    }
+}
+
+std::optional<Failure> syncCopy(const Replacement& replacement) {
+    if (retryInterrupted([&] { return fsync(replacement.descriptor); }) != 0) {
+        return failureOfError(errno);
+    }
+    return std::nullopt;
+}
+
+// Some file systems cannot sync a directory (EINVAL); the rename is then as durable as they
+// make it.
+std::optional<Failure> syncCurrentDirectory() {
+    const int directory =
+        retryInterrupted([] { return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (directory < 0) {
+        return failureOfError(errno);
+    }
+    const int result = retryInterrupted([&] { return fsync(directory); });
+    const int error = errno;
+    close(directory);
+    if (result != 0 && error != EINVAL) {
+        return failureOfError(error);
+    }
+    return std::nullopt;
+}
+
+bool isStill(const char* target, const std::optional<FileIdentity>& expected) {
+    struct stat status {};
+    return !expected || (stat(target, &status) == 0 && identityOfStatus(status) == *expected);
+}
+
+CommitOutcome renameOver(const Replacement& replacement,
+                         const std::optional<FileIdentity>& expected) {
+    std::optional<Failure> failure = syncCopy(replacement);
+    if (!failure && fchmod(replacement.descriptor, replacement.permissions) != 0) {
+        failure = failureOfError(errno);
+    }
+    std::string temporaryName = replacement.temporaryName;
+    if (!failure && temporaryName.empty()) {
+        temporaryName = nameAnonymousFile(replacement.descriptor, failure).value_or("");
+    }
+    if (const auto closing = closeDescriptor(replacement.descriptor); !failure) {
+        failure = closing;
+    }
+    const char* const target = replacement.targetName.c_str();
+    const bool changed = !failure && !isStill(target, expected);
+    if (!failure && !changed && std::rename(temporaryName.c_str(), target) != 0) {
+        failure = failureOfError(errno);
+    }
+    if (failure || changed) {
+        if (!temporaryName.empty()) {
+            unlink(temporaryName.c_str());
+        }
+        return {failure, changed};
+    }
+    // The new content is in place; a failure here only says that it might not survive a crash.
+    return {syncCurrentDirectory(), false};
+}
+
+std::optional<Failure> copyAll(int from, int to, off_t size) {
+    std::vector<char> piece(fileBufferSize);
+    for (off_t offset = 0; offset < size;) {
+        const ssize_t count =
+            retryInterrupted([&] { return pread(from, piece.data(), piece.size(), offset); });
+        if (count <= 0) {
+            return count < 0 ? failureOfError(errno) : Failure::deviceIOError;
+        }
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t written = retryInterrupted([&] {
+                return pwrite(to, piece.data() + done, static_cast<std::size_t>(count - done),
+                              offset + done);
+            });
+            if (written < 0) {
+                return failureOfError(errno);
+            }
+            done += written;
+        }
+        offset += count;
+    }
+    return std::nullopt;
+}
+
+// The staged copy is complete before the file is touched, and the room it needs is taken first,
+// so that a full disk stops the rewrite before the file holds a part of the new content.
+std::optional<Failure> writeInPlace(const Replacement& replacement, int target) {
+    const off_t size = lseek(replacement.descriptor, 0, SEEK_END);
+    if (size < 0) {
+        return failureOfError(errno);
+    }
+    if (size > 0) {
+        const int reserved = posix_fallocate(target, 0, size);
+        if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
+            return failureOfError(reserved);
+        }
+    }
+    if (const auto failure = copyAll(replacement.descriptor, target, size)) {
+        return failure;
+    }
+    if (ftruncate(target, size) != 0 || retryInterrupted([&] { return fsync(target); }) != 0) {
+        return failureOfError(errno);
+    }
+    return std::nullopt;
+}
+
+CommitOutcome rewriteInPlace(const Replacement& replacement,
+                             const std::optional<FileIdentity>& expected) {
+    std::optional<Failure> failure = syncCopy(replacement);
+    bool changed = false;
+    if (!failure) {
+        const int target = retryInterrupted([&] {
+            return open(replacement.targetName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        });
+        struct stat status {};
+        if (target < 0) {
+            failure = failureOfError(errno);
+        } else if (fstat(target, &status) != 0 || !S_ISREG(status.st_mode)) {
+            failure = Failure::pathFileAccessError;
+        } else if (expected && identityOfStatus(status) != *expected) {
+            changed = true;
+        } else {
+            failure = writeInPlace(replacement, target);
+        }
+        if (target >= 0) {
+            if (const auto closing = closeDescriptor(target); !failure) {
+                failure = closing;
+            }
+        }
+    }
+    discardReplacement(replacement);
+    return {failure, changed};
+}
+
+}  // namespace
+
+std::optional<Failure> replacementRefusal(std::string_view name) {
+    return planReplacement(name).failure;
+}
+
+ReplacementStart startReplacement(std::string_view name) {
+    TargetPlan plan = planReplacement(name);
+    if (plan.failure) {
+        return {{}, plan.failure};
+    }
+    if (const auto failure = openStagedCopy(plan.replacement)) {
+        return {{}, failure};
+    }
+    keepOwner(plan.replacement);
+    return {plan.replacement, std::nullopt};
+}
+
+CommitOutcome commitReplacement(const Replacement& replacement,
+                                const std::optional<FileIdentity>& expected) {
+    return replacement.inPlace ? rewriteInPlace(replacement, expected)
+                               : renameOver(replacement, expected);
+}
+
+void discardReplacement(const Replacement& replacement) {
+    close(replacement.descriptor);
+    if (!replacement.temporaryName.empty()) {
+        unlink(replacement.temporaryName.c_str());
+    }
+}
+
+}  // namespace wordlark

@@ -1,0 +1,53 @@
+#pragma once
+// The history file's lines: one per judged question, tab-separated, the texts in UTF-8.
+//
+// time  run  file  title  run size  entry  question  right
+//
+// The time is ISO 8601 local time with its offset from UTC; the run is an id that the lines of
+// one test share, so that tests taken at once by two programs can be told apart; the file is the
+// test file's absolute path; the run size is how many entries that test asks (a test broken off
+// has fewer lines than that); the entry is the number the entry line begins with; right is 1 or
+// 0. A backslash, tab, line feed or carriage return in a text is written \\, \t, \n or \r.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wordlark {
+
+struct HistoryRecord {
+    std::string time;
+    std::string run;
+    std::string file;
+    std::string title;
+    int runSize = 0;
+    std::string entry;
+    std::string question;
+    bool right = false;
+
+    bool operator==(const HistoryRecord&) const = default;
+};
+
+// The line, its line feed included.
+std::string historyLine(const HistoryRecord& record);
+
+// A line without its line feed; none for a line that is not one of ours (a line cut short by a
+// full disk, or written by a later version with more fields).
+std::optional<HistoryRecord> parseHistoryLine(std::string_view line);
+
+// Reading the history file back, for the verbs that report on it.
+
+// Thrown when the history exists but cannot be read; what() is "PATH: reason".
+class HistoryUnreadable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The records in the order they were appended. A missing file is an empty history; lines that
+// do not parse are passed over.
+std::vector<HistoryRecord> readHistory(const std::filesystem::path& file);
+
+}  // namespace wordlark

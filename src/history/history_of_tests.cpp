@@ -1,0 +1,68 @@
+#include "history/history_of_tests.hpp"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "history/iso_time.hpp"
+#include "text/code_page.hpp"
+#include "tst/tst_listing.hpp"
+#include "files/text_file.hpp"
+
+namespace wordlark {
+
+namespace {
+
+// Unique enough that two programs starting a test in the same second never share one.
+std::string newRunId() {
+    std::random_device source;
+    const unsigned long long id = (static_cast<unsigned long long>(source()) << 32) | source();
+    std::array<char, 17> text{};
+    std::snprintf(text.data(), text.size(), "%016llx", id);
+    return text.data();
+}
+
+std::string titleBytesOf(std::string_view testFileName) {
+    TextReader file(testFileName);
+    if (file.atEnd()) {
+        return {};
+    }
+    const std::string first = file.readLine();
+    return isHeaderLine(first) ? titleOf(first) : std::string();
+}
+
+}  // namespace
+
+TestHistory::TestHistory(const CodePage& codePage) : codePage_(codePage) {}
+
+TestHistory::TestHistory(const CodePage& codePage, std::filesystem::path file)
+    : codePage_(codePage), appender_(std::make_unique<HistoryAppender>(std::move(file))) {}
+
+std::optional<std::string> TestHistory::problem() const {
+    return appender_ ? appender_->problem() : std::nullopt;
+}
+
+TestRecord::TestRecord(TestHistory& history, std::string_view testFileName, int runSize)
+    : history_(history) {
+    if (!history_.kept()) {
+        return;
+    }
+    line_.run = newRunId();
+    line_.file = testFilePath(testFileName).string();
+    line_.title = utf8Of(history_.codePage_, titleBytesOf(testFileName));
+    line_.runSize = runSize;
+}
+
+void TestRecord::recordJudged(const TestEntry& entry, bool right) {
+    if (!history_.kept()) {
+        return;
+    }
+    line_.time = isoLocalTime(std::time(nullptr));
+    line_.entry = utf8Of(history_.codePage_, entry.number);
+    line_.question = utf8Of(history_.codePage_, entry.question);
+    line_.right = right;
+    history_.appender_->append(historyLine(line_));
+}
+
+}  // namespace wordlark

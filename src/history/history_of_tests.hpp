@@ -1,0 +1,49 @@
+#pragma once
+// The history of the tests taken in one run of the program, and what each test records in it:
+// a line per judged question, appended as the question is judged.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/code_page.hpp"
+#include "history/history_appender.hpp"
+#include "history/history_line.hpp"
+#include "tst/tst_format.hpp"
+
+namespace wordlark {
+
+class TestHistory {
+public:
+    // A history that keeps nothing.
+    explicit TestHistory(const CodePage& codePage);
+    // Texts go to `file` in UTF-8 through the code page.
+    TestHistory(const CodePage& codePage, std::filesystem::path file);
+
+    bool kept() const { return appender_ != nullptr; }
+    // Why the history could not be written, for a notice once the terminal is given back.
+    std::optional<std::string> problem() const;
+
+private:
+    friend class TestRecord;
+
+    const CodePage& codePage_;
+    std::unique_ptr<HistoryAppender> appender_;
+};
+
+class TestRecord {
+public:
+    // A test of `runSize` entries on the file of that name (as the chooser gives it), told of
+    // each question as it is judged.
+    TestRecord(TestHistory& history, std::string_view testFileName, int runSize);
+
+    void recordJudged(const TestEntry& entry, bool right);
+
+private:
+    TestHistory& history_;
+    HistoryRecord line_;  // the fields every line of this test shares
+};
+
+}  // namespace wordlark

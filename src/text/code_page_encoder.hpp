@@ -1,0 +1,60 @@
+#pragma once
+// Text from the world outside (UTF-8, already NFC) made into the bytes of a test file in one
+// code page, refusing what the file or the input field could not hold.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "text/code_page.hpp"
+#include "text/iconv_converter.hpp"
+
+namespace wordlark {
+
+// A character that has no byte in the page, or whose byte the program's input field could never
+// have taken (codes 0 to 27: byte 1 separates the parts of an entry line).
+class UnencodableCharacter : public std::runtime_error {
+public:
+    UnencodableCharacter(char32_t character, int column, const std::string& reason);
+
+    char32_t character() const { return character_; }
+    int column() const { return column_; }  // from 1, in characters of the text
+
+private:
+    char32_t character_;
+    int column_;
+};
+
+class CodePageEncoder {
+public:
+    // With `transliterate`, a character the page lacks is spelled by iconv's transliteration
+    // in a UTF-8 locale ("e" for "ě" where the page has no "ě"); a spelling that holds "?" is
+    // no spelling.
+    CodePageEncoder(const CodePage& page, bool transliterate);
+
+    // The glyphs of bytes 28-31 and 127 (∟ ↔ ▲ ▼ ⌂) give those bytes, since the input field
+    // takes them and a file exported from this program holds them so. Throws
+    // UnencodableCharacter.
+    std::string bytesOf(std::string_view utf8);
+
+    // Characters spelled by transliteration so far.
+    int replacements() const { return replacements_; }
+
+private:
+    // The byte that shows as `character`, the pictures of bytes 1-31 and 127 included.
+    std::optional<std::uint8_t> shownByte(char32_t character) const;
+    void appendByteOrSpelling(std::string& bytes, char32_t character, int column);
+
+    const CodePage& page_;
+    std::unordered_map<char32_t, std::uint8_t> bytesOfGlyphs_;
+    std::optional<IconvConverter> transliterator_;
+    int replacements_ = 0;
+};
+
+// "U+20AC "€"", for messages about one character.
+std::string describedCharacter(char32_t character);
+
+}  // namespace wordlark

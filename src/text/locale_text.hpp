@@ -1,0 +1,22 @@
+#pragma once
+// A code page's bytes as text in the encoding of the current locale (after setlocale), and
+// back: the file system holds names in the locale's encoding, the screen and the listing in the
+// page's bytes. Bytes and characters 0-127 are ASCII here, as in a name on the PC.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/code_page.hpp"
+
+namespace wordlark {
+
+// None when the locale has no character for one of the bytes' glyphs, or the page leaves one of
+// the bytes unmapped.
+std::optional<std::string> localeTextOf(const CodePage& page, std::string_view bytes);
+
+// Each character the page lacks, and each byte that begins no character of the locale, becomes
+// '?', as a DOS listing shows a name it cannot show.
+std::string pageTextOf(const CodePage& page, std::string_view localeText);
+
+}  // namespace wordlark

@@ -1,0 +1,100 @@
+#include "text/utf8_text.hpp"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace wordlark {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Eight bytes at a time while they are ASCII, as most of a deck is.
+std::size_t asciiPrefixLength(std::string_view text, std::size_t from) {
+    std::size_t offset = from;
+    for (std::uint64_t word = 0; offset + sizeof word <= text.size(); offset += sizeof word) {
+        std::memcpy(&word, text.data() + offset, sizeof word);
+        if ((word & 0x8080808080808080U) != 0) {
+            break;
+        }
+    }
+    while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
+        ++offset;
+    }
+    return offset - from;
+}
+
+
+std::optional<std::size_t> firstInvalidOffset(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        offset += asciiPrefixLength(text, offset);
+        if (offset == text.size()) {
+            break;
+        }
+        utf8proc_int32_t codePoint = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(
+            bytes + offset, static_cast<utf8proc_ssize_t>(text.size() - offset), &codePoint);
+        if (length <= 0) {
+            return offset;
+        }
+        offset += static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(byteOrderMark)) {
+        text.remove_prefix(byteOrderMark.size());
+    }
+    return text;
+}
+
+TextPosition positionOf(std::string_view text, std::size_t offset) {
+    TextPosition position;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if (!isContinuationByte(text[i])) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+void requireValidUtf8(std::string_view text) {
+    if (const std::optional<std::size_t> offset = firstInvalidOffset(text)) {
+        throw DeckError(positionOf(text, *offset), "invalid UTF-8");
+    }
+}
+
+std::string composedNfc(std::string text) {
+    requireValidUtf8(text);
+    if (std::ranges::none_of(text, [](char c) {
+            return static_cast<unsigned char>(c) >= firstLeadPastLatin;
+        })) {
+        return text;
+    }
+    utf8proc_uint8_t* composed = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                     static_cast<utf8proc_ssize_t>(text.size()), &composed,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(composed, &std::free);
+    if (length < 0) {
+        throw DeckError(std::nullopt, std::nullopt, utf8proc_errmsg(length));
+    }
+    return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+}
+
+}  // namespace wordlark

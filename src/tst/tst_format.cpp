@@ -1,0 +1,175 @@
+#include "tst/tst_format.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "files/file_buffer_size.hpp"
+#include "tst/plain_run_ahead.hpp"
+#include "files/text_file.hpp"
+
+namespace wordlark {
+
+namespace {
+
+constexpr std::size_t titleStart = headerPrefix.size();
+constexpr std::size_t numberLength = 3;
+constexpr std::size_t prefixLength = 4;
+constexpr std::size_t listedNameWidth = 12;
+
+// "000" in front of the digits, the last three characters kept.
+std::string lastThreeOf(const std::string& digits) {
+    const std::string padded = "000" + digits;
+    return padded.substr(padded.size() - numberLength);
+}
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The last three hexadecimal digits, as HEX$ gives them with "000" in front.
+std::string entryNumberText(int ordinal) {
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    const auto value = static_cast<unsigned>(ordinal);
+    return {hexDigits[(value >> 8) & 0xF], hexDigits[(value >> 4) & 0xF], hexDigits[value & 0xF]};
+}
+
+std::string promptNumberText(int ordinal) { return lastThreeOf(std::to_string(ordinal)); }
+
+std::string formatEntry(int ordinal, std::string_view question, std::string_view answer) {
+    std::string line = entryNumberText(ordinal);
+    line.reserve(prefixLength + question.size() + 1 + answer.size());
+    line += ' ';
+    line += question;
+    line += entrySeparator;
+    line += answer;
+    return line;
+}
+
+// Lines the program never writes are split without complaint: a line shorter than four
+// characters gives what it has as prefix and number and an empty question and answer; a line
+// without a separator is all question with an empty answer. The question starts at the fifth
+// character whatever the first four hold, so prefix + question + separator + answer rebuilds
+// every line that has a separator from its fifth character on.
+TestEntry parseEntry(std::string_view line) {
+    TestEntry entry;
+    entry.prefix = line.substr(0, prefixLength);
+    entry.number = line.substr(0, numberLength);
+    if (line.size() <= prefixLength) {
+        return entry;
+    }
+    const std::string_view rest = line.substr(prefixLength);
+    const std::size_t separator = rest.find(entrySeparator);
+    entry.question = rest.substr(0, separator);
+    if (separator != std::string_view::npos) {
+        entry.answer = rest.substr(separator + 1);
+    }
+    return entry;
+}
+
+std::optional<int> entryOrdinalOf(std::string_view line) {
+    if (line.size() < numberLength) {
+        return std::nullopt;
+    }
+    int ordinal = 0;
+    for (const char c : line.substr(0, numberLength)) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        ordinal = ordinal * 16 + digit;
+    }
+    return ordinal;
+}
+
+std::string titleOf(std::string_view headerLine) {
+    return headerLine.size() <= titleStart ? std::string() : std::string(headerLine.substr(titleStart));
+}
+
+std::string listingRow(std::string_view fileName, std::string_view headerLine) {
+    std::string row(fileName);
+    row.append(8, ' ');
+    row.resize(std::min(row.size(), listedNameWidth));
+    return row + " - " + titleOf(headerLine);
+}
+
+namespace {
+
+// Among the processors this process may run on, not just those the machine has.
+bool aProcessorToSpare() {
+    cpu_set_t processors;
+    return sched_getaffinity(0, sizeof processors, &processors) == 0 &&
+           CPU_COUNT(&processors) >= 2;
+}
+
+void startSecondHalf(std::optional<PlainRunAhead>& run, TextReader& testFile, std::uint64_t size,
+                     const SecondHalf& secondHalf) {
+    if (size < secondHalf.smallestFile || !aProcessorToSpare()) {
+        return;
+    }
+    const std::optional<std::uint64_t> start = lineStartAfter(testFile.descriptor(), size / 2);
+    if (!start || *start < testFile.nextLineOffset()) {
+        return;
+    }
+    try {
+        run.emplace(testFile.descriptor(), testFile.name(), *start, headerMark.front(),
+                    secondHalf.beforeLines);
+    } catch (const std::system_error&) {
+        // No thread to be had: the count goes on alone.
+    }
+}
+
+}  // namespace
+
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines,
+                    const SecondHalf* secondHalf) {
+    int entries = 0;
+    // The large pieces of a pass, but no larger buffer than the file fills: a small test keeps
+    // the memory of a question's reading.
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(testFile.identity().size, 0));
+    testFile.readInPiecesOf(std::clamp(size, fileBufferSize, passBufferSize));
+    std::optional<PlainRunAhead> secondHalfRun;
+    if (secondHalf != nullptr) {
+        startSecondHalf(secondHalfRun, testFile, size, *secondHalf);
+    }
+    constexpr std::uint64_t nowhere = std::numeric_limits<std::uint64_t>::max();
+    // An empty file simply holds no entries.
+    while (!testFile.atEnd()) {
+        std::uint64_t lines =
+            beforeLines ? beforeLines(testFile.nextLineOffset(), entries) : nowhere;
+        while (lines > 0 && !testFile.atEnd()) {
+            const std::uint64_t runStart = secondHalfRun ? secondHalfRun->start() : nowhere;
+            const SkippedLines skipped = testFile.skipLines(lines, headerMark, runStart);
+            entries += static_cast<int>(skipped.lines - skipped.marked);
+            lines -= skipped.lines;
+            if (testFile.nextLineOffset() < runStart) {
+                continue;
+            }
+            // Here the count of the first half either meets the second at its start or has gone
+            // past it inside a line: then the second half's run is dropped.
+            if (testFile.nextLineOffset() == runStart) {
+                const PlainRun run = secondHalfRun->finish(Where::current());
+                secondHalf->joined(entries, run.lines);
+                entries += static_cast<int>(run.lines);
+                // Its lines end in CR: the file's lines end by the PC's rules.
+                testFile.seekTo(run.end, false);
+                lines = 0;
+            }
+            secondHalfRun.reset();
+        }
+    }
+    return entries;
+}
+
+}  // namespace wordlark
