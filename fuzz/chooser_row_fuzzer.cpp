@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/chooser_row.hpp"
+#include "ui/file_chooser.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "commands/run_test/run_test_command.hpp"
+#include "commands/menu_commands.hpp"
 
 namespace wordlark {
 

@@ -3,11 +3,7 @@
 #include <array>
 #include <string>
 
-#include "commands/create_test_file/create_test_file.hpp"
-#include "commands/delete_test_file.hpp"
-#include "commands/edit_test_file/edit_test_file.hpp"
-#include "commands/quit_program.hpp"
-#include "commands/run_test/run_test_command.hpp"
+#include "commands/menu_commands.hpp"
 #include "ui/frame.hpp"
 #include "ui/vertical_menu.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "app/failure_stop.hpp"
 #include "app/main_loop.hpp"
-#include "commands/quit_program.hpp"
+#include "commands/menu_commands.hpp"
 #include "text/code_page.hpp"
 #include "console/input_line.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "history/history_of_tests.hpp"
-#include "commands/run_test/run_test_command.hpp"
+#include "commands/menu_commands.hpp"
 #include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 

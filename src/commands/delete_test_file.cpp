@@ -1,9 +1,8 @@
-#include "commands/delete_test_file.hpp"
+#include "commands/menu_commands.hpp"
 
 #include <string>
 
 #include "text/locale_text.hpp"
-#include "commands/read_only_directory_notice.hpp"
 #include "files/text_file.hpp"
 #include "text/text_rules.hpp"
 #include "ui/file_chooser.hpp"

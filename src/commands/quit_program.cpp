@@ -1,4 +1,4 @@
-#include "commands/quit_program.hpp"
+#include "commands/menu_commands.hpp"
 
 namespace wordlark {
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
+#include "text/locale_text.hpp"
+#include "tst/tst_format.hpp"
 #include "tst/tst_listing.hpp"
-#include "ui/box_drawing.hpp"
-#include "ui/chooser_row.hpp"
-#include "ui/listed_test_files.hpp"
+#include "ui/frame.hpp"
 #include "ui/vertical_menu.hpp"
 
 namespace wordlark {
@@ -89,6 +90,32 @@ std::string chooseTestFile(Console& console, Backdrop& backdrop) {
         return {};
     }
     return table.names[static_cast<std::size_t>(chosen - 1)];
+}
+
+namespace {
+
+constexpr std::size_t nameColumns = 12;
+
+}  // namespace
+
+std::string chooserRowText(std::string_view name, std::string_view header) {
+    // The listing pads a name with eight blanks only, which leaves a name shorter than four
+    // characters short of its 12 columns; padded first, every title starts in column 16.
+    std::string shownName(name.substr(0, nameColumns));
+    shownName.resize(nameColumns, ' ');
+    std::string row = listingRow(shownName, header);
+    row.resize(chooserRowLength, ' ');
+    return row;
+}
+
+std::vector<ListedTestFile> listedTestFiles(const CodePage& page) {
+    const auto inPage = [&page](std::string_view name) { return pageTextOf(page, name); };
+    std::vector<ListedTestFile> listed;
+    for (std::string& name : listTestFiles(inPage)) {
+        std::string shown = inPage(name);
+        listed.push_back({std::move(name), std::move(shown)});
+    }
+    return listed;
 }
 
 }  // namespace wordlark

@@ -1,9 +1,13 @@
 #pragma once
 // The test file chooser: a boxed list of the test files with their titles.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
+#include "text/code_page.hpp"
 #include "ui/backdrop.hpp"
 
 namespace wordlark {
@@ -11,5 +15,24 @@ namespace wordlark {
 // The chosen file's name, padded with blanks to 12 characters (a longer name whole), or "" after
 // Esc or when there is nothing to choose. Leaves the colour of the last table row current.
 std::string chooseTestFile(Console& console, Backdrop& backdrop);
+
+// The text of one chooser row: what the chooser shows for a listed file.
+
+inline constexpr std::size_t chooserRowLength = 72;
+
+// The name in columns 1 to 12, " - ", then the title from the header line, cut or padded
+// with blanks so that the row is always exactly chooserRowLength characters.
+std::string chooserRowText(std::string_view name, std::string_view header);
+
+// The test files of the current directory as the screens list them: names on the file system
+// are in the locale's encoding, names on the screen and in LST_FILE.TMP in the code page's bytes.
+
+struct ListedTestFile {
+    std::string name;       // as the file system holds it: what opens the file
+    std::string shownName;  // in the page's bytes, '?' for what the page cannot show
+};
+
+// Lists the test files afresh, writing LST_FILE.TMP, in the chooser's order.
+std::vector<ListedTestFile> listedTestFiles(const CodePage& page);
 
 }  // namespace wordlark

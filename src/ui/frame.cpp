@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/box_drawing.hpp"
 
 namespace wordlark {
 

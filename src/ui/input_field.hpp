@@ -5,14 +5,9 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "tst/tst_rules.hpp"
 
 namespace wordlark {
-
-// Field lengths of the program's texts.
-inline constexpr int fileNameFieldLength = 12;
-inline constexpr int titleFieldLength = 57;
-inline constexpr int entryFieldLength = 69;
-inline constexpr int yesNoFieldLength = 1;
 
 // Reads up to `maxLength` characters (codes 28-255) at the cursor until Enter; the text is
 // returned unchanged. The field never grows: a key that does not fit beeps, and so does a

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/box_drawing.hpp"
+#include "ui/frame.hpp"
 
 namespace wordlark {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/chooser_row.hpp"
+#include "ui/file_chooser.hpp"
 
 namespace wordlark {
 namespace {

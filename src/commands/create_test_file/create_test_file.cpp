@@ -1,21 +1,19 @@
-#include "commands/create_test_file/create_test_file.hpp"
+#include "commands/menu_commands.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "commands/create_test_file/too_many_files_notice.hpp"
 #include "commands/new_entries_prompt.hpp"
 #include "text/locale_text.hpp"
-#include "commands/read_only_directory_notice.hpp"
 #include "files/file_names.hpp"
 #include "tst/tst_listing.hpp"
-#include "tst/tst_name.hpp"
+#include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
-#include "ui/listed_test_files.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {

@@ -1,10 +1,9 @@
-#include "commands/edit_test_file/edit_test_file.hpp"
+#include "commands/menu_commands.hpp"
 
 #include <array>
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
-#include "commands/read_only_directory_notice.hpp"
 #include "text/text_rules.hpp"
 #include "ui/notice.hpp"
 #include "ui/frame.hpp"

@@ -1,11 +1,10 @@
-#include "commands/run_test/run_test_command.hpp"
+#include "commands/menu_commands.hpp"
 
 #include <cstdint>
 
-#include "commands/run_test/closing_screens.hpp"
+#include "commands/run_test/drill_screens.hpp"
 #include "tst/drill_numbers.hpp"
 #include "commands/run_test/entry_draw.hpp"
-#include "commands/run_test/question_screen.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/file_chooser.hpp"
 

@@ -6,7 +6,7 @@
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
-#include "tst/tst_name.hpp"
+#include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {

@@ -10,7 +10,7 @@
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "decks/deck_writer.hpp"
-#include "tst/tst_name.hpp"
+#include "tst/tst_rules.hpp"
 #include "tst/tst_format.hpp"
 
 namespace wordlark {

@@ -13,7 +13,7 @@
 #include "text/text_error.hpp"
 #include "decks/deck_text.hpp"
 #include "decks/dos_name.hpp"
-#include "tst/tst_name.hpp"
+#include "tst/tst_rules.hpp"
 #include "tst/tst_format.hpp"
 
 namespace wordlark {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "commands/create_test_file/too_many_files_notice.hpp"
+#include "tst/tst_rules.hpp"
 #include "commands/verbs/verb_failure.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"

@@ -7,7 +7,7 @@
 #include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/verb_failure.hpp"
-#include "tst/tst_name.hpp"
+#include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"

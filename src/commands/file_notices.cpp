@@ -1,9 +1,24 @@
-#include "commands/create_test_file/too_many_files_notice.hpp"
+#include "commands/menu_commands.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "commands/edit_test_file/edit_branches.hpp"
+#include "files/scratch_files.hpp"
+#include "text/text_rules.hpp"
+#include "ui/notice.hpp"
+
 namespace wordlark {
+
+bool showedReadOnlyDirectoryNotice(Console& console) {
+    if (currentDirectoryIsWritable()) {
+        return false;
+    }
+    showNotice(console, "This directory is read-only: test files can't be created, changed or "
+                        "deleted here. Run Test still works.");
+    return true;
+}
 
 namespace {
 
@@ -54,6 +69,13 @@ void showTooManyFilesNotice(Session& session) {
     while (!console.pollKey()) {
         console.waitKeyPress();
     }
+}
+
+void showChangedMeanwhileNotice(Console& console, const std::string& testFileName) {
+    showNotice(console, "\"" + std::string(withoutTrailingBlanks(testFileName)) +
+                            "\" was changed by another program during the edit, so it keeps "
+                            "that content; the edited copy is in " +
+                            std::string(stagingFileName.name) + ".");
 }
 
 }  // namespace wordlark

@@ -1,10 +1,10 @@
-#include "commands/run_test/question_screen.hpp"
+#include "commands/run_test/drill_screens.hpp"
 
 #include <string>
 
-#include "tst/drill_numbers.hpp"
 #include "console/input_line.hpp"
 #include "text/text_rules.hpp"
+#include "tst/drill_numbers.hpp"
 
 namespace wordlark {
 
@@ -74,6 +74,35 @@ bool askQuestion(Console& console, const DrillCounts& counts, std::string_view q
     // A key typed ahead ends this wait at once.
     console.waitForKey();
     return right;
+}
+
+void showCompletion(Console& console, const DrillCounts& counts) {
+    console.clearScreen();
+    console.printLine();
+    console.printLine("Test finished!");
+    console.printLine();
+    if (counts.right != 0) {
+        console.printText("You have learned");
+        console.printText(numberText(learnedPercent(counts.right, counts.entries)));
+        console.printLine("%");
+    } else {
+        console.printLine("You have learned 0%");
+    }
+    console.printLine("Press any key...");
+    // Keys typed during the last question do not skip this screen: only a new press counts.
+    do {
+        console.waitKeyPress();
+    } while (!console.pollKey());
+}
+
+void showNoEntriesNotice(Console& console) {
+    console.setColor(7, 0);
+    console.clearScreen();
+    console.printLine();
+    console.printLine("This test file holds no entries.");
+    console.printLine();
+    console.printLine("Press any key...");
+    console.waitForKey();
 }
 
 }  // namespace wordlark
