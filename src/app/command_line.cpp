@@ -2,14 +2,21 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 
-#include "app/interactive_program.hpp"
-#include "app/verb_commands.hpp"
+#include "app/program.hpp"
+#include "commands/verbs/verbs.hpp"
+#include "decks/anki_header.hpp"
 #include "text/code_page.hpp"
+#include "tst/tst_format.hpp"
 
 namespace wordlark {
 
@@ -75,6 +82,196 @@ void addInteractiveOptions(CLI::App& app, InteractiveOptions& options) {
         ->type_name("N");
 }
 
+
+// The verbs. Each binds the options of its subcommand to its plain options and, once the whole
+// line is parsed, leaves in `chosen` what is to run; CLI11 is seen by this file alone.
+
+using VerbRun = std::function<int(const VerbContext&)>;
+
+// Every verb's options, filled by the parse; they live as long as the verb that runs.
+struct VerbOptions {
+    std::string historyName;
+    MissedOptions missed;
+    TestOptions test;
+    ImportOptions import;
+    // The texts of import's options whose absence means something of its own.
+    DeckFormat importFormat = DeckFormat::anki;
+    std::string importSeparator;
+    int importSplit = 0;
+    std::string importTitle;
+    std::string importColumns;
+    std::string importOutput;
+    ExportOptions exporting;
+    ReverseOptions reverse;
+    std::string reverseTitle;
+    std::string editName;
+};
+
+const std::map<std::string, DeckFormat>& deckFormatNames() {
+    static const std::map<std::string, DeckFormat> names{
+        {"anki", DeckFormat::anki}, {"tsv", DeckFormat::tsv}, {"csv", DeckFormat::csv}};
+    return names;
+}
+
+CLI::Validator separatorValidator() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            return separatorNamed(value) ? std::string()
+                                         : "the separator \"" + value + "\" cannot be used";
+        },
+        "CHAR");
+}
+
+// A text option given on the line, as the verb's optional.
+template <typename Value>
+std::optional<Value> ifGiven(const CLI::App& command, const char* option, const Value& value) {
+    return command.count(option) > 0 ? std::optional<Value>(value) : std::nullopt;
+}
+
+void bindList(CLI::App& command, VerbOptions&, VerbRun& chosen) {
+    command.callback([&chosen] { chosen = listVerb; });
+}
+
+void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    command.add_option("NAME", options.historyName, "A test file of the directory");
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) {
+            return historyVerb(context, options.historyName);
+        };
+    });
+}
+
+void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    command.add_option("NAME", options.missed.name, "A test file of the directory")->required();
+    command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) { return missedVerb(context, options.missed); };
+    });
+}
+
+void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    command.add_option("NAME", options.test.name, "A test file of the directory")->required();
+    command.add_flag("--missed", options.test.missedOnly,
+                     "Ask only the entries missed in its last test");
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) {
+            return testVerb(context, options.test, [&](const TestChoice& choice) {
+                return runInteractiveProgram(context.codePage, choice);
+            });
+        };
+    });
+}
+
+void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    ImportOptions& import = options.import;
+    command.add_option("FILE", import.input, "The deck to read, in UTF-8; - for standard input")
+        ->required();
+    command.add_option("--format", options.importFormat,
+                       "anki, tsv or csv; else from Anki's header lines or the extension")
+        ->transform(CLI::CheckedTransformer(deckFormatNames()));
+    command.add_option("--separator", options.importSeparator,
+                       "The separator of CSV: one character, or Tab, Comma, Semicolon, Space, "
+                       "Pipe, Colon (default ,)")
+        ->check(separatorValidator());
+    command.add_flag("--header", import.headerRow, "The first row names the columns");
+    command.add_option("--columns", options.importColumns,
+                       "Question and answer columns as Q,A: numbers from 1 or column names")
+        ->type_name("Q,A");
+    command.add_flag("--reverse", import.reverse, "Swap the question and answer columns");
+    command.add_flag("--transliterate", import.transliterate,
+                     "Spell characters the code page lacks with similar ones, and say how many");
+    command.add_option("--title", options.importTitle,
+                       "The title; else Anki's #deck:, else the input's name");
+    command.add_option("--split", options.importSplit,
+                       "Write NAME1.TST, NAME2.TST, ... of at most N entries each")
+        ->check(CLI::Range(1, maxEntryOrdinal))
+        ->type_name("N");
+    command.add_option("-o,--output", options.importOutput,
+                       "The test file's name (.TST added); else the input's name in 8.3 form")
+        ->type_name("NAME");
+    command.add_flag("--force", import.force, "Replace test files that exist already");
+    command.callback([&] {
+        import.format = ifGiven(command, "--format", options.importFormat);
+        if (command.count("--separator") > 0) {
+            import.separator = separatorNamed(options.importSeparator);
+        }
+        import.split = ifGiven(command, "--split", options.importSplit);
+        import.title = ifGiven(command, "--title", options.importTitle);
+        import.columns = ifGiven(command, "--columns", options.importColumns);
+        import.output = ifGiven(command, "--output", options.importOutput);
+        chosen = [&](const VerbContext& context) { return importVerb(context, import); };
+    });
+}
+
+void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    ExportOptions& exporting = options.exporting;
+    command.add_option("NAME", exporting.name, "The test file (.TST may be left out)")
+        ->required();
+    command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
+        ->transform(CLI::CheckedTransformer(deckFormatNames()));
+    command.add_option("-o,--output", exporting.output,
+                       "The file to write; - (the default) is standard output")
+        ->type_name("FILE");
+    command.add_flag("--force", exporting.force, "Replace FILE when it exists");
+    command.add_flag("--missed", exporting.missedOnly,
+                     "Only the entries answered wrong in the file's last test");
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) { return exportVerb(context, exporting); };
+    });
+}
+
+void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    ReverseOptions& reverse = options.reverse;
+    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")->required();
+    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")->required();
+    command.add_option("--title", options.reverseTitle,
+                       "The copy's title; else \"TITLE (reversed)\"");
+    command.add_flag("--force", reverse.force, "Replace NEWNAME when it exists");
+    command.add_flag("--missed", reverse.missedOnly,
+                     "Only the entries answered wrong in the file's last test");
+    command.callback([&] {
+        reverse.title = ifGiven(command, "--title", options.reverseTitle);
+        chosen = [&](const VerbContext& context) { return reverseVerb(context, reverse); };
+    });
+}
+
+void bindEdit(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    command.add_option("NAME", options.editName, "The test file (.TST may be left out)")
+        ->required();
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) { return editVerb(context, options.editName); };
+    });
+}
+
+struct Verb {
+    const char* name;
+    const char* summary;
+    void (*bind)(CLI::App& command, VerbOptions& options, VerbRun& chosen);
+};
+
+// In the order `wordlark --help` lists them.
+constexpr Verb verbs[] = {
+    {"list", "One line per test file in the chooser's order: name, entry count, title",
+     bindList},
+    {"history", "The tests taken, newest first; with NAME, that file's tests and its entries",
+     bindHistory},
+    {"missed", "The entries of NAME missed in its last test: number, question, answer",
+     bindMissed},
+    {"test", "Start the program in Run Test on NAME; its final percentage goes to stdout",
+     bindTest},
+    {"import", "A new test file from CSV, tab-separated text, or Anki's or Quizlet's text",
+     bindImport},
+    {"export",
+     "A test file as UTF-8 for Anki (its Notes in Plain Text), a spreadsheet or any "
+     "tab-separated tool",
+     bindExport},
+    {"reverse", "A copy of a test file with question and answer swapped", bindReverse},
+    {"edit", "A test file in $VISUAL or $EDITOR (else vi) as numbered tab-separated text",
+     bindEdit},
+};
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
@@ -88,15 +285,11 @@ int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
     addCommonOptions(app, options);
     InteractiveOptions interactive;
     addInteractiveOptions(app, interactive);
+    VerbOptions verbOptions;
     VerbRun chosen;
-    addListCommand(app, chosen);
-    addHistoryCommand(app, chosen);
-    addMissedCommand(app, chosen);
-    addTestCommand(app, chosen);
-    addImportCommand(app, chosen);
-    addExportCommand(app, chosen);
-    addReverseCommand(app, chosen);
-    addEditCommand(app, chosen);
+    for (const Verb& verb : verbs) {
+        verb.bind(*app.add_subcommand(verb.name, verb.summary), verbOptions, chosen);
+    }
     app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);

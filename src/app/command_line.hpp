@@ -1,7 +1,7 @@
 #pragma once
 // The command line: the interactive program, or one of its verbs.
 
-#include "app/window_request.hpp"
+#include "app/program.hpp"
 
 namespace wordlark {
 

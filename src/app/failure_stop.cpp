@@ -1,4 +1,4 @@
-#include "app/failure_stop.hpp"
+#include "app/main_loop.hpp"
 
 #include <array>
 #include <cstdint>

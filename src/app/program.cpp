@@ -1,14 +1,78 @@
 #include "app/program.hpp"
 
-#include "app/failure_stop.hpp"
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "app/main_loop.hpp"
 #include "commands/menu_commands.hpp"
-#include "text/code_page.hpp"
 #include "console/input_line.hpp"
+#include "history/history_appender.hpp"
+#include "terminal/terminal.hpp"
+#include "text/code_page.hpp"
+#include "text/text_rules.hpp"
 
 namespace wordlark {
 
 namespace {
+
+// The terminal on standard output, even when standard output goes elsewhere: a script that
+// runs `p=$(wordlark test NAME)` takes the drill on the terminal and only the final percentage
+// in its variable.
+class BorrowedTerminal {
+public:
+    // When standard input is a terminal and standard output is not, puts the controlling
+    // terminal on standard output until the destructor gives the old one back.
+    BorrowedTerminal();
+    ~BorrowedTerminal();
+    BorrowedTerminal(const BorrowedTerminal&) = delete;
+    BorrowedTerminal& operator=(const BorrowedTerminal&) = delete;
+
+    // Standard input and output are now both the terminal.
+    bool ready() const;
+
+private:
+    int savedOutput_ = -1;
+};
+
+BorrowedTerminal::BorrowedTerminal() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) != 0) {
+        return;
+    }
+    const int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (terminal < 0) {
+        return;
+    }
+    std::fflush(stdout);
+    savedOutput_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (savedOutput_ >= 0) {
+        dup2(terminal, STDOUT_FILENO);
+    }
+    close(terminal);
+}
+
+BorrowedTerminal::~BorrowedTerminal() {
+    if (savedOutput_ >= 0) {
+        std::fflush(stdout);
+        dup2(savedOutput_, STDOUT_FILENO);
+        close(savedOutput_);
+    }
+}
+
+bool BorrowedTerminal::ready() const {
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+}
 
 // The run as far as its end; the ends that show a screen of their own are shown here, after the
 // files of the command that ended have been closed or, for a rewrite, abandoned.
@@ -51,6 +115,99 @@ RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage,
     } catch (const BreakWhileHidden&) {
         return {};
     }
+}
+
+int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
+    prepareRun();
+    TestHistory history = historyOfTheUser(codePage);
+    RunOutcome outcome;
+    try {
+        const BorrowedTerminal borrowed;
+        if (!borrowed.ready()) {
+            std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
+            return 1;
+        }
+        const std::unique_ptr<Terminal> terminal = openTerminal(codePage);
+        outcome = runProgram(*terminal, codePage, {&history, firstTest});
+        terminal->restore();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "wordlark: %s\n", failure.what());
+        return 1;
+    } catch (...) {
+        std::fputs("wordlark: unexpected failure\n", stderr);
+        return 1;
+    }
+    return finishRun(outcome, history);
+}
+
+void prepareRun() { std::signal(SIGXFSZ, SIG_IGN); }
+
+TestHistory historyOfTheUser(const CodePage& codePage) {
+    const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
+    return place.kept ? TestHistory(codePage, place.file) : TestHistory(codePage);
+}
+
+int finishRun(const RunOutcome& outcome, const TestHistory& history) {
+    if (!outcome.failureLine.empty()) {
+        std::fprintf(stderr, "%s\n", outcome.failureLine.c_str());
+    }
+    if (!outcome.failedFile.empty()) {
+        // The screen shows only the DOS text; the shell learns which file it was about.
+        const std::string name(withoutTrailingBlanks(outcome.failedFile));
+        std::fprintf(stderr, "wordlark: the failure concerns the file \"%s\"\n", name.c_str());
+    }
+    if (const std::optional<std::string> problem = history.problem()) {
+        std::fprintf(stderr, "wordlark: the history of tests could not be written: %s\n",
+                     problem->c_str());
+    }
+    if (outcome.finalPercent) {
+        std::printf("%d\n", *outcome.finalPercent);
+    }
+    if (outcome.signalNumber != 0) {
+        std::signal(outcome.signalNumber, SIG_DFL);
+        std::raise(outcome.signalNumber);
+        std::_Exit(128 + outcome.signalNumber);
+    }
+    return outcome.exitStatus;
+}
+
+namespace {
+
+constexpr const char* windowProgramName = "wordlark-window";
+
+// Next to the running program, wherever it was installed or built; the PATH could name another
+// installation's.
+std::filesystem::path windowProgramPath() {
+    std::error_code failure;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+    return failure ? std::filesystem::path(windowProgramName)
+                   : self.parent_path() / windowProgramName;
+}
+
+}  // namespace
+
+int startWindowProgram(const WindowRequest& request) {
+    if (!WORDLARK_WINDOW_BUILT) {
+        std::fputs("wordlark: this build of Wordlark has no window: it was built without SDL2\n",
+                   stderr);
+        return 1;
+    }
+    const std::string program = windowProgramPath().string();
+    // The working directory is already the one -C chose, so only the window's options go on.
+    std::vector<std::string> arguments = {program, "--window", "--scale",
+                                          std::to_string(request.scale), "--codepage",
+                                          std::to_string(request.codePage.number)};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    std::fprintf(stderr,
+                 "wordlark: cannot start the window's program %s: %s (the window comes in the "
+                 "wordlark-window package)\n",
+                 program.c_str(), std::strerror(errno));
+    return 1;
 }
 
 }  // namespace wordlark

@@ -1,13 +1,15 @@
 #pragma once
-// One run of the program on a console backend, from start to end.
+// The start and end of a run of the program: on a console backend, on the terminal, in the
+// window, and what a run does to the process around it.
 
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "history/history_of_tests.hpp"
 #include "commands/menu_commands.hpp"
-#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
+#include "history/history_of_tests.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 
@@ -28,5 +30,46 @@ struct ProgramStart {
 // The console shows and reads its bytes through `codePage`.
 RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage = codePage437(),
                       const ProgramStart& start = {});
+
+// The program on the terminal, from taking it over to giving it back. The exit status; a signal
+// that ended the run ends the process the way it would have. With `firstTest` the program
+// starts in that test and ends after it, and the final percentage goes to standard output once
+// the terminal is given back.
+int runInteractiveProgram(const CodePage& codePage,
+                          const std::optional<TestChoice>& firstTest = std::nullopt);
+
+// What `--window` asks for, and how each executable answers it: `wordlark` hands the request to
+// the window's own program, which opens the window (SDL2 stays out of the terminal program).
+struct WindowRequest {
+    const CodePage& codePage;
+    int scale = 1;  // the window's first size: 720 x 400 times this
+};
+
+// Returns the exit status, or does not return when it ends the process the run's way.
+using WindowStart = std::function<int(const WindowRequest&)>;
+
+// The `wordlark` side: replaces the process with wordlark-window from the directory of the
+// running program, with the same request; says why and returns 1 when there is none.
+int startWindowProgram(const WindowRequest& request);
+
+// What a run on the terminal or in the window does to the process around it, before the console
+// opens and once it is gone.
+// A write past a file size limit (ulimit -f) then fails as on a full disk, and the failure stop
+// says so, instead of the signal ending the program in the middle of its screen.
+void prepareRun();
+
+// The history of tests in the user's state directory, or none where the environment says so.
+TestHistory historyOfTheUser(const CodePage& codePage);
+
+// Leaves the failure stop's line on standard error (its screen went with the console), with the
+// name of the file it concerns, and what kept the history from being written; prints a test's
+// final percentage on standard output when the run asked for one; returns the exit status. A
+// run that a signal (or a closed window) ended ends the process the way the signal would have,
+// so that the parent sees it.
+int finishRun(const RunOutcome& outcome, const TestHistory& history);
+
+// The program in its own window, from opening it to closing it: the `wordlark-window` side of
+// `--window`, built into that program alone. The exit status; a signal or the window's closing ends the process as a hang-up would.
+int runWindowProgram(const WindowRequest& request);
 
 }  // namespace wordlark

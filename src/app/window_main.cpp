@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "app/command_line.hpp"
-#include "app/window_program.hpp"
+#include "app/program.hpp"
 
 int main(int argc, char** argv) {
     // File names follow the user's locale; keys and glyphs follow the code page.

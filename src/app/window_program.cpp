@@ -1,10 +1,8 @@
-#include "app/window_program.hpp"
+#include "app/program.hpp"
 
 #include <cstdio>
 #include <exception>
 
-#include "app/program.hpp"
-#include "app/real_console_run.hpp"
 #include "window/glyph_source.hpp"
 #include "window/window_backend.hpp"
 

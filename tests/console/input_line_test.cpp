@@ -4,7 +4,7 @@
 
 #include "console/input_line.hpp"
 #include "console/key.hpp"
-#include "app/failure_stop.hpp"
+#include "app/main_loop.hpp"
 #include "support/console_fixture.hpp"
 #include "support/spelled_keys.hpp"
 

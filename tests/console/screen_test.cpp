@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/failure_stop.hpp"
+#include "app/main_loop.hpp"
 #include "support/console_fixture.hpp"
 
 namespace wordlark {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/failure_stop.hpp"
+#include "app/main_loop.hpp"
 #include "app/program.hpp"
 #include "robustness/robustness_support.hpp"
 #include "support/program_fixture.hpp"

@@ -1,10 +1,8 @@
-#include "commands/verbs/edit_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include "commands/verbs/editable_text.hpp"
 #include "commands/verbs/stored_test_file.hpp"
-#include "commands/verbs/terminal_question.hpp"
 #include "commands/verbs/text_editor.hpp"
-#include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "commands/verbs/entry_text_maker.hpp"
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 #include "text/code_page.hpp"
 #include "tst/tst_format.hpp"
 

@@ -1,6 +1,6 @@
 #include "commands/verbs/entry_text_maker.hpp"
 
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 #include "text/text_error.hpp"
 #include "decks/field_text.hpp"
 #include "files/line_reader.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "text/code_page_encoder.hpp"
-#include "commands/verbs/verb_context.hpp"
+#include "commands/verbs/verbs.hpp"
 
 namespace wordlark {
 

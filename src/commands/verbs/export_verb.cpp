@@ -1,4 +1,4 @@
-#include "commands/verbs/export_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,6 @@
 
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "decks/deck_writer.hpp"

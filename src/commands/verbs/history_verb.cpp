@@ -1,4 +1,4 @@
-#include "commands/verbs/history_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <ranges>
 

@@ -1,4 +1,4 @@
-#include "commands/verbs/import_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,6 @@
 
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/new_test_files.hpp"
-#include "commands/verbs/verb_failure.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "decks/column_choice.hpp"
 #include "text/text_error.hpp"

@@ -1,4 +1,4 @@
-#include "commands/verbs/list_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tst/tst_rules.hpp"
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"

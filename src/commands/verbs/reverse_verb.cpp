@@ -1,4 +1,4 @@
-#include "commands/verbs/reverse_verb.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <vector>
 
@@ -6,7 +6,6 @@
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/user_history.hpp"
-#include "commands/verbs/verb_failure.hpp"
 #include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
 #include "tst/tst_format.hpp"

@@ -1,16 +1,17 @@
 #include "commands/verbs/text_editor.hpp"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 
 extern char** environ;
 
@@ -105,6 +106,24 @@ int runTextEditor(const std::string& path) {
         }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool askOnTerminal(std::string_view question, bool byDefault) {
+    std::fstream terminal("/dev/tty", std::ios::in | std::ios::out);
+    if (!terminal) {
+        return false;
+    }
+    terminal << question << std::flush;
+    std::string answer;
+    if (!std::getline(terminal, answer)) {
+        return false;
+    }
+    const std::size_t first = answer.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return byDefault;
+    }
+    const char letter = answer[first];
+    return letter == 'y' || letter == 'Y' || (letter != 'n' && letter != 'N' && byDefault);
 }
 
 }  // namespace wordlark

@@ -1,6 +1,6 @@
 #include "commands/verbs/user_history.hpp"
 
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "history/file_entries.hpp"
-#include "commands/verbs/verb_context.hpp"
+#include "commands/verbs/verbs.hpp"
 #include "text/code_page.hpp"
 #include "history/history_line.hpp"
 

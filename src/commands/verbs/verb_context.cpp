@@ -1,4 +1,6 @@
-#include "commands/verbs/verb_context.hpp"
+#include "commands/verbs/verbs.hpp"
+
+#include "files/failure.hpp"
 
 namespace wordlark {
 
@@ -13,6 +15,17 @@ void reportProblem(std::ostream& err, std::string_view file, std::optional<int> 
         err << ' ';
     }
     err << what << '\n';
+}
+
+int runReportingFailures(const VerbContext& context, const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const VerbFailure& failure) {
+        reportProblem(context.err, failure.file(), failure.line(), failure.what());
+    } catch (const StorageError& error) {
+        reportProblem(context.err, error.fileName(), std::nullopt, failureText(error.failure()));
+    }
+    return exitFailed;
 }
 
 }  // namespace wordlark

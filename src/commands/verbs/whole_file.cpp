@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "commands/verbs/verb_failure.hpp"
+#include "commands/verbs/verbs.hpp"
 #include "files/retry_interrupted.hpp"
 
 namespace wordlark {

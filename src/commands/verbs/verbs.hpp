@@ -1,0 +1,139 @@
+#pragma once
+// The verbs of the command line: what each does, with its options as plain data, and what every
+// verb works with. A verb needs no terminal (but `test`, which starts the program): it reads and
+// writes files and standard streams, and tells what went wrong on standard error. The command
+// line (app/command_line.cpp) fills the options and picks the verb.
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "commands/menu_commands.hpp"
+#include "decks/deck.hpp"
+#include "text/code_page.hpp"
+
+namespace wordlark {
+
+// Exit statuses of the command line.
+inline constexpr int exitDone = 0;
+inline constexpr int exitUsage = 1;   // wrong usage, or no terminal for the program
+inline constexpr int exitFailed = 2;  // the input or the output could not be read, converted or
+                                      // written; nothing was written
+
+struct VerbContext {
+    const CodePage& codePage;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// "wordlark: FILE:LINE: what is wrong", the file and line left out where there are none.
+void reportProblem(std::ostream& err, std::string_view file, std::optional<int> line,
+                   std::string_view what);
+
+// How a verb gives up: a failure naming the file (and line) that it is about, turned into the
+// message on standard error and exit status 2 in one place.
+class VerbFailure : public std::runtime_error {
+public:
+    VerbFailure(std::string file, std::optional<int> line, const std::string& what)
+        : std::runtime_error(what), file_(std::move(file)), line_(line) {}
+
+    const std::string& file() const { return file_; }
+    std::optional<int> line() const { return line_; }
+
+private:
+    std::string file_;
+    std::optional<int> line_;
+};
+
+// Runs `work` and returns its status; a VerbFailure or a StorageError that escapes it is
+// reported and gives exitFailed.
+int runReportingFailures(const VerbContext& context, const std::function<int()>& work);
+
+// `wordlark list`: the test files of the directory for scripts and people. One line per test file in the chooser's order: the name, the number of entries and the title,
+// separated by tabs, in UTF-8 through the code page. Writes no scratch file, so it works in a
+// directory that may not be written.
+int listVerb(const VerbContext& context);
+
+// `wordlark history [NAME]`: the tests taken, and how each entry of a file has fared. One line per test taken, newest first: the time of its first question, the file's path, its
+// title, the questions asked, those answered right, the percentage as the completion screen
+// showed it (of those asked, for a test broken off) and "finished" or "broken off", separated
+// by tabs. With a NAME, only the tests of that file, then an empty line, then one line per
+// entry of the file as it is now: number, question, how often asked, how often missed.
+int historyVerb(const VerbContext& context, const std::string& name);
+
+// `wordlark missed NAME [--last N]`: what to drill again. The entries of the test file answered
+// wrong in its last test, or in any of its last `lastTests`, as lines of number, question and
+// answer separated by tabs, in UTF-8 through the code page, in file order. Entries changed or
+// removed since are left out.
+struct MissedOptions {
+    std::string name;
+    int lastTests = 1;
+};
+int missedVerb(const VerbContext& context, const MissedOptions& options);
+
+// `wordlark test NAME [--missed]`: Run Test on one file, started from the shell. What to ask is
+// found before the terminal is taken over, so that a file that cannot be read, or a test of
+// nothing, is told in the shell; then `runProgram` starts the program on that choice.
+struct TestOptions {
+    std::string name;
+    bool missedOnly = false;  // only the entries answered wrong in the file's last test
+};
+int testVerb(const VerbContext& context, const TestOptions& options,
+             const std::function<int(const TestChoice&)>& runProgram);
+
+// `wordlark import`: a new test file from another program's deck.
+struct ImportOptions {
+    std::string input;  // a file name, or "-" for standard input
+    std::optional<DeckFormat> format;
+    std::optional<char> separator;
+    bool headerRow = false;
+    std::optional<std::string> columns;  // "Q,A"
+    bool reverse = false;
+    bool transliterate = false;
+    std::optional<std::string> title;
+    std::optional<int> split;  // at most this many entries per file
+    std::optional<std::string> output;
+    bool force = false;
+};
+
+// Reads the deck as UTF-8, makes each chosen row an entry in the code page and writes the test
+// file (or, with a split, the numbered files), or nothing when any row cannot be stored.
+int importVerb(const VerbContext& context, const ImportOptions& options);
+
+// `wordlark export`: a test file as a deck for other programs.
+struct ExportOptions {
+    std::string name;  // the test file, ".TST" added as Create adds it
+    DeckFormat format = DeckFormat::anki;
+    std::string output = "-";  // a path, or "-" for standard output
+    bool force = false;
+    bool missedOnly = false;  // only the entries answered wrong in the file's last test
+};
+
+// UTF-8 with LF line ends through the code page. Whatever a hostile file holds is written as it
+// shows: a line without a separator has an empty answer, a file without a header an empty
+// title, a control byte its PC glyph (counted in a warning). Writes no scratch file.
+int exportVerb(const VerbContext& context, const ExportOptions& options);
+
+// `wordlark reverse`: a copy of a test file that asks the answers and expects the questions.
+struct ReverseOptions {
+    std::string name;
+    std::string newName;  // ".TST" added to both as Create adds it
+    std::optional<std::string> title;  // UTF-8; else "TITLE (reversed)" cut to 57 characters
+    bool force = false;
+    bool missedOnly = false;  // only the entries answered wrong in the file's last test
+};
+
+// Each entry keeps its number; the new answer loses its trailing blanks as Create stores one.
+int reverseVerb(const VerbContext& context, const ReverseOptions& options);
+
+// `wordlark edit`: a test file changed in the user's own text editor. Runs the editor on the file as numbered tab-separated text; when the editor ends well and
+// the text changed, checks it, asking on the terminal whether to edit again while it holds
+// problems, and rewrites the test file once it passes. Nothing is written otherwise.
+int editVerb(const VerbContext& context, const std::string& name);
+
+}  // namespace wordlark
