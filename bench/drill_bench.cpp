@@ -35,7 +35,7 @@
 #include "commands/run_test/entry_draw.hpp"
 #include "text/code_page.hpp"
 #include "console/key.hpp"
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 #include "one_pass_draw.hpp"
 #include "files/read_bytes.hpp"
 #include "files/text_file.hpp"

@@ -20,7 +20,7 @@
 #include "app/program.hpp"
 #include "text/code_page.hpp"
 #include "console/key.hpp"
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 #include "window/glyph_source.hpp"
 #include "window/window_backend.hpp"
 

@@ -1,7 +1,7 @@
 #include "golden/golden_adapter.hpp"
 
 #include "text/code_page.hpp"
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 #include "console/screen.hpp"
 #include "app/program.hpp"
 #include "support/utf8_text.hpp"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 #include "support/file_size_cap.hpp"
 #include "support/working_directory.hpp"
 

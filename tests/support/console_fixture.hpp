@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 
 namespace wordlark::testing {
 

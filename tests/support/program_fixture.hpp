@@ -10,7 +10,7 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/key.hpp"
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 #include "support/working_directory.hpp"
 #include "ui/backdrop.hpp"
 

@@ -1,4 +1,4 @@
-#include "console/memory_console.hpp"
+#include "support/memory_console.hpp"
 
 #include <cmath>
 
