@@ -21,7 +21,7 @@
 #include "text/code_page.hpp"
 #include "console/key.hpp"
 #include "support/memory_console.hpp"
-#include "window/glyph_source.hpp"
+#include "window/console_font.hpp"
 #include "window/window_backend.hpp"
 
 namespace {

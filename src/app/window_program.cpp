@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "window/glyph_source.hpp"
+#include "window/console_font.hpp"
 #include "window/window_backend.hpp"
 
 namespace wordlark {

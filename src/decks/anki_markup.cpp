@@ -1,4 +1,4 @@
-#include "decks/anki_markup.hpp"
+#include "decks/field_text.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "decks/anki_markup.hpp"
-#include "decks/html_text.hpp"
 #include "text/utf8_text.hpp"
 
 namespace wordlark {

@@ -19,4 +19,28 @@ namespace wordlark {
 enum class FieldEnds { trimmed, typedBlanksKept };
 std::string cleanField(std::string_view field, bool html, FieldEnds ends = FieldEnds::trimmed);
 
+// Anki's own markup inside a field: sound references and cloze deletions.
+
+// Both hand text that holds no such markup, as most fields, back as it is, without a copy.
+
+// Every "[sound:...]" becomes the character gap, so that the words either side stay apart.
+std::string withoutSounds(std::string text, char gap);
+
+// "{{c1::text::hint}}" and "{{c1::text}}" become "text", nested ones too; a cloze that is never
+// closed is left as it is.
+std::string withClozeText(std::string text);
+
+// The text of an HTML field as Anki stores it: tags away, entities decoded.
+
+// Tags and comments are removed. A tag that begins or ends a block (<br>, <div>, <p>, <li>,
+// <tr>, <td>, headings and the like) becomes the character gap, as a browser would break the
+// line there. A '<' that begins no tag is text, as browsers read sloppy HTML, and so is
+// everything from a tag or comment that is never closed.
+std::string withoutTags(std::string_view html, char gap);
+
+// "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", every Latin-1 name ("&eacute;", "&szlig;", ...),
+// a few common typographic ones, "&#NNN;" and "&#xHH;". An entity that is unknown or names no
+// character is left as it is.
+std::string decodedEntities(std::string_view html);
+
 }  // namespace wordlark

@@ -1,4 +1,4 @@
-#include "decks/html_text.hpp"
+#include "decks/field_text.hpp"
 
 #include <utf8proc.h>
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wordlark {
@@ -130,6 +131,22 @@ std::vector<HistoryRecord> readHistory(const std::filesystem::path& file) {
         throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
     }
     return records;
+}
+
+std::string isoLocalTime(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    std::array<char, 32> text{};
+    // strftime's %z has no colon ("+0100"); the extended format wants one between hours and
+    // minutes, as the date and time have theirs.
+    const std::size_t length =
+        std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S%z", &local);
+    const std::string_view plain(text.data(), length);
+    const std::string_view offsetMinutes = plain.substr(plain.size() - 2);
+    std::string iso(plain.substr(0, plain.size() - 2));
+    iso += ':';
+    iso += offsetMinutes;
+    return iso;
 }
 
 }  // namespace wordlark

@@ -9,6 +9,7 @@
 // has fewer lines than that); the entry is the number the entry line begins with; right is 1 or
 // 0. A backslash, tab, line feed or carriage return in a text is written \\, \t, \n or \r.
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -49,5 +50,10 @@ public:
 // The records in the order they were appended. A missing file is an empty history; lines that
 // do not parse are passed over.
 std::vector<HistoryRecord> readHistory(const std::filesystem::path& file);
+
+// Times as the history writes them.
+
+// ISO 8601 local time to the second with the offset from UTC: "2025-03-01T14:05:09+01:00".
+std::string isoLocalTime(std::time_t time);
 
 }  // namespace wordlark

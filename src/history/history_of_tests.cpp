@@ -5,7 +5,7 @@
 #include <ctime>
 #include <random>
 
-#include "history/iso_time.hpp"
+#include "history/history_line.hpp"
 #include "text/code_page.hpp"
 #include "tst/tst_listing.hpp"
 #include "files/text_file.hpp"

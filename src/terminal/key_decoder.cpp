@@ -1,7 +1,6 @@
 #include "terminal/key_decoder.hpp"
 
 #include "console/key.hpp"
-#include "terminal/key_sequences.hpp"
 
 namespace wordlark {
 

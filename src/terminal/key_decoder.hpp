@@ -4,11 +4,12 @@
 
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "text/code_page.hpp"
 #include "console/key.hpp"
+#include "text/code_page.hpp"
 
 namespace wordlark {
 
@@ -70,5 +71,20 @@ private:
     unsigned char highestContinuation_ = 0xBF;  // forms, surrogates and values past U+10FFFF
     std::mbstate_t localeState_{};
 };
+
+// The PC key meant by one complete escape sequence of a Unix terminal (xterm, tmux and screen,
+// rxvt, the Linux console).
+
+// The introducer after ESC that opened the sequence.
+enum class SequenceKind { csi, ss3 };
+
+// `parameters` are the bytes between the introducer and `final` (digits, ';', private markers,
+// intermediates). None when the sequence names no key the program knows: the caller swallows
+// it.
+std::optional<Key> keyForSequence(SequenceKind kind, std::string_view parameters,
+                                      char final);
+
+// The Linux console's function keys F1-F5: ESC [ [ A to ESC [ [ E.
+std::optional<Key> keyForLinuxFunctionKey(char letter);
 
 }  // namespace wordlark

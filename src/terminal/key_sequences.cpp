@@ -1,4 +1,4 @@
-#include "terminal/key_sequences.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <array>
 #include <charconv>

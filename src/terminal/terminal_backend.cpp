@@ -16,11 +16,9 @@
 #include <string_view>
 
 #include "console/console_backend.hpp"
-#include "terminal/crash_restore.hpp"
-#include "terminal/curses_modes.hpp"
-#include "terminal/signal_pipe.hpp"
-#include "terminal/size_notice.hpp"
+#include "terminal/signal_handlers.hpp"
 #include "terminal/terminal_type.hpp"
+#include "terminal/size_notice.hpp"
 
 namespace wordlark {
 

@@ -1,10 +1,12 @@
 #include "terminal/terminal_glyphs.hpp"
 
+#include <algorithm>
 #include <langinfo.h>
-
+#include <optional>
 #include <string_view>
+#include <utility>
 
-#include "terminal/locale_glyphs.hpp"
+#include "text/iconv_converter.hpp"
 
 namespace wordlark {
 
@@ -35,6 +37,140 @@ TerminalGlyphTable terminalGlyphs(const CodePage& page) {
     const LocaleGlyphTable inLocale = localeGlyphs(page, codeset);
     for (unsigned byte = 0; byte < table.size(); ++byte) {
         table[byte] = shownInLocale(inLocale[byte]);
+    }
+    return table;
+}
+
+namespace {
+
+// ASCII look-alikes of codes 0-31, then of 128-255: accented letters as their base letter.
+constexpr std::string_view lowAscii = " ??????*?o?????*><?!PS-?^v><L-^v";
+constexpr std::string_view highAscii =
+    "CueaaaaceeeiiiAA"   // Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    "EaAooouuyOUcLYPf"   // É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "aiounNao?--%%!<>"   // á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    "###|++++++|+++++"   // ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "++++-++++++++=++"   // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "+++++++++++#####"   // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    "aBGpSsutFTOd?fe?"   // α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    "=+><||/~o..?n2# ";  // ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ no-break space
+static_assert(lowAscii.size() == 32 && highAscii.size() == 128);
+
+// Codes 176-223 in the alternate set, which has single lines only: double lines show single.
+constexpr std::string_view boxDrawing =
+    "aaa"            // ░ ▒ ▓
+    "xuuukkuxkjjjk"  // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "mvwtqn"         // └ ┴ ┬ ├ ─ ┼
+    "ttmlvwtqn"      // ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬
+    "vvwwmmllnn"     // ╧ ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪
+    "jl"             // ┘ ┌
+    "00000";         // █ ▄ ▌ ▐ ▀
+static_assert(boxDrawing.size() == 48);
+
+struct AlternateSymbol {
+    std::uint8_t code;
+    char lineDrawing;
+};
+
+// Other codes the alternate set has a picture for.
+constexpr AlternateSymbol alternateSymbols[] = {
+    {4, '`'},    // ♦
+    {7, '~'},    // •
+    {16, '+'},   // ►
+    {17, ','},   // ◄
+    {24, '-'},   // ↑
+    {25, '.'},   // ↓
+    {26, '+'},   // →
+    {27, ','},   // ←
+    {28, 'm'},   // ∟
+    {30, '-'},   // ▲
+    {31, '.'},   // ▼
+    {156, '}'},  // £
+    {227, '{'},  // π
+    {241, 'g'},  // ±
+    {242, 'z'},  // ≥
+    {243, 'y'},  // ≤
+    {248, 'f'},  // °
+    {249, '~'},  // ∙
+    {250, '~'},  // ·
+};
+
+char asciiOf(std::uint8_t code) {
+    if (code < 32) {
+        return lowAscii[code];
+    }
+    if (code >= 128) {
+        return highAscii[code - 128u];
+    }
+    return code == 127 ? '?' : static_cast<char>(code);  // 127 is the picture ⌂
+}
+
+char lineDrawingOf(std::uint8_t code) {
+    if (code >= 176 && code <= 223) {
+        return boxDrawing[code - 176u];
+    }
+    for (const auto& symbol : alternateSymbols) {
+        if (symbol.code == code) {
+            return symbol.lineDrawing;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+FallbackGlyph fallbackGlyph(std::uint8_t code) { return {lineDrawingOf(code), asciiOf(code)}; }
+
+namespace {
+
+// The code page 437 byte showing `glyph`, pictures of 1-31 and 127 included.
+std::optional<std::uint8_t> pcByteShowing(char32_t glyph) {
+    const auto& glyphs = codePage437().glyphs;
+    const auto found = std::find(glyphs.begin(), glyphs.end(), glyph);
+    if (found == glyphs.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(found - glyphs.begin());
+}
+
+class AsciiLookAlikes {
+public:
+    // Under C.UTF-8, whose transliteration drops accents (ż as "z"), so that the look-alikes
+    // do not depend on the user's locale.
+    AsciiLookAlikes() : converter_(IconvConverter::open("ASCII//TRANSLIT", nativeUtf32Name())) {}
+
+    LocaleGlyph of(char32_t glyph) {
+        if (const auto pcByte = pcByteShowing(glyph)) {
+            const FallbackGlyph fallback = fallbackGlyph(*pcByte);
+            return {fallback.lineDrawing, std::string(1, fallback.ascii)};
+        }
+        return {0, std::string(1, transliterated(glyph))};
+    }
+
+private:
+    // One column on the screen takes one character: longer spellings ("AE") do not fit.
+    char transliterated(char32_t glyph) {
+        if (!converter_) {
+            return '?';
+        }
+        const ThreadLocaleScope unicode(unicodeCLocale());
+        const auto spelled = converter_->convert(nativeUtf32(glyph));
+        return spelled && spelled->size() == 1 ? spelled->front() : '?';
+    }
+
+    std::optional<IconvConverter> converter_;
+};
+
+}  // namespace
+
+LocaleGlyphTable localeGlyphs(const CodePage& page, std::string_view codeset) {
+    auto toLocale = IconvConverter::open(std::string(codeset), nativeUtf32Name());
+    AsciiLookAlikes lookAlikes;
+    LocaleGlyphTable table;
+    for (unsigned byte = 0; byte < table.size(); ++byte) {
+        const char32_t glyph = glyphOf(page, static_cast<std::uint8_t>(byte));
+        auto inLocale = toLocale ? toLocale->convert(nativeUtf32(glyph)) : std::nullopt;
+        table[byte] = inLocale ? LocaleGlyph{0, std::move(*inLocale)} : lookAlikes.of(glyph);
     }
     return table;
 }

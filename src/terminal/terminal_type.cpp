@@ -1,11 +1,11 @@
 #include "terminal/terminal_type.hpp"
 
 #include <curses.h>
-#include <term.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace wordlark {
 
@@ -26,6 +26,26 @@ void checkTerminalType(const char* term) {
 const char* stringCapability(const char* name) {
     const char* text = tigetstr(name);
     return text == reinterpret_cast<const char*>(-1) ? nullptr : text;
+}
+
+void enterProgramModes() {
+    // Keys are read with read(2), not through curses, so curses' own key handling stays off.
+    // Raw: Ctrl+C, Ctrl+S and Ctrl+Z are keys like any other. Curses has turned off the input
+    // translation of CR, so Enter (CR) and Ctrl+J (LF) stay apart; nonl keeps output alike.
+    raw();
+    noecho();
+    nonl();
+    // Curses would break off drawing while keys wait, leaving a screen half drawn after typing
+    // ahead; the program shows every screen whole.
+    typeahead(-1);
+    // The eighth bit must come through for UTF-8 and the locale's characters.
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
+        modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    }
+    def_prog_mode();
 }
 
 }  // namespace wordlark

@@ -13,4 +13,10 @@ void checkTerminalType(const char* term);
 // does not have it.
 const char* stringCapability(const char* name);
 
+// How the program has curses drive the terminal.
+
+// Raw keys without echo, CR kept apart from LF, eight-bit input, screens drawn whole. For the
+// current curses screen, after newterm.
+void enterProgramModes();
+
 }  // namespace wordlark

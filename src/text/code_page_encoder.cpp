@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "text/code_page.hpp"
-#include "text/thread_locale.hpp"
+#include "text/iconv_converter.hpp"
 
 namespace wordlark {
 

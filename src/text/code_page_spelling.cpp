@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "text/iconv_converter.hpp"
-#include "text/thread_locale.hpp"
 
 namespace wordlark {
 

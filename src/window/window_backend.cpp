@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console_backend.hpp"
-#include "window/raster_placement.hpp"
+#include "window/text_screen_raster.hpp"
 #include "window/sdl_keys.hpp"
 
 namespace wordlark {

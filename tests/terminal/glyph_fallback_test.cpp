@@ -1,4 +1,4 @@
-#include "terminal/glyph_fallback.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/locale_glyphs.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "text/thread_locale.hpp"
+#include "text/iconv_converter.hpp"
 #include "support/compiled_locale.hpp"
 
 namespace wordlark {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "window/font_bytes.hpp"
-#include "window/glyph_source.hpp"
 
 namespace wordlark {
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "text/code_page.hpp"
-#include "window/glyph_source.hpp"
+#include "window/console_font.hpp"
 #include "window/text_screen_raster.hpp"
 
 namespace wordlark {

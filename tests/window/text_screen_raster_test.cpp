@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "text/code_page.hpp"
-#include "window/raster_placement.hpp"
 
 namespace wordlark {
 namespace {

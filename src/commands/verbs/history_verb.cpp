@@ -2,8 +2,7 @@
 
 #include <ranges>
 
-#include "history/missed_entries.hpp"
-#include "history/tests_taken.hpp"
+#include "history/past_tests.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "tst/tst_listing.hpp"
 

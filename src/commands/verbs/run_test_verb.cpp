@@ -5,7 +5,7 @@
 
 #include "commands/verbs/user_history.hpp"
 #include "files/file_names.hpp"
-#include "history/missed_entries.hpp"
+#include "history/past_tests.hpp"
 #include "tst/tst_listing.hpp"
 
 namespace wordlark {

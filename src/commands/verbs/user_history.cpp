@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "history/missed_entries.hpp"
+#include "history/past_tests.hpp"
 #include "files/failure.hpp"
 #include "history/history_appender.hpp"
 #include "history/history_line.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/file_entries.hpp"
+#include "history/past_tests.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "text/code_page.hpp"
 #include "history/history_line.hpp"

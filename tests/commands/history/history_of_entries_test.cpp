@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "history/file_entries.hpp"
-#include "history/iso_time.hpp"
-#include "history/missed_entries.hpp"
-#include "history/tests_taken.hpp"
+#include "history/past_tests.hpp"
+#include "history/history_line.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {

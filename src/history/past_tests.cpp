@@ -1,13 +1,39 @@
-#include "history/missed_entries.hpp"
+#include "history/past_tests.hpp"
 
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
-#include "history/tests_taken.hpp"
+#include "files/text_file.hpp"
+#include "text/code_page.hpp"
+#include "tst/drill_numbers.hpp"
 
 namespace wordlark {
+
+int TestTaken::percent() const {
+    return asked == 0 ? 0 : learnedPercent(static_cast<float>(right), static_cast<float>(asked));
+}
+
+std::vector<TestTaken> testsTaken(const std::vector<HistoryRecord>& records,
+                                  std::string_view file) {
+    std::vector<TestTaken> tests;
+    std::unordered_map<std::string, std::size_t> placeOfRun;
+    for (const HistoryRecord& record : records) {
+        if (!file.empty() && record.file != file) {
+            continue;
+        }
+        const auto [found, isNew] = placeOfRun.try_emplace(record.run, tests.size());
+        if (isNew) {
+            tests.push_back({record.run, record.time, record.file, record.title, record.runSize});
+        }
+        TestTaken& test = tests[found->second];
+        test.asked += 1;
+        test.right += record.right ? 1 : 0;
+    }
+    return tests;
+}
 
 namespace {
 
@@ -68,6 +94,23 @@ std::vector<EntryTally> entryTallies(const std::vector<FileEntry>& entries,
         tallies.push_back({entry, asked, missed});
     }
     return tallies;
+}
+
+std::vector<FileEntry> fileEntriesOf(const CodePage& codePage, std::string_view testFileName) {
+    TextReader file(testFileName);
+    std::vector<FileEntry> entries;
+    while (!file.atEnd()) {
+        const std::string line = file.readLine();
+        if (isHeaderLine(line)) {
+            continue;
+        }
+        TestEntry entry = parseEntry(line);
+        std::string number = utf8Of(codePage, entry.number);
+        std::string question = utf8Of(codePage, entry.question);
+        entries.push_back(
+            {entries.size(), std::move(entry), std::move(number), std::move(question)});
+    }
+    return entries;
 }
 
 }  // namespace wordlark
