@@ -11,7 +11,7 @@
 #include "robustness/robustness_support.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
-#include "storage/file_test_fixture.hpp"
+#include "support/file_test_fixture.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/file_test_fixture.hpp"
+#include "support/file_test_fixture.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_format.hpp"
 

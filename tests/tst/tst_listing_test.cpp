@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/file_test_fixture.hpp"
+#include "support/file_test_fixture.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {

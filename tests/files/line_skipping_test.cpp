@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/file_buffer_size.hpp"
-#include "storage/file_test_fixture.hpp"
+#include "support/file_test_fixture.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {

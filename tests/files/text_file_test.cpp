@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "storage/file_test_fixture.hpp"
+#include "support/file_test_fixture.hpp"
 #include "files/text_file.hpp"
 #include "support/file_size_cap.hpp"
 
