@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Deck> deck;
     try {
         deck = readDeck(text, "fuzz", {format, std::nullopt, headerRow});
-    } catch (const DeckError&) {
+    } catch (const TextError&) {
         return 0;
     }
     for (const DeckRow& row : deck->rows) {
         for (const std::string_view field : row.fields) {
             try {
                 static_cast<void>(cleanField(field, html, FieldEnds::typedBlanksKept));
-            } catch (const DeckError&) {
+            } catch (const TextError&) {
                 fail("a field of a deck that was read is not UTF-8");
             }
         }

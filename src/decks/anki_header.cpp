@@ -76,7 +76,7 @@ char separatorOf(const HeaderLine& header) {
     }
     const std::optional<char> separator = separatorNamed(value);
     if (!separator) {
-        throw DeckError(header.line, std::nullopt,
+        throw TextError(header.line, std::nullopt,
                         "the separator \"" + std::string(value) + "\" cannot be used");
     }
     return *separator;
@@ -85,7 +85,7 @@ char separatorOf(const HeaderLine& header) {
 bool htmlOf(const HeaderLine& header) {
     const std::string value = lowerAscii(trimmedBlanks(header.value));
     if (value != "true" && value != "false") {
-        throw DeckError(header.line, std::nullopt, "#html: takes true or false");
+        throw TextError(header.line, std::nullopt, "#html: takes true or false");
     }
     return value == "true";
 }
@@ -95,7 +95,7 @@ std::size_t columnIndexOf(const HeaderLine& header) {
     int column = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), column);
     if (error != std::errc{} || end != value.data() + value.size() || column < 1) {
-        throw DeckError(header.line, std::nullopt,
+        throw TextError(header.line, std::nullopt,
                         "#" + header.key + ": takes a column number from 1");
     }
     return static_cast<std::size_t>(column - 1);

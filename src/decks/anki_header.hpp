@@ -32,7 +32,7 @@ bool isAnkiHeaderLine(std::string_view line);
 std::optional<char> separatorNamed(std::string_view value);
 
 // Every line at the top that begins with '#' belongs to the header, as in Anki; unknown keys
-// are ignored. Known keys with a value that cannot be used throw a DeckError naming the line.
+// are ignored. Known keys with a value that cannot be used throw a TextError naming the line.
 AnkiHeader readAnkiHeader(std::string_view text);
 
 }  // namespace wordlark

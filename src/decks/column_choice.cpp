@@ -26,7 +26,7 @@ std::size_t columnOf(const Deck& deck, std::string_view item) {
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), number);
     if (!item.empty() && error == std::errc{} && end == item.data() + item.size()) {
         if (number < 1) {
-            throw DeckError(std::nullopt, std::nullopt, "columns are numbered from 1");
+            throw TextError(std::nullopt, std::nullopt, "columns are numbered from 1");
         }
         return static_cast<std::size_t>(number - 1);
     }
@@ -35,7 +35,7 @@ std::size_t columnOf(const Deck& deck, std::string_view item) {
                                         return equalIgnoringAsciiCase(name, item);
                                     });
     if (named == deck.columnNames.end()) {
-        throw DeckError(lineOfNames(deck), std::nullopt,
+        throw TextError(lineOfNames(deck), std::nullopt,
                         "no column is named \"" + std::string(item) + "\"");
     }
     return static_cast<std::size_t>(named - deck.columnNames.begin());
@@ -50,7 +50,7 @@ ColumnChoice firstTwoFields(const Deck& deck) {
         }
     }
     if (fields.size() < 2) {
-        throw DeckError(std::nullopt, std::nullopt,
+        throw TextError(std::nullopt, std::nullopt,
                         "the deck needs two columns of fields: a question and an answer");
     }
     return {fields[0], fields[1]};
@@ -64,7 +64,7 @@ ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> cho
     }
     const std::size_t comma = choice->find(',');
     if (comma == std::string_view::npos || choice->find(',', comma + 1) != std::string_view::npos) {
-        throw DeckError(std::nullopt, std::nullopt,
+        throw TextError(std::nullopt, std::nullopt,
                         "name two columns, the question's and the answer's, such as 1,2");
     }
     return {columnOf(deck, choice->substr(0, comma)), columnOf(deck, choice->substr(comma + 1))};
@@ -73,7 +73,7 @@ ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> cho
 ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice) {
     const std::size_t needed = std::max(choice.question, choice.answer) + 1;
     if (row.fields.size() < needed) {
-        throw DeckError(row.line, std::nullopt,
+        throw TextError(row.line, std::nullopt,
                         "the row has " + std::to_string(row.fields.size()) + " columns, column " +
                             std::to_string(needed) + " is needed");
     }

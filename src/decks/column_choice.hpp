@@ -18,7 +18,7 @@ struct ColumnChoice {
 // The choice "Q,A" names each column by its number from 1 or by its name (from the header row
 // or "#columns:", letter case of A-Z ignored, the first of equal names). Without a choice: the
 // first two columns that are fields, so that Anki's guid, note type, deck and tags columns are
-// passed over. Throws a DeckError for a choice that names no column of the deck.
+// passed over. Throws a TextError for a choice that names no column of the deck.
 ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> choice);
 
 // The fields as read, not yet cleaned: views of the deck's own, valid while the deck lives.
@@ -28,7 +28,7 @@ struct ImportedEntry {
     int line = 0;
 };
 
-// Throws a DeckError naming the row's line when it is too short for the chosen columns.
+// Throws a TextError naming the row's line when it is too short for the chosen columns.
 ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice);
 
 }  // namespace wordlark

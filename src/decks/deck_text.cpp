@@ -113,7 +113,7 @@ DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName
     if (extension == ".tsv" || extension == ".txt") {
         return {DeckFormat::tsv, '\t'};
     }
-    throw DeckError(std::nullopt, std::nullopt,
+    throw TextError(std::nullopt, std::nullopt,
                     "cannot tell the format of \"" + std::string(fileName) + "\"; name it");
 }
 

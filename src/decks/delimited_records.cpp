@@ -113,7 +113,7 @@ private:
         const std::size_t openingQuote = position_++;
         while (true) {
             if (atEnd()) {
-                throw DeckError(positionOf(text_, openingQuote), "the quote is never closed");
+                throw TextError(positionOf(text_, openingQuote), "the quote is never closed");
             }
             if (text_[position_] == '"') {
                 if (text_.substr(position_).starts_with("\"\"")) {

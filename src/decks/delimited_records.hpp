@@ -37,7 +37,7 @@ struct Record {
 // Reads the records of text from the offset start, which is at the beginning of a line. LF or
 // CR LF ends a line; a CR LF inside a quoted field becomes an LF. The fields that unquoting
 // changed are added to `rewritten`, whose strings never move, so that a deck of any size is held
-// about once. Throws a DeckError naming the line and column of a quote that is never closed.
+// about once. Throws a TextError naming the line and column of a quote that is never closed.
 std::vector<Record> splitRecords(std::string_view text, std::size_t start,
                                  const RecordDialect& dialect,
                                  std::deque<std::string>& rewritten);

@@ -14,7 +14,7 @@ namespace wordlark {
 // gives the answer "dog". In a plain-text field the blanks the author typed between words are
 // kept as typed; only a run of blanks that the cleaning made or touched becomes one blank.
 // With FieldEnds::typedBlanksKept, a plain-text field keeps the blanks the author typed at its
-// ends too, as a question of a test file does. Throws a DeckError for invalid UTF-8, at its
+// ends too, as a question of a test file does. Throws a TextError for invalid UTF-8, at its
 // line and column within the field.
 enum class FieldEnds { trimmed, typedBlanksKept };
 std::string cleanField(std::string_view field, bool html, FieldEnds ends = FieldEnds::trimmed);

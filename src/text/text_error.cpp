@@ -20,13 +20,13 @@ std::string placedMessage(std::optional<int> line, std::optional<int> column,
 
 }  // namespace
 
-DeckError::DeckError(std::optional<int> line, std::optional<int> column, std::string message)
+TextError::TextError(std::optional<int> line, std::optional<int> column, std::string message)
     : std::runtime_error(placedMessage(line, column, message)),
       line_(line),
       column_(column),
       message_(std::move(message)) {}
 
-DeckError::DeckError(TextPosition position, std::string message)
-    : DeckError(position.line, position.column, std::move(message)) {}
+TextError::TextError(TextPosition position, std::string message)
+    : TextError(position.line, position.column, std::move(message)) {}
 
 }  // namespace wordlark

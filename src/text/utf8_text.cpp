@@ -74,7 +74,7 @@ TextPosition positionOf(std::string_view text, std::size_t offset) {
 
 void requireValidUtf8(std::string_view text) {
     if (const std::optional<std::size_t> offset = firstInvalidOffset(text)) {
-        throw DeckError(positionOf(text, *offset), "invalid UTF-8");
+        throw TextError(positionOf(text, *offset), "invalid UTF-8");
     }
 }
 
@@ -92,7 +92,7 @@ std::string composedNfc(std::string text) {
                      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
     const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owner(composed, &std::free);
     if (length < 0) {
-        throw DeckError(std::nullopt, std::nullopt, utf8proc_errmsg(length));
+        throw TextError(std::nullopt, std::nullopt, utf8proc_errmsg(length));
     }
     return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
 }

@@ -17,7 +17,7 @@ std::string_view withoutByteOrderMark(std::string_view text);
 TextPosition positionOf(std::string_view text, std::size_t offset);
 
 // Overlong forms, surrogates and code points past U+10FFFF are invalid, as is a sequence cut
-// short. Throws a DeckError at the first invalid byte.
+// short. Throws a TextError at the first invalid byte.
 void requireValidUtf8(std::string_view text);
 
 // The lead bytes from 0xCC on begin the code points from U+0300, the first combining mark.
@@ -26,7 +26,7 @@ void requireValidUtf8(std::string_view text);
 inline constexpr unsigned char firstLeadPastLatin = 0xCC;
 
 // Canonical composition, so that "e" + U+0301 and U+00E9 become the same text. Throws a
-// DeckError for invalid UTF-8. Text that is composed already is handed back without a copy.
+// TextError for invalid UTF-8. Text that is composed already is handed back without a copy.
 std::string composedNfc(std::string text);
 
 }  // namespace wordlark

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "decks/deck_text.hpp"
-#include "support/deck_error_capture.hpp"
+#include "support/text_error_capture.hpp"
 
 namespace wordlark {
 namespace {
@@ -65,7 +65,7 @@ TEST(ColumnChoiceTest, ChoicesThatNameNoColumnAreErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        const auto error = testing::deckErrorOf([&] { chooseColumns(deck, c.choice); });
+        const auto error = testing::textErrorOf([&] { chooseColumns(deck, c.choice); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line(), c.line);
     }
@@ -73,7 +73,7 @@ TEST(ColumnChoiceTest, ChoicesThatNameNoColumnAreErrors) {
 
 TEST(ColumnChoiceTest, NamesNeedAHeader) {
     const Deck deck = readDeck("Front,Back\na,b\n", "deck.csv");
-    const auto error = testing::deckErrorOf([&] { chooseColumns(deck, "Front,Back"); });
+    const auto error = testing::textErrorOf([&] { chooseColumns(deck, "Front,Back"); });
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->line().has_value());
 }
@@ -82,7 +82,7 @@ TEST(ColumnChoiceTest, ADeckOfFewerThanTwoFieldsHasNoDefault) {
     for (const char* text : {"a\nb\n", "#guid column:1\ng\tq\n", ""}) {
         SCOPED_TRACE(text);
         const Deck deck = readDeck(text, "deck.txt");
-        EXPECT_TRUE(testing::deckErrorOf([&] { chooseColumns(deck, std::nullopt); }));
+        EXPECT_TRUE(testing::textErrorOf([&] { chooseColumns(deck, std::nullopt); }));
     }
 }
 
@@ -106,13 +106,13 @@ TEST(ColumnChoiceTest, ARowTooShortNamesItsLine) {
     for (const char* choice : {"1,3", "3,1"}) {
         SCOPED_TRACE(choice);
         const ColumnChoice columns = chooseColumns(deck, choice);
-        EXPECT_FALSE(testing::deckErrorOf([&] { chosenEntry(deck.rows[0], columns); }));
-        const auto error = testing::deckErrorOf([&] { chosenEntry(deck.rows[1], columns); });
+        EXPECT_FALSE(testing::textErrorOf([&] { chosenEntry(deck.rows[0], columns); }));
+        const auto error = testing::textErrorOf([&] { chosenEntry(deck.rows[1], columns); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line(), 3);
     }
     for (const DeckRow& row : deck.rows) {
-        EXPECT_FALSE(testing::deckErrorOf([&] { chosenEntry(row, chooseColumns(deck, "1,2")); }));
+        EXPECT_FALSE(testing::textErrorOf([&] { chosenEntry(row, chooseColumns(deck, "1,2")); }));
     }
 }
 

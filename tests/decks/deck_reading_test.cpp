@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/deck_error_capture.hpp"
+#include "support/text_error_capture.hpp"
 
 namespace wordlark {
 namespace {
@@ -57,7 +57,7 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
 TEST(DeckDetectionTest, AnUnknownExtensionAsksForTheFormat) {
     for (const char* fileName : {"deck", "deck.xlsx", "csv", "deck.csv.bak", "deck.txt/"}) {
         SCOPED_TRACE(fileName);
-        const auto error = testing::deckErrorOf([&] { detectDeckFormat("a,b\n", fileName); });
+        const auto error = testing::textErrorOf([&] { detectDeckFormat("a,b\n", fileName); });
         ASSERT_TRUE(error.has_value());
         EXPECT_FALSE(error->line().has_value());
         EXPECT_NE(error->message().find(fileName), std::string::npos);
@@ -224,7 +224,7 @@ TEST(DeckReadingTest, ErrorsNameTheirLineAndColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto error = testing::deckErrorOf([&] { readDeck(c.text, c.fileName); });
+        const auto error = testing::textErrorOf([&] { readDeck(c.text, c.fileName); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line(), c.line);
         EXPECT_EQ(error->column(), c.column);
@@ -232,7 +232,7 @@ TEST(DeckReadingTest, ErrorsNameTheirLineAndColumn) {
 }
 
 TEST(DeckReadingTest, TheErrorTextPlacesTheMessage) {
-    const auto error = testing::deckErrorOf([] { readDeck("a,\"b\n", "d.csv"); });
+    const auto error = testing::textErrorOf([] { readDeck("a,\"b\n", "d.csv"); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(std::string(error->what()), "line 1, column 3: " + error->message());
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/deck_error_capture.hpp"
+#include "support/text_error_capture.hpp"
 
 namespace wordlark {
 namespace {
@@ -132,7 +132,7 @@ TEST(DelimitedRecordsTest, AQuoteNeverClosedNamesItsLineAndColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto error = testing::deckErrorOf(
+        const auto error = testing::textErrorOf(
             [&] {
                 std::deque<std::string> rewritten;
                 splitRecords(c.text, 0, {',', Quoting::rfc4180, false}, rewritten);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/deck_error_capture.hpp"
+#include "support/text_error_capture.hpp"
 
 namespace wordlark {
 namespace {
@@ -167,7 +167,7 @@ TEST(FieldTextTest, InvalidUtf8NamesItsPlaceInTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        const auto error = testing::deckErrorOf([&] { cleanField(c.field, false); });
+        const auto error = testing::textErrorOf([&] { cleanField(c.field, false); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line(), c.line);
         EXPECT_EQ(error->column(), c.column);

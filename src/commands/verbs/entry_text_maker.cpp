@@ -15,7 +15,7 @@ namespace {
 std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place) {
     try {
         return cleanField(field, html, ends);
-    } catch (const DeckError& error) {
+    } catch (const TextError& error) {
         // A line of the field is a line of the input after the field's first.
         const auto line = place.line
                               ? std::optional<int>(*place.line + error.line().value_or(1) - 1)

@@ -19,12 +19,12 @@ namespace wordlark {
 
 namespace {
 
-// What `step` gives; a DeckError it throws becomes a failure of the input, at its place.
+// What `step` gives; a TextError it throws becomes a failure of the input, at its place.
 template <typename Step>
 auto asInputStep(const ImportOptions& options, const Step& step) {
     try {
         return step();
-    } catch (const DeckError& error) {
+    } catch (const TextError& error) {
         const std::string column =
             error.column() ? "character " + std::to_string(*error.column()) + ": " : std::string();
         throw VerbFailure(options.input, error.line(), column + error.message());

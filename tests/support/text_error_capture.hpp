@@ -1,5 +1,5 @@
 #pragma once
-// The DeckError an action throws, for tests that check where it points.
+// The TextError an action throws, for tests that check where it points.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 namespace wordlark::testing {
 
 template <typename Action>
-std::optional<DeckError> deckErrorOf(Action&& action) {
+std::optional<TextError> textErrorOf(Action&& action) {
     try {
         action();
-    } catch (const DeckError& error) {
+    } catch (const TextError& error) {
         return error;
     }
     return std::nullopt;
