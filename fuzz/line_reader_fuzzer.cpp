@@ -18,7 +18,6 @@
 #include "storage/line_reader.hpp"
 #include "storage/plain_lines.hpp"
 #include "storage/text_file.hpp"
-#include "storage/tst_format.hpp"
 
 namespace {
 
@@ -164,41 +163,6 @@ void checkSkipping(const std::string& data, const std::vector<std::string>& line
     }
 }
 
-// Counted in two halves at once, wherever the middle of the file falls, the file has the entries
-// of one pass, and both halves are told of true line starts only.
-void checkCountInHalves(const std::vector<std::string>& lines,
-                        const std::vector<std::uint64_t>& lineEnds) {
-    std::vector<std::uint64_t> starts{0};
-    starts.insert(starts.end(), lineEnds.begin(), lineEnds.end());
-    std::vector<std::uint64_t> toldFirst;
-    std::vector<std::uint64_t> toldSecond;
-    bool joined = false;
-    const SecondHalf secondHalf{[&toldSecond](std::uint64_t offset, int) {
-                                    toldSecond.push_back(offset);
-                                    return std::uint64_t{2};
-                                },
-                                [&joined](int, std::uint64_t) { joined = true; }, 0};
-    TextReader file(fileName);
-    const int entries = countEntryLines(
-        file,
-        [&toldFirst](std::uint64_t offset, int) {
-            toldFirst.push_back(offset);
-            return std::uint64_t{3};
-        },
-        &secondHalf);
-    if (entries != std::count_if(lines.begin(), lines.end(),
-                                 [](const std::string& line) { return !line.starts_with("VOL"); })) {
-        fail("counting in two halves finds another number of entries");
-    }
-    const auto isLineStart = [&starts](std::uint64_t offset) {
-        return std::binary_search(starts.begin(), starts.end(), offset);
-    };
-    if (!std::all_of(toldFirst.begin(), toldFirst.end(), isLineStart) ||
-        (joined && !std::all_of(toldSecond.begin(), toldSecond.end(), isLineStart))) {
-        fail("counting in two halves is told of a place that starts no line");
-    }
-}
-
 NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
     {
         std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
@@ -218,7 +182,6 @@ NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
             lineEnds.push_back(file.nextLineOffset());
         }
         checkSkipping(data, lines, lineEnds, inSmallPieces);
-        checkCountInHalves(lines, lineEnds);
     } catch (const StorageError& error) {
         const std::string_view text = failureText(error.failure());
         std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),

@@ -115,17 +115,11 @@ bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
     return *reader.lineFeedEndsLines;
 }
 
-// The fast pace of skipLines from a line start within the loaded buffer, over lines that end
-// before `stopAt`; returns the lines gone past.
-std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart,
-                             std::uint64_t stopAt) {
-    // The bytes from `stopAt` on are as good as not loaded yet.
-    const std::size_t usable =
-        stopAt - reader.bufferOffset < reader.filled
-            ? static_cast<std::size_t>(stopAt - reader.bufferOffset)
-            : reader.filled;
+// The fast pace of skipLines from a line start within the loaded buffer; returns the lines gone
+// past.
+std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart) {
     const PlainLines plain =
-        passPlainLines(reader.buffer.get(), usable, reader.position, most, markStart);
+        passPlainLines(reader.buffer.get(), reader.filled, reader.position, most, markStart);
     if (plain.lines > 0) {
         reader.position = plain.end;
         reader.sawCarriageReturn = true;
@@ -235,12 +229,10 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
 }
 
 SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
-                       const std::source_location& where, std::uint64_t stopAt) {
+                       const std::source_location& where) {
     SkippedLines skipped;
-    while (skipped.lines < most && nextByteOffset(reader) < stopAt &&
-           !atEndOfData(reader, where)) {
-        const std::uint64_t plain =
-            skipPlainLines(reader, most - skipped.lines, mark.front(), stopAt);
+    while (skipped.lines < most && !atEndOfData(reader, where)) {
+        const std::uint64_t plain = skipPlainLines(reader, most - skipped.lines, mark.front());
         skipped.lines += plain;
         if (plain == 0) {
             skipped.marked += readNextLine(reader, where).starts_with(mark) ? 1 : 0;

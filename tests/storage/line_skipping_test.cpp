@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -52,7 +51,7 @@ Reading readingOf(const std::string& name) {
     return reading;
 }
 
-std::vector<SkipCase> skipCases() {
+TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
     const std::string plain = plainLines(40);
     const std::string longLine(40'000, 'x');
     std::vector<SkipCase> cases = {
@@ -99,13 +98,7 @@ std::vector<SkipCase> skipCases() {
                              plain + std::string(pad, 'p') + ruled.bytes + plain});
         }
     }
-    return cases;
-}
-
-const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
-
-TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
-    const std::vector<SkipCase> cases = skipCases();
+    const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
     // The pieces of a pass, of a question, and small pieces whose ends fall everywhere: between
     // a CR and its LF, inside the blocks of the fast pace.
     const std::size_t pieceSizes[] = {passBufferSize, fileBufferSize, 129, 1000};
@@ -139,28 +132,6 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
                 EXPECT_EQ(file.cutLine(), read.cutLine);
                 EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
             }
-        }
-    }
-}
-
-// Told to stop at a place, skipping ends at the first line that starts there or after it: the
-// place may be a line start, inside a line, or between a CR and its LF.
-TEST_F(LineSkippingTest, StopsAtTheFirstLineStartingAtOrAfterThePlaceGiven) {
-    for (const SkipCase& c : skipCases()) {
-        SCOPED_TRACE(c.what);
-        writeFile("LINES.TST", c.bytes);
-        const Reading read = readingOf("LINES.TST");
-        const std::uint64_t middle = read.offsets[read.offsets.size() / 2];
-        for (std::uint64_t stopAt = std::max<std::uint64_t>(middle, 71) - 70;
-             stopAt <= middle + 70; ++stopAt) {
-            TextReader file("LINES.TST");
-            const SkippedLines skipped = file.skipLines(everyLine, "VOL", stopAt);
-            // Past the last line start, skipping goes to the end.
-            const auto stop = std::min(
-                std::lower_bound(read.offsets.begin(), read.offsets.end(), stopAt),
-                read.offsets.end() - 1);
-            ASSERT_EQ(file.nextLineOffset(), *stop) << "stopping at " << stopAt;
-            ASSERT_EQ(skipped.lines, static_cast<std::uint64_t>(stop - read.offsets.begin()) + 1);
         }
     }
 }
