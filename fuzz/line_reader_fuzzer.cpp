@@ -16,7 +16,6 @@
 
 #include "storage/failure.hpp"
 #include "storage/line_reader.hpp"
-#include "storage/plain_lines.hpp"
 #include "storage/text_file.hpp"
 
 namespace {
@@ -92,37 +91,6 @@ std::vector<std::string> readAllLines(std::size_t fileSize) {
     return lines;
 }
 
-// The fast pace over plain lines, with every scan this processor runs, from each line start:
-// it stops at a line start that reading reaches, and all scans stop at the same one.
-void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& offsets) {
-    std::vector<std::uint64_t> starts{0};
-    starts.insert(starts.end(), offsets.begin(), offsets.end());
-    for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
-        for (const std::uint64_t most :
-             {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{1} << 40}) {
-            if (most > 3 && first > 0) {
-                break;  // from the first line only: the run over the whole data
-            }
-            std::optional<PlainLines> earlier;
-            for (const BlockScan scan : {BlockScan::portable, BlockScan::avx2}) {
-                if (!canRun(scan)) {
-                    continue;
-                }
-                const PlainLines run = passPlainLines(data.data(), data.size(), starts[first],
-                                                      most, 'V', scan);
-                if (run.lines > most || first + run.lines >= starts.size() ||
-                    run.end != starts[first + run.lines]) {
-                    fail("the fast pace stops elsewhere than reading", first);
-                }
-                if (earlier && (earlier->lines != run.lines || earlier->end != run.end)) {
-                    fail("the scans of the fast pace disagree", first);
-                }
-                earlier = run;
-            }
-        }
-    }
-}
-
 // Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
 // same lines beginning with "VOL", in the pieces of a question or in small ones whose ends fall
 // inside the blocks of the fast pace and between CR and LF. The small pieces are read of the
@@ -130,7 +98,6 @@ void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& 
 // there for the end of the reader's buffer and the line limit, which question-sized pieces reach.
 void checkSkipping(const std::string& data, const std::vector<std::string>& lines,
                    const std::vector<std::uint64_t>& offsets, bool inSmallPieces) {
-    checkPlainLines(data, offsets);
     for (const std::size_t pieceSize : {fileBufferSize, std::size_t{97}}) {
         if (pieceSize < fileBufferSize && !inSmallPieces) {
             continue;

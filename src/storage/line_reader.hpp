@@ -65,8 +65,8 @@ struct SkippedLines {
 
 // Goes past up to `most` lines, or to the end of the data, as readNextLine would read them (the
 // same line ends, the same dropped NULs, the same cut of an overlong line), counting those that
-// begin with `mark` (not empty) without keeping any line: a pass over a huge file at close to
-// the speed of reading it.
+// begin with `mark` (not empty) without keeping any line: a pass over a huge file at a few times
+// the cost of reading it.
 SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
                        const std::source_location& where);
 

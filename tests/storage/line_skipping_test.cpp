@@ -58,6 +58,7 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         {"plain lines", plain},
         {"a header line among them", plain + "VOL T\r\n" + plain},
         {"a V that is no header", plain + "V 1\r\nVO\r\n" + plain},
+        {"VOL inside a line", plain + "001 VOL " + std::string(300, 'V') + "\r\n" + plain},
         {"a header after a lone CR", plain + "001 a\rVOL T\r" + plain},
         {"a NUL before a header", plain + "\0VOL T\r\n"s + plain},
         {"a NUL between CR and LF", plain + "001 a\r\0\n002 b\r\n"s + plain},
@@ -81,8 +82,8 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         // The file's only CR ends its first line: what follows still reads by the PC's rules.
         {"the only CR first, then LF-only text", "\r\n\n" + std::string(200, 'w') + "\n001 a"},
     };
-    // The fast pace looks at 64 bytes at a time in pieces of 16: each byte it must hand on, at
-    // the edges of those pieces and blocks.
+    // The fast pace looks at blocks of 128 bytes, which its vector code takes 16 at a time: each
+    // byte it must hand on, at the edges of those pieces and blocks.
     const SkipCase ruledBytes[] = {
         {"a NUL", "\0"s},
         {"a byte 26", "\x1A"},
@@ -93,7 +94,8 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
         {"a header after an LF in a line", "\nVOL T\r\n"},
     };
     for (const SkipCase& ruled : ruledBytes) {
-        for (const std::size_t pad : {0, 1, 14, 15, 16, 17, 31, 32, 47, 48, 62, 63, 64, 65, 127}) {
+        for (const std::size_t pad :
+             {0, 1, 14, 15, 16, 17, 31, 32, 47, 48, 62, 63, 64, 65, 127, 128, 129}) {
             cases.push_back({ruled.what + " after " + std::to_string(pad) + " bytes",
                              plain + std::string(pad, 'p') + ruled.bytes + plain});
         }
