@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -46,19 +45,17 @@
 namespace {
 
 // ---- The heap in use, counted by the replaced operator new and delete below: the aligned
-// forms too, which every read buffer comes from. Atomic, since a count can use a second thread.
+// forms too, which every read buffer comes from.
 
-std::atomic<std::size_t> heapInUse = 0;
-std::atomic<std::size_t> heapPeak = 0;
+std::size_t heapInUse = 0;
+std::size_t heapPeak = 0;
 
 void* counted(void* block) {
     if (block == nullptr) {
         throw std::bad_alloc();
     }
-    const std::size_t inUse = heapInUse += malloc_usable_size(block);
-    std::size_t peak = heapPeak.load();
-    while (peak < inUse && !heapPeak.compare_exchange_weak(peak, inUse)) {
-    }
+    heapInUse += malloc_usable_size(block);
+    heapPeak = std::max(heapPeak, heapInUse);
     return block;
 }
 

@@ -16,9 +16,7 @@
 
 #include "files/failure.hpp"
 #include "files/line_reader.hpp"
-#include "files/plain_lines.hpp"
 #include "files/text_file.hpp"
-#include "tst/tst_format.hpp"
 
 namespace {
 
@@ -93,37 +91,6 @@ std::vector<std::string> readAllLines(std::size_t fileSize) {
     return lines;
 }
 
-// The fast pace over plain lines, with every scan this processor runs, from each line start:
-// it stops at a line start that reading reaches, and all scans stop at the same one.
-void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& offsets) {
-    std::vector<std::uint64_t> starts{0};
-    starts.insert(starts.end(), offsets.begin(), offsets.end());
-    for (std::size_t first = 0; first + 1 < starts.size(); ++first) {
-        for (const std::uint64_t most :
-             {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{1} << 40}) {
-            if (most > 3 && first > 0) {
-                break;  // from the first line only: the run over the whole data
-            }
-            std::optional<PlainLines> earlier;
-            for (const BlockScan scan : {BlockScan::portable, BlockScan::avx2}) {
-                if (!canRun(scan)) {
-                    continue;
-                }
-                const PlainLines run = passPlainLines(data.data(), data.size(), starts[first],
-                                                      most, 'V', scan);
-                if (run.lines > most || first + run.lines >= starts.size() ||
-                    run.end != starts[first + run.lines]) {
-                    fail("the fast pace stops elsewhere than reading", first);
-                }
-                if (earlier && (earlier->lines != run.lines || earlier->end != run.end)) {
-                    fail("the scans of the fast pace disagree", first);
-                }
-                earlier = run;
-            }
-        }
-    }
-}
-
 // Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
 // same lines beginning with "VOL", in the pieces of a question or in small ones whose ends fall
 // inside the blocks of the fast pace and between CR and LF. The small pieces are read of the
@@ -131,7 +98,6 @@ void checkPlainLines(const std::string& data, const std::vector<std::uint64_t>& 
 // there for the end of the reader's buffer and the line limit, which question-sized pieces reach.
 void checkSkipping(const std::string& data, const std::vector<std::string>& lines,
                    const std::vector<std::uint64_t>& offsets, bool inSmallPieces) {
-    checkPlainLines(data, offsets);
     for (const std::size_t pieceSize : {fileBufferSize, std::size_t{97}}) {
         if (pieceSize < fileBufferSize && !inSmallPieces) {
             continue;
@@ -164,41 +130,6 @@ void checkSkipping(const std::string& data, const std::vector<std::string>& line
     }
 }
 
-// Counted in two halves at once, wherever the middle of the file falls, the file has the entries
-// of one pass, and both halves are told of true line starts only.
-void checkCountInHalves(const std::vector<std::string>& lines,
-                        const std::vector<std::uint64_t>& lineEnds) {
-    std::vector<std::uint64_t> starts{0};
-    starts.insert(starts.end(), lineEnds.begin(), lineEnds.end());
-    std::vector<std::uint64_t> toldFirst;
-    std::vector<std::uint64_t> toldSecond;
-    bool joined = false;
-    const SecondHalf secondHalf{[&toldSecond](std::uint64_t offset, int) {
-                                    toldSecond.push_back(offset);
-                                    return std::uint64_t{2};
-                                },
-                                [&joined](int, std::uint64_t) { joined = true; }, 0};
-    TextReader file(fileName);
-    const int entries = countEntryLines(
-        file,
-        [&toldFirst](std::uint64_t offset, int) {
-            toldFirst.push_back(offset);
-            return std::uint64_t{3};
-        },
-        &secondHalf);
-    if (entries != std::count_if(lines.begin(), lines.end(),
-                                 [](const std::string& line) { return !line.starts_with("VOL"); })) {
-        fail("counting in two halves finds another number of entries");
-    }
-    const auto isLineStart = [&starts](std::uint64_t offset) {
-        return std::binary_search(starts.begin(), starts.end(), offset);
-    };
-    if (!std::all_of(toldFirst.begin(), toldFirst.end(), isLineStart) ||
-        (joined && !std::all_of(toldSecond.begin(), toldSecond.end(), isLineStart))) {
-        fail("counting in two halves is told of a place that starts no line");
-    }
-}
-
 NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
     {
         std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
@@ -218,7 +149,6 @@ NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
             lineEnds.push_back(file.nextLineOffset());
         }
         checkSkipping(data, lines, lineEnds, inSmallPieces);
-        checkCountInHalves(lines, lineEnds);
     } catch (const StorageError& error) {
         const std::string_view text = failureText(error.failure());
         std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),

@@ -6,11 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "files/failure.hpp"
 #include "files/line_bytes.hpp"
-#include "files/plain_lines.hpp"
 #include "files/retry_interrupted.hpp"
 
 namespace wordlark {
@@ -114,22 +114,63 @@ bool lineFeedEndsLines(LineReader& reader, const std::source_location& where) {
     return *reader.lineFeedEndsLines;
 }
 
-// The fast pace of skipLines from a line start within the loaded buffer, over lines that end
-// before `stopAt`; returns the lines gone past.
-std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart,
-                             std::uint64_t stopAt) {
-    // The bytes from `stopAt` on are as good as not loaded yet.
-    const std::size_t usable =
-        stopAt - reader.bufferOffset < reader.filled
-            ? static_cast<std::size_t>(stopAt - reader.bufferOffset)
-            : reader.filled;
-    const PlainLines plain =
-        passPlainLines(reader.buffer.get(), usable, reader.position, most, markStart);
-    if (plain.lines > 0) {
-        reader.position = plain.end;
+// The fast pace of skipLines looks at the loaded bytes a block at a time: a line at a time, the
+// count of a file of millions of short lines took five times as long as a plain read of it.
+// At most 255 CRs, so that the counts fit a byte; a multiple of 16, so that the compiler makes
+// vector code of the loop even at -O2.
+constexpr std::size_t blockSize = 128;
+
+struct BlockLook {
+    std::uint64_t lineEnds = 0;  // CRs
+    // No byte 26, no byte that could begin the mark, and every LF right after a CR. A NUL may be
+    // there: it is dropped from its line, which moves no line end and marks no line.
+    bool plain = false;
+};
+
+// The byte before `bytes` is readable: an LF right after a CR is part of its line end.
+BlockLook lookAtBlock(const char* bytes, char markStart) {
+    unsigned char lineEnds = 0;
+    unsigned char odd = 0;
+    for (std::size_t i = 0; i < blockSize; ++i) {
+        const char byte = bytes[i];
+        lineEnds += byte == carriageReturn ? 1 : 0;
+        odd |= (byte == endOfData) | (byte == markStart) |
+               ((byte == lineFeed) & (*(bytes + i - 1) != carriageReturn));
+    }
+    return {lineEnds, odd == 0};
+}
+
+// Goes past fewer than `most` lines from the line start at the reader's position, which is
+// before a loaded byte: those that end in the plain blocks after the line's first byte, up to
+// the last CR there. In such blocks every CR ends a line (only an LF inside a line makes a CR
+// after it text), no line begins with the mark, and none is cut: each block holds a CR, so no
+// line is longer than two of them. Stops at a block that is not plain or holds no CR, and at one
+// that no loaded byte follows, for the LF after its last CR; returns the lines gone past.
+std::uint64_t skipPlainLines(LineReader& reader, std::uint64_t most, char markStart) {
+    const char* const bytes = reader.buffer.get();
+    const std::size_t start = reader.position;
+    const char first = bytes[start];
+    if (ruledBytes[static_cast<unsigned char>(first)] || first == markStart) {
+        return 0;
+    }
+    std::uint64_t lines = 0;
+    std::size_t block = start + 1;
+    for (; block + blockSize < reader.filled; block += blockSize) {
+        const BlockLook look = lookAtBlock(bytes + block, markStart);
+        if (!look.plain || look.lineEnds == 0 || lines + look.lineEnds >= most) {
+            break;
+        }
+        lines += look.lineEnds;
+    }
+    if (lines > 0) {
+        const auto lastLineEnd =
+            std::find(std::make_reverse_iterator(bytes + block),
+                      std::make_reverse_iterator(bytes + start), carriageReturn);
+        const std::size_t at = static_cast<std::size_t>(&*lastLineEnd - bytes);
+        reader.position = bytes[at + 1] == lineFeed ? at + 2 : at + 1;
         reader.sawCarriageReturn = true;
     }
-    return plain.lines;
+    return lines;
 }
 
 }  // namespace
@@ -234,12 +275,10 @@ std::string readNextLine(LineReader& reader, const std::source_location& where) 
 }
 
 SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
-                       const std::source_location& where, std::uint64_t stopAt) {
+                       const std::source_location& where) {
     SkippedLines skipped;
-    while (skipped.lines < most && nextByteOffset(reader) < stopAt &&
-           !atEndOfData(reader, where)) {
-        const std::uint64_t plain =
-            skipPlainLines(reader, most - skipped.lines, mark.front(), stopAt);
+    while (skipped.lines < most && !atEndOfData(reader, where)) {
+        const std::uint64_t plain = skipPlainLines(reader, most - skipped.lines, mark.front());
         skipped.lines += plain;
         if (plain == 0) {
             skipped.marked += readNextLine(reader, where).starts_with(mark) ? 1 : 0;

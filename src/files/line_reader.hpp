@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <cstdint>
@@ -66,11 +65,10 @@ struct SkippedLines {
 
 // Goes past up to `most` lines, or to the end of the data, as readNextLine would read them (the
 // same line ends, the same dropped NULs, the same cut of an overlong line), counting those that
-// begin with `mark` (not empty) without keeping any line: a pass over a huge file at close to
-// the speed of reading it. It stops at the first line that starts at or after `stopAt`.
+// begin with `mark` (not empty) without keeping any line: a pass over a huge file at a few times
+// the cost of reading it.
 SkippedLines skipLines(LineReader& reader, std::uint64_t most, std::string_view mark,
-                       const std::source_location& where,
-                       std::uint64_t stopAt = std::numeric_limits<std::uint64_t>::max());
+                       const std::source_location& where);
 
 // The offset in the file of the next byte to be read: between lines, where the next one starts.
 inline std::uint64_t nextByteOffset(const LineReader& reader) {

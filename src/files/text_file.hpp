@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -47,11 +46,10 @@ public:
     std::string readLine(Where where = Where::current());
 
     // Goes past up to `most` lines as readLine reads them, without keeping them; counts those
-    // that begin with `mark`. Stops at the first line that starts at or after `stopAt`.
+    // that begin with `mark`.
     SkippedLines skipLines(std::uint64_t most, std::string_view mark,
-                           std::uint64_t stopAt = std::numeric_limits<std::uint64_t>::max(),
                            Where where = Where::current()) {
-        return wordlark::skipLines(reader_, most, mark, where, stopAt);
+        return wordlark::skipLines(reader_, most, mark, where);
     }
     // The reads that follow ask for up to `size` bytes each.
     void readInPiecesOf(std::size_t size) { wordlark::readInPiecesOf(reader_, size); }
@@ -68,8 +66,6 @@ public:
                 Where where = Where::current());
 
     const std::string& name() const { return name_; }
-    // The open file, for a reading beside this one that leaves this reader's place alone.
-    int descriptor() const { return reader_.descriptor; }
     // The file as it was when it was opened, to see later whether it is still the same.
     const FileIdentity& identity() const { return identity_; }
     // A line read so far was longer than maxLineLength and came back cut.

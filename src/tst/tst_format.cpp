@@ -1,14 +1,9 @@
 #include "tst/tst_format.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <limits>
-#include <optional>
-#include <system_error>
 
 #include "files/file_buffer_size.hpp"
-#include "tst/plain_run_ahead.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {
@@ -104,70 +99,18 @@ std::string listingRow(std::string_view fileName, std::string_view headerLine) {
     return row + " - " + titleOf(headerLine);
 }
 
-namespace {
-
-// Among the processors this process may run on, not just those the machine has.
-bool aProcessorToSpare() {
-    cpu_set_t processors;
-    return sched_getaffinity(0, sizeof processors, &processors) == 0 &&
-           CPU_COUNT(&processors) >= 2;
-}
-
-void startSecondHalf(std::optional<PlainRunAhead>& run, TextReader& testFile, std::uint64_t size,
-                     const SecondHalf& secondHalf) {
-    if (size < secondHalf.smallestFile || !aProcessorToSpare()) {
-        return;
-    }
-    const std::optional<std::uint64_t> start = lineStartAfter(testFile.descriptor(), size / 2);
-    if (!start || *start < testFile.nextLineOffset()) {
-        return;
-    }
-    try {
-        run.emplace(testFile.descriptor(), testFile.name(), *start, headerMark.front(),
-                    secondHalf.beforeLines);
-    } catch (const std::system_error&) {
-        // No thread to be had: the count goes on alone.
-    }
-}
-
-}  // namespace
-
-int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines,
-                    const SecondHalf* secondHalf) {
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines) {
     int entries = 0;
     // The large pieces of a pass, but no larger buffer than the file fills: a small test keeps
     // the memory of a question's reading.
     const auto size = static_cast<std::size_t>(std::max<std::int64_t>(testFile.identity().size, 0));
     testFile.readInPiecesOf(std::clamp(size, fileBufferSize, passBufferSize));
-    std::optional<PlainRunAhead> secondHalfRun;
-    if (secondHalf != nullptr) {
-        startSecondHalf(secondHalfRun, testFile, size, *secondHalf);
-    }
-    constexpr std::uint64_t nowhere = std::numeric_limits<std::uint64_t>::max();
     // An empty file simply holds no entries.
     while (!testFile.atEnd()) {
-        std::uint64_t lines =
-            beforeLines ? beforeLines(testFile.nextLineOffset(), entries) : nowhere;
-        while (lines > 0 && !testFile.atEnd()) {
-            const std::uint64_t runStart = secondHalfRun ? secondHalfRun->start() : nowhere;
-            const SkippedLines skipped = testFile.skipLines(lines, headerMark, runStart);
-            entries += static_cast<int>(skipped.lines - skipped.marked);
-            lines -= skipped.lines;
-            if (testFile.nextLineOffset() < runStart) {
-                continue;
-            }
-            // Here the count of the first half either meets the second at its start or has gone
-            // past it inside a line: then the second half's run is dropped.
-            if (testFile.nextLineOffset() == runStart) {
-                const PlainRun run = secondHalfRun->finish(Where::current());
-                secondHalf->joined(entries, run.lines);
-                entries += static_cast<int>(run.lines);
-                // Its lines end in CR: the file's lines end by the PC's rules.
-                testFile.seekTo(run.end, false);
-                lines = 0;
-            }
-            secondHalfRun.reset();
-        }
+        const std::uint64_t lines = beforeLines ? beforeLines(testFile.nextLineOffset(), entries)
+                                                : std::numeric_limits<std::uint64_t>::max();
+        const SkippedLines skipped = testFile.skipLines(lines, headerMark);
+        entries += static_cast<int>(skipped.lines - skipped.marked);
     }
     return entries;
 }

@@ -46,25 +46,9 @@ std::string titleOf(std::string_view headerLine);
 // that one included, go by before it is told again (at least 1).
 using LineStartObserver = std::function<std::uint64_t(std::uint64_t lineOffset, int entriesBefore)>;
 
-// The second half of a large file, counted on a thread of its own while the first half is.
-struct SecondHalf {
-    // Told of the lines from a line start past the middle of the file on as beforeLines is of
-    // the whole file, on the other thread, with lines and entry lines counted from there.
-    LineStartObserver beforeLines;
-    // Told on the calling thread, once the count of the first half has reached that place and
-    // found a line start there: how many entry lines come before it, and how many of its lines
-    // (entry lines all) the other thread went past. When it is not called, the count went on
-    // alone, and what the other thread was told is to be forgotten.
-    std::function<void(int entriesBefore, std::uint64_t lines)> joined;
-    // A smaller file is counted on one thread: a second would cost more than it saves.
-    std::uint64_t smallestFile = 4 * 1024 * 1024;
-};
-
 // Counts the lines that are not header lines from where the reader stands to the end: the
-// entries a test asks. With `secondHalf`, a large file's second half is counted at the same
-// time, where the machine has a processor to spare.
-int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines = {},
-                    const SecondHalf* secondHalf = nullptr);
+// entries a test asks.
+int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines = {});
 std::string listingRow(std::string_view fileName, std::string_view headerLine);
 
 }  // namespace wordlark

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -52,13 +51,14 @@ Reading readingOf(const std::string& name) {
     return reading;
 }
 
-std::vector<SkipCase> skipCases() {
+TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
     const std::string plain = plainLines(40);
     const std::string longLine(40'000, 'x');
     std::vector<SkipCase> cases = {
         {"plain lines", plain},
         {"a header line among them", plain + "VOL T\r\n" + plain},
         {"a V that is no header", plain + "V 1\r\nVO\r\n" + plain},
+        {"VOL inside a line", plain + "001 VOL " + std::string(300, 'V') + "\r\n" + plain},
         {"a header after a lone CR", plain + "001 a\rVOL T\r" + plain},
         {"a NUL before a header", plain + "\0VOL T\r\n"s + plain},
         {"a NUL between CR and LF", plain + "001 a\r\0\n002 b\r\n"s + plain},
@@ -82,8 +82,8 @@ std::vector<SkipCase> skipCases() {
         // The file's only CR ends its first line: what follows still reads by the PC's rules.
         {"the only CR first, then LF-only text", "\r\n\n" + std::string(200, 'w') + "\n001 a"},
     };
-    // The fast pace looks at 64 bytes at a time in pieces of 16: each byte it must hand on, at
-    // the edges of those pieces and blocks.
+    // The fast pace looks at blocks of 128 bytes, which its vector code takes 16 at a time: each
+    // byte it must hand on, at the edges of those pieces and blocks.
     const SkipCase ruledBytes[] = {
         {"a NUL", "\0"s},
         {"a byte 26", "\x1A"},
@@ -94,18 +94,13 @@ std::vector<SkipCase> skipCases() {
         {"a header after an LF in a line", "\nVOL T\r\n"},
     };
     for (const SkipCase& ruled : ruledBytes) {
-        for (const std::size_t pad : {0, 1, 14, 15, 16, 17, 31, 32, 47, 48, 62, 63, 64, 65, 127}) {
+        for (const std::size_t pad :
+             {0, 1, 14, 15, 16, 17, 31, 32, 47, 48, 62, 63, 64, 65, 127, 128, 129}) {
             cases.push_back({ruled.what + " after " + std::to_string(pad) + " bytes",
                              plain + std::string(pad, 'p') + ruled.bytes + plain});
         }
     }
-    return cases;
-}
-
-const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
-
-TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
-    const std::vector<SkipCase> cases = skipCases();
+    const std::uint64_t everyLine = std::numeric_limits<std::uint64_t>::max();
     // The pieces of a pass, of a question, and small pieces whose ends fall everywhere: between
     // a CR and its LF, inside the blocks of the fast pace.
     const std::size_t pieceSizes[] = {passBufferSize, fileBufferSize, 129, 1000};
@@ -139,28 +134,6 @@ TEST_F(LineSkippingTest, GoesWhereReadingGoesAndCountsTheMarkedLines) {
                 EXPECT_EQ(file.cutLine(), read.cutLine);
                 EXPECT_EQ(file.lineFeedEndsLines(), read.lineFeedEndsLines);
             }
-        }
-    }
-}
-
-// Told to stop at a place, skipping ends at the first line that starts there or after it: the
-// place may be a line start, inside a line, or between a CR and its LF.
-TEST_F(LineSkippingTest, StopsAtTheFirstLineStartingAtOrAfterThePlaceGiven) {
-    for (const SkipCase& c : skipCases()) {
-        SCOPED_TRACE(c.what);
-        writeFile("LINES.TST", c.bytes);
-        const Reading read = readingOf("LINES.TST");
-        const std::uint64_t middle = read.offsets[read.offsets.size() / 2];
-        for (std::uint64_t stopAt = std::max<std::uint64_t>(middle, 71) - 70;
-             stopAt <= middle + 70; ++stopAt) {
-            TextReader file("LINES.TST");
-            const SkippedLines skipped = file.skipLines(everyLine, "VOL", stopAt);
-            // Past the last line start, skipping goes to the end.
-            const auto stop = std::min(
-                std::lower_bound(read.offsets.begin(), read.offsets.end(), stopAt),
-                read.offsets.end() - 1);
-            ASSERT_EQ(file.nextLineOffset(), *stop) << "stopping at " << stopAt;
-            ASSERT_EQ(skipped.lines, static_cast<std::uint64_t>(stop - read.offsets.begin()) + 1);
         }
     }
 }

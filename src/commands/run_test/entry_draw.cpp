@@ -13,14 +13,6 @@ constexpr std::uint64_t askedLineLength = 5;  // "NNN" and CR LF
 // while a test of a huge file that is given up early holds no megabytes of disk.
 constexpr std::uint64_t mostRoomForAskedList = 64 * 1024;
 
-// Notes the line start in `index` if it wants it; the lines until the next one it wants.
-std::uint64_t noteLineStart(LineStartIndex& index, std::uint64_t lineOffset, int entriesBefore) {
-    index.noteLine({lineOffset, static_cast<std::uint64_t>(entriesBefore)});
-    const std::uint64_t unnoted = index.linesBeforeNextNote();
-    index.passLines(unnoted);
-    return unnoted + 1;
-}
-
 }  // namespace
 
 EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
@@ -33,25 +25,15 @@ EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
     askedList_.emplace(askedListFileName, TextWriter::Start::empty);
     // Taken before the pass: a change while counting makes the file one that has changed.
     countedFile_ = testFile.identity();
-    const std::uint64_t firstStride = firstStrideFor(static_cast<std::uint64_t>(countedFile_.size));
-    lineStarts_ = LineStartIndex(LineStartIndex::defaultCapacity, firstStride);
-    // The second half of a large file is counted beside the first, into an index of its own
-    // that half the size does for the half of the file.
-    LineStartIndex secondHalfStarts(LineStartIndex::defaultCapacity / 2, firstStride);
-    const SecondHalf secondHalf{
-        [&secondHalfStarts](std::uint64_t lineOffset, int entriesBefore) {
-            return noteLineStart(secondHalfStarts, lineOffset, entriesBefore);
-        },
-        [this, &secondHalfStarts](int entriesBefore, std::uint64_t lines) {
-            lineStarts_.append(std::move(secondHalfStarts),
-                               static_cast<std::uint64_t>(entriesBefore), lines);
-        }};
-    const int entries = countEntryLines(
-        testFile,
-        [this](std::uint64_t lineOffset, int entriesBefore) {
-            return noteLineStart(lineStarts_, lineOffset, entriesBefore);
-        },
-        &secondHalf);
+    lineStarts_ = LineStartIndex(LineStartIndex::defaultCapacity,
+                                 firstStrideFor(static_cast<std::uint64_t>(countedFile_.size)));
+    const int entries =
+        countEntryLines(testFile, [this](std::uint64_t lineOffset, int entriesBefore) {
+            lineStarts_.noteLine({lineOffset, static_cast<std::uint64_t>(entriesBefore)});
+            const std::uint64_t unnoted = lineStarts_.linesBeforeNextNote();
+            lineStarts_.passLines(unnoted);
+            return unnoted + 1;
+        });
     countedLineEnds_ = testFile.lineFeedEndsLines();
     readBuffer_ = testFile.releaseBuffer();
     entryCount_ = static_cast<float>(entries);

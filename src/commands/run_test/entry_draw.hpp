@@ -18,7 +18,6 @@
 #include <string_view>
 
 #include "commands/run_test/line_start_index.hpp"
-#include "commands/run_test/steady_twister.hpp"
 #include "commands/run_test/unasked_entries.hpp"
 #include "files/file_identity.hpp"
 #include "files/scratch_files.hpp"
@@ -51,7 +50,8 @@ public:
 private:
     std::string testFileName_;
     std::function<void()> whileReading_;
-    SteadyTwister generator_;  // std::mt19937's numbers: no question pays for 624 of them
+    // A seed's questions come in the order that the recorded sessions replay.
+    std::mt19937 generator_;
     float entryCount_ = 0;
     float askedCount_ = 0;
     FileIdentity countedFile_;

@@ -19,53 +19,17 @@ void LineStartIndex::noteLine(const LineStart& start) {
         return;
     }
     if (starts_.size() == capacity_) {
-        halve();
+        // Keeps the lines at multiples of the doubled stride: those at even places.
+        for (std::size_t i = 0; 2 * i < starts_.size(); ++i) {
+            starts_[i] = starts_[2 * i];
+        }
+        starts_.resize(starts_.size() / 2);
+        stride_ *= 2;
         if (line % stride_ != 0) {
             return;
         }
     }
     starts_.push_back(start);
-}
-
-void LineStartIndex::halve() {
-    std::size_t kept = 0;
-    std::size_t from = 0;
-    const auto keepEvenPlacesUpTo = [&](std::size_t to) {
-        for (std::size_t i = from; i < to; i += 2) {
-            starts_[kept++] = starts_[i];
-        }
-        from = to;
-    };
-    for (std::size_t& begin : segmentBegins_) {
-        keepEvenPlacesUpTo(begin);
-        begin = kept;
-    }
-    keepEvenPlacesUpTo(starts_.size());
-    starts_.resize(kept);
-    stride_ *= 2;
-}
-
-void LineStartIndex::append(LineStartIndex part, std::uint64_t entriesBefore,
-                            std::uint64_t lines) {
-    // A line noted that did not go by is the next one to be noted here.
-    if (!part.starts_.empty() && (part.starts_.size() - 1) * part.stride_ >= lines) {
-        part.starts_.pop_back();
-    }
-    while (stride_ < part.stride_) {
-        halve();
-    }
-    while (part.stride_ < stride_) {
-        part.halve();
-    }
-    while (starts_.size() + part.starts_.size() > capacity_) {
-        halve();
-        part.halve();
-    }
-    segmentBegins_.push_back(starts_.size());
-    for (const LineStart& start : part.starts_) {
-        starts_.push_back({start.offset, start.entriesBefore + entriesBefore});
-    }
-    lines_ = lines;
 }
 
 std::vector<LineStart>::const_iterator LineStartIndex::firstAfter(std::uint64_t place) const {

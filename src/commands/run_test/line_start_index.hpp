@@ -3,9 +3,6 @@
 // line, with the number of entry lines before it. Reading from the last noted line before an
 // entry reaches it within `stride()` lines. When the file is long, the stride doubles and every
 // other line start is forgotten, so the index never holds more than a fixed number of them.
-//
-// A pass made in two parts at once gives two indexes; the second is appended to the first as a
-// segment of its own, whose lines are counted (every stride-th of them noted) from its first.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +33,6 @@ public:
     std::uint64_t linesBeforeNextNote() const { return (stride_ - lines_ % stride_) % stride_; }
     void passLines(std::uint64_t count) { lines_ += count; }
 
-    // Takes in `part`, an index of one segment made from the line where this one's lines end
-    // (the line after the last one noted or passed), with the same capacity or less:
-    // `entriesBefore` entry lines come before its first line, and `lines` of its lines have gone
-    // by, which the lines noted next continue.
-    void append(LineStartIndex part, std::uint64_t entriesBefore, std::uint64_t lines);
-
     // The last noted line at or before the entry line at `place` (from 0); the start of the
     // file when nothing was noted.
     LineStart startBefore(std::uint64_t place) const;
@@ -55,13 +46,8 @@ public:
 private:
     std::size_t capacity_;
     std::uint64_t stride_;
-    std::uint64_t lines_ = 0;  // lines noted or passed so far, in the last segment
+    std::uint64_t lines_ = 0;  // lines noted or passed so far
     std::vector<LineStart> starts_;
-    std::vector<std::size_t> segmentBegins_;  // where in starts_ each segment after the first begins
-
-    // Doubles the stride: keeps the lines at multiples of it, those at even places from the
-    // first of each segment.
-    void halve();
 
     // The first noted line after the entry line at `place`.
     std::vector<LineStart>::const_iterator firstAfter(std::uint64_t place) const;

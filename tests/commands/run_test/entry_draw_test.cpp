@@ -191,11 +191,10 @@ TEST_F(EntryDrawTest, NotedLineStartsGiveTheLinesOfTheFullPass) {
     }
 }
 
-// A file large enough to be counted in two halves at once: the draw gives the entries that the
-// full pass gives, from both halves.
-TEST_F(EntryDrawTest, AFileCountedInHalvesGivesTheLinesOfTheFullPass) {
+// A file of megabytes, whose index keeps only every so many of its line starts: the draw gives
+// the entries that the full pass gives.
+TEST_F(EntryDrawTest, AFileOfMoreLinesThanTheIndexHoldsGivesTheLinesOfTheFullPass) {
     const std::string bytes = manyLines(200'000, " in a file of megabytes");
-    ASSERT_GT(bytes.size(), SecondHalf{}.smallestFile);
     writeFile("DRAW.TST", bytes);
     std::vector<std::string> entries;
     TextReader file("DRAW.TST");
@@ -205,6 +204,7 @@ TEST_F(EntryDrawTest, AFileCountedInHalvesGivesTheLinesOfTheFullPass) {
             entries.push_back(std::move(line));
         }
     }
+    ASSERT_GT(entries.size(), LineStartIndex::defaultCapacity);
     constexpr std::uint32_t seed = 5;
     EntryDraw draw("DRAW.TST", seed);
     ASSERT_EQ(draw.entryCount(), static_cast<float>(entries.size()));
