@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -56,7 +57,19 @@ std::vector<TargetCase> targetCases() {
     using enum Outcome;
     using P = Planted;
     const std::string exists = "exists already; give --force to replace it";
-    std::vector<TargetCase> cases;
+    std::vector<TargetCase> cases = {
+        {exportDeck, P::regularFile, true, newFile, ""},
+        {exportDeck, P::linkInside, true, newFile, ""},
+        {exportDeck, P::linkOutside, true, newFile, ""},
+        {exportDeck, P::danglingLink, true, newFile, ""},
+        {exportDeck, P::directory, true, refused, "NAME.TST: is a directory"},
+        {exportDeck, P::fifo, false, writtenInto, ""},
+        {exportDeck, P::device, false, writtenInto, ""},
+        {exportDeck, P::socket, true, refused, "NAME.TST: is a socket; nothing was written"},
+        {exportDeck, P::regularFile, false, refused, exists},
+        {exportDeck, P::linkOutside, false, refused, exists},
+        {exportDeck, P::danglingLink, false, refused, exists},
+    };
     for (const Writer writer : {importDeck, reverse}) {
         cases.insert(cases.end(), {
             {writer, P::regularFile, true, newFile, ""},
@@ -188,8 +201,61 @@ TEST_P(WriterTargetTest, ReplacesAFileOrALinkWritesIntoAStreamAndRefusesTheRest)
     EXPECT_EQ(testing::entryState(directory() / "SRC.TST"), "file:" + source);
 }
 
+class ExportToALinkIntoProc : public testing::VerbProcessTest<> {};
+
 INSTANTIATE_TEST_SUITE_P(WritersAndTargets, WriterTargetTest, ::testing::ValuesIn(targetCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+// /dev/stdout is such a link: when standard output is a file, replacing the link would take
+// /dev/stdout from every program. A link of the test's own stands in for it.
+TEST_F(ExportToALinkIntoProc, IsRefusedAndTheLinkStays) {
+    place("SRC.TST", source);
+    place("real.txt", "old deck");
+    fs::create_symlink("/proc/self/cwd/real.txt", directory() / "out.txt");
+    const ProcessResult result = wordlark({"export", "SRC", "-o", "out.txt", "--force"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("out.txt: is a link to a file that a program has open"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::entryState(directory() / "out.txt"), "link:/proc/self/cwd/real.txt");
+    EXPECT_EQ(testing::entryState(directory() / "real.txt"), "file:old deck");
+}
+
+// An export whose output is its own input would replace the deck by its export: refused, by
+// device and inode, however the output is spelt.
+class ExportOntoItselfTest
+    : public testing::VerbProcessTest<::testing::TestWithParam<const char*>> {};
+
+TEST_P(ExportOntoItselfTest, IsRefusedAndTheTestFileStays) {
+    place("FRENCH.TST", source);
+    const fs::path self = directory() / "FRENCH.TST";
+    fs::create_symlink("FRENCH.TST", directory() / "link.txt");
+    fs::create_hard_link(self, directory() / "hard.txt");
+    const std::string spelling = GetParam();
+    const std::string output =
+        spelling == "absolute" ? self.string()
+        : spelling == "through_parent"
+            ? "../" + directory().filename().string() + "/FRENCH.TST"
+            : spelling;
+    const ProcessResult result = wordlark({"export", "--force", "-o", output, "french"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("is the test file being exported; nothing was written"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::entryState(self), "file:" + source);
+    EXPECT_EQ(testing::entryState(directory() / "link.txt"), "link:FRENCH.TST");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, ExportOntoItselfTest,
+                         ::testing::Values("FRENCH.TST", "./FRENCH.TST", "absolute",
+                                           "through_parent", "link.txt", "hard.txt"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace wordlark
