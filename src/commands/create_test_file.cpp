@@ -1,6 +1,5 @@
 #include "commands/menu_commands.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "commands/new_entries_prompt.hpp"
 #include "text/locale_text.hpp"
 #include "files/file_names.hpp"
+#include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"
 #include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
@@ -50,13 +50,6 @@ std::optional<TextWriter> startNewFile(Console& console, const std::string& name
     }
 }
 
-// Codes 28 to 31 move the cursor when drawn: a name holding one would show as something else in
-// every listing.
-bool holdsControlCharacter(std::string_view name) {
-    return std::any_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < ' '; });
-}
-
 // An existing file of the name (in any letter case) is replaced only when the user says so.
 bool mayTakeName(Console& console, const std::string& nameOnDisk) {
     const std::optional<std::string> existing = existingEntryName(nameOnDisk);
@@ -83,10 +76,11 @@ void createTestFile(Session& session) {
     console.printLine();
     console.printText("Type a filename for the new test file: ");
     const std::string name = withTestFileExtension(readField(console, fileNameFieldLength));
-    if (withoutLeadingBlanks(name) == ".TST") {
+    const std::optional<TestFileNameFault> fault = testFileNameFault(name);
+    if (fault == TestFileNameFault::noName) {
         return;
     }
-    if (holdsControlCharacter(name)) {
+    if (fault == TestFileNameFault::controlCharacter) {
         console.clearScreen();
         showNotice(console, "A file name can't hold control characters: " +
                                 std::string(failureText(Failure::badFileName)) + ".");
@@ -97,6 +91,11 @@ void createTestFile(Session& session) {
     const std::optional<std::string> nameOnDisk = localeTextOf(console.codePage(), name);
     if (!nameOnDisk) {
         refuseName(console, name, Failure::badFileName);
+        return;
+    }
+    // A directory, FIFO, device or socket under the name is refused before asking to replace it.
+    if (const std::optional<Failure> refusal = newFileRefusal(*nameOnDisk)) {
+        refuseName(console, name, *refusal);
         return;
     }
     if (!mayTakeName(console, *nameOnDisk)) {

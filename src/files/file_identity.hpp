@@ -21,6 +21,12 @@ struct FileIdentity {
 
 FileIdentity identityOfStatus(const struct stat& status);
 
+// The same file, whatever was done to it since: the same device and inode, which also a link or
+// another spelling of its name leads to.
+inline bool isSameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
 // The identity of the file open on `descriptor`; none when the system cannot tell it.
 std::optional<FileIdentity> identityOf(int descriptor);
 

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
+#include "files/entry_kind.hpp"
 #include "files/file_buffer_size.hpp"
 #include "files/failure.hpp"
 #include "files/file_names.hpp"
@@ -54,7 +54,7 @@ TargetPlan planReplacement(std::string_view name) {
             return {{}, failureOfError(errno)};
         }
         replacement.permissions = newFilePermissions();
-        return {replacement, std::nullopt};
+        return {std::move(replacement), std::nullopt};
     }
     struct stat status {};
     if (stat(target, &status) != 0) {
@@ -71,15 +71,70 @@ TargetPlan planReplacement(std::string_view name) {
     replacement.owner = status.st_uid;
     replacement.group = status.st_gid;
     replacement.inPlace = S_ISLNK(link.st_mode) || status.st_nlink > 1;
-    return {replacement, std::nullopt};
+    return {std::move(replacement), std::nullopt};
+}
+
+// The directory of a path and the name in it. A path that ends in a directory's name ("x/",
+// ".", "..") is the directory itself.
+std::optional<Failure> placeOfPath(std::string_view path, Replacement& replacement) {
+    const std::size_t slash = path.rfind('/');
+    replacement.targetName = std::string(slash == std::string_view::npos ? path
+                                                                          : path.substr(slash + 1));
+    const std::string& name = replacement.targetName;
+    if (name.empty() || name == "." || name == "..") {
+        return path.empty() ? Failure::badFileName : Failure::pathFileAccessError;
+    }
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string directory(slash == 0 ? std::string_view("/") : path.substr(0, slash));
+    const int descriptor = retryInterrupted(
+        [&] { return open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (descriptor < 0) {
+        return errno == ENOENT ? Failure::pathNotFound : failureOfError(errno);
+    }
+    replacement.directory = DirectoryHandle(descriptor);
+    return std::nullopt;
+}
+
+TargetPlan planNewFile(std::string_view path) {
+    Replacement replacement;
+    if (const auto failure = placeOfPath(path, replacement)) {
+        return {{}, failure};
+    }
+    const int directory = replacement.directory.descriptor();
+    const char* const target = replacement.targetName.c_str();
+    if (faccessat(directory, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return {{}, failureOfError(errno)};
+    }
+    const EntryStatus entry = entryStatus(directory, replacement.targetName);
+    if (entry.failure) {
+        return {{}, entry.failure};
+    }
+    if (!mayBeReplacedByNewFile(entry.kind)) {
+        return {{}, Failure::pathFileAccessError};
+    }
+    replacement.permissions = newFilePermissions();
+    if (entry.kind == EntryKind::regularFile) {
+        // Replacing a write-protected file is refused as writing it would be.
+        if (faccessat(directory, target, W_OK, AT_EACCESS) != 0) {
+            return {{}, failureOfError(errno)};
+        }
+        replacement.permissions = entry.status.st_mode & 07777;
+        replacement.owner = entry.status.st_uid;
+        replacement.group = entry.status.st_gid;
+    }
+    return {std::move(replacement), std::nullopt};
 }
 
 // The staged copy starts out readable by its user only; it gets the file's permissions when it
 // is complete.
 std::optional<Failure> openStagedCopy(Replacement& replacement) {
     if (canNameAnonymousFiles()) {
-        replacement.descriptor = retryInterrupted(
-            [] { return open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
+        replacement.descriptor = retryInterrupted([&] {
+            return openat(replacement.directory.descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC,
+                          0600);
+        });
         if (replacement.descriptor >= 0) {
             return std::nullopt;
         }
@@ -87,8 +142,9 @@ std::optional<Failure> openStagedCopy(Replacement& replacement) {
             return failureOfError(errno);
         }
     }
-    removeStaleStagingFiles();
-    replacement.descriptor = createNamedStagingFile(replacement.temporaryName);
+    removeStaleStagingFiles(replacement.directory.descriptor());
+    replacement.descriptor =
+        createNamedStagingFile(replacement.directory.descriptor(), replacement.temporaryName);
     if (replacement.descriptor < 0) {
         return failureOfError(errno);
     }
@@ -107,6 +163,17 @@ void keepOwner(Replacement& replacement) {
     }
 }
 
+// A new file gets the replaced file's owner where the program may give it away; elsewhere it is
+// the program's user's own, as any file it makes.
+void offerOwner(Replacement& replacement) {
+    const bool sameOwner = replacement.owner == geteuid() && replacement.group == getegid();
+    if (replacement.owner == static_cast<uid_t>(-1) || sameOwner) {
+        return;
+    }
+    const bool given = fchown(replacement.descriptor, replacement.owner, replacement.group) == 0;
+    static_cast<void>(given);
+}
+
 std::optional<Failure> syncCopy(const Replacement& replacement) {
     if (retryInterrupted([&] { return fsync(replacement.descriptor); }) != 0) {
         return failureOfError(errno);
@@ -116,9 +183,9 @@ std::optional<Failure> syncCopy(const Replacement& replacement) {
 
 // Some file systems cannot sync a directory (EINVAL); the rename is then as durable as they
 // make it.
-std::optional<Failure> syncCurrentDirectory() {
-    const int directory =
-        retryInterrupted([] { return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+std::optional<Failure> syncDirectory(int where) {
+    const int directory = retryInterrupted(
+        [&] { return openat(where, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (directory < 0) {
         return failureOfError(errno);
     }
@@ -131,9 +198,10 @@ std::optional<Failure> syncCurrentDirectory() {
     return std::nullopt;
 }
 
-bool isStill(const char* target, const std::optional<FileIdentity>& expected) {
+bool isStill(int directory, const char* target, const std::optional<FileIdentity>& expected) {
     struct stat status {};
-    return !expected || (stat(target, &status) == 0 && identityOfStatus(status) == *expected);
+    return !expected || (fstatat(directory, target, &status, 0) == 0 &&
+                         identityOfStatus(status) == *expected);
 }
 
 CommitOutcome renameOver(const Replacement& replacement,
@@ -142,26 +210,29 @@ CommitOutcome renameOver(const Replacement& replacement,
     if (!failure && fchmod(replacement.descriptor, replacement.permissions) != 0) {
         failure = failureOfError(errno);
     }
+    const int directory = replacement.directory.descriptor();
     std::string temporaryName = replacement.temporaryName;
     if (!failure && temporaryName.empty()) {
-        temporaryName = nameAnonymousFile(replacement.descriptor, failure).value_or("");
+        temporaryName =
+            nameAnonymousFile(replacement.descriptor, directory, failure).value_or("");
     }
     if (const auto closing = closeDescriptor(replacement.descriptor); !failure) {
         failure = closing;
     }
     const char* const target = replacement.targetName.c_str();
-    const bool changed = !failure && !isStill(target, expected);
-    if (!failure && !changed && std::rename(temporaryName.c_str(), target) != 0) {
+    const bool changed = !failure && !isStill(directory, target, expected);
+    if (!failure && !changed &&
+        renameat(directory, temporaryName.c_str(), directory, target) != 0) {
         failure = failureOfError(errno);
     }
     if (failure || changed) {
         if (!temporaryName.empty()) {
-            unlink(temporaryName.c_str());
+            unlinkat(directory, temporaryName.c_str(), 0);
         }
         return {failure, changed};
     }
     // The new content is in place; a failure here only says that it might not survive a crash.
-    return {syncCurrentDirectory(), false};
+    return {syncDirectory(directory), false};
 }
 
 std::optional<Failure> copyAll(int from, int to, off_t size) {
@@ -215,7 +286,8 @@ CommitOutcome rewriteInPlace(const Replacement& replacement,
     bool changed = false;
     if (!failure) {
         const int target = retryInterrupted([&] {
-            return open(replacement.targetName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return openat(replacement.directory.descriptor(), replacement.targetName.c_str(),
+                          O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         });
         struct stat status {};
         if (target < 0) {
@@ -243,16 +315,28 @@ std::optional<Failure> replacementRefusal(std::string_view name) {
     return planReplacement(name).failure;
 }
 
-ReplacementStart startReplacement(std::string_view name) {
-    TargetPlan plan = planReplacement(name);
+namespace {
+
+// The staged copy of a plan, given its owner as `owning` says.
+ReplacementStart startPlanned(TargetPlan plan, void (*owning)(Replacement&)) {
     if (plan.failure) {
         return {{}, plan.failure};
     }
     if (const auto failure = openStagedCopy(plan.replacement)) {
         return {{}, failure};
     }
-    keepOwner(plan.replacement);
-    return {plan.replacement, std::nullopt};
+    owning(plan.replacement);
+    return {std::move(plan.replacement), std::nullopt};
+}
+
+}  // namespace
+
+ReplacementStart startReplacement(std::string_view name) {
+    return startPlanned(planReplacement(name), keepOwner);
+}
+
+ReplacementStart startNewFile(std::string_view path) {
+    return startPlanned(planNewFile(path), offerOwner);
 }
 
 CommitOutcome commitReplacement(const Replacement& replacement,
@@ -264,7 +348,7 @@ CommitOutcome commitReplacement(const Replacement& replacement,
 void discardReplacement(const Replacement& replacement) {
     close(replacement.descriptor);
     if (!replacement.temporaryName.empty()) {
-        unlink(replacement.temporaryName.c_str());
+        unlinkat(replacement.directory.descriptor(), replacement.temporaryName.c_str(), 0);
     }
 }
 

@@ -12,13 +12,19 @@
 // chose (a symbolic link to the deck, a file with more than one hard link, a file of another
 // owner that the program may not give away), the complete staged copy is instead written over
 // the file in place, which keeps the link, the other names and the owner.
+//
+// A new file put in the place of another (an import, a copy, an export) is the other kind of
+// rewrite: it replaces whatever link stands under the name instead of writing through it.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/failure.hpp"
 #include "files/file_identity.hpp"
@@ -26,10 +32,36 @@
 namespace wordlark {
 
 
+// The directory a replacement stages its copy in: the current one, or one that a path named,
+// open for as long as the replacement lives.
+class DirectoryHandle {
+public:
+    DirectoryHandle() = default;
+    explicit DirectoryHandle(int descriptor) : descriptor_(descriptor) {}
+    ~DirectoryHandle() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+    DirectoryHandle(DirectoryHandle&& other) noexcept
+        : descriptor_(std::exchange(other.descriptor_, AT_FDCWD)) {}
+    DirectoryHandle& operator=(DirectoryHandle&& other) noexcept {
+        std::swap(descriptor_, other.descriptor_);
+        return *this;
+    }
+
+    int descriptor() const { return descriptor_; }  // AT_FDCWD for the current directory
+
+private:
+    int descriptor_ = AT_FDCWD;
+};
+
 struct Replacement {
     int descriptor = -1;        // the staged copy, open for writing
+    DirectoryHandle directory;  // where the target is
     std::string temporaryName;  // empty while the staged copy is anonymous
-    std::string targetName;     // the existing file's real name, else the name as given
+    std::string targetName;     // the existing file's real name, else the name as given; in
+                                // `directory`
     mode_t permissions = 0;     // the old file's, else those of a newly created file
     uid_t owner = static_cast<uid_t>(-1);  // the old file's; -1 for a new file
     gid_t group = static_cast<gid_t>(-1);
@@ -46,6 +78,14 @@ struct ReplacementStart {
 std::optional<Failure> replacementRefusal(std::string_view name);
 
 ReplacementStart startReplacement(std::string_view name);
+
+// A new file for `path` (absolute, or relative to the current directory, and taken as it is
+// spelt), staged in the path's directory and renamed over whatever regular file or symbolic
+// link stands there: a link is replaced, never written through, and so is a name of a file with
+// other names. A regular file replaced gives its permissions and, where the program may give the
+// file away, its owner. A directory, FIFO, device or socket there, also through a link, is
+// "Path/File access error"; a missing directory of the path "Path not found".
+ReplacementStart startNewFile(std::string_view path);
 
 struct CommitOutcome {
     std::optional<Failure> failure;

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -41,12 +40,13 @@ bool isStagingName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> nameAnonymousFile(int descriptor, std::optional<Failure>& failure) {
+std::optional<std::string> nameAnonymousFile(int descriptor, int directory,
+                                             std::optional<Failure>& failure) {
     const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
     for (;;) {
         std::string name = randomStagingName();
         // linkat cannot replace a name, so the rename that follows does.
-        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (linkat(AT_FDCWD, source.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return name;
         }
         if (errno != EEXIST) {
@@ -58,22 +58,36 @@ std::optional<std::string> nameAnonymousFile(int descriptor, std::optional<Failu
 
 bool canNameAnonymousFiles() { return access("/proc/self/fd", X_OK) == 0; }
 
-int createNamedStagingFile(std::string& name) {
-    name = std::string(stagingPrefix) + std::string(randomLength, 'X');
-    const int descriptor = mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor >= 0) {
-        flock(descriptor, LOCK_EX | LOCK_NB);
+int createNamedStagingFile(int directory, std::string& name) {
+    // Made exclusively, as mkstemp makes its files, so that nothing planted is taken for it.
+    for (;;) {
+        name = randomStagingName();
+        const int descriptor = retryInterrupted([&] {
+            return openat(directory, name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        });
+        if (descriptor >= 0) {
+            flock(descriptor, LOCK_EX | LOCK_NB);
+        }
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
     }
-    return descriptor;
 }
 
-void removeStaleStagingFiles() {
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir("."), closedir);
-    if (!directory) {
+void removeStaleStagingFiles(int directory) {
+    const int opened = retryInterrupted(
+        [&] { return openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (opened < 0) {
         return;
     }
-    const int here = dirfd(directory.get());
-    while (const dirent* entry = readdir(directory.get())) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(fdopendir(opened), closedir);
+    if (!entries) {
+        close(opened);
+        return;
+    }
+    const int here = dirfd(entries.get());
+    while (const dirent* entry = readdir(entries.get())) {
         if (!isStagingName(entry->d_name)) {
             continue;
         }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "files/entry_kind.hpp"
 #include "files/failure.hpp"
 #include "files/file_names.hpp"
 #include "files/local_file.hpp"
@@ -74,9 +75,10 @@ int startAt(int descriptor, TextWriter::Start start, const std::string& name, co
 }
 
 int openReplaced(std::string_view name, const Where& where) {
-    const ResolvedName resolved = resolveFileName(name);
-    OpenedFile opened = resolved.failure ? OpenedFile{-1, resolved.failure}
-                                         : openOwnRegularFile(AT_FDCWD, resolved.name, O_WRONLY);
+    const std::optional<Failure> refusal = newFileRefusal(name);
+    OpenedFile opened =
+        refusal ? OpenedFile{-1, refusal}
+                : openOwnRegularFile(AT_FDCWD, resolveFileName(name).name, O_WRONLY);
     if (opened.failure) {
         throw StorageError(*opened.failure, std::string(name), where);
     }
@@ -104,12 +106,11 @@ OpenedScratchFile openScratchOrThrow(ScratchName scratch, ScratchAccess access,
     return opened;
 }
 
-Replacement startOrThrow(std::string_view name, const Where& where) {
-    ReplacementStart started = startReplacement(name);
+Replacement startedOrThrow(ReplacementStart started, std::string_view name, const Where& where) {
     if (started.failure) {
         throw StorageError(*started.failure, std::string(name), where);
     }
-    return started.replacement;
+    return std::move(started.replacement);
 }
 
 }  // namespace
@@ -294,10 +295,16 @@ void TextWriter::close(Where where) {
     }
 }
 
-Rewrite::Rewrite(std::string_view name, Where where) : Rewrite(startOrThrow(name, where)) {}
+Rewrite::Rewrite(std::string_view name, Where where)
+    : Rewrite(std::string(), startedOrThrow(startReplacement(name), name, where)) {}
 
-Rewrite::Rewrite(Replacement replacement)
-    : LineWriter(replacement.targetName, replacement.descriptor),
+Rewrite::Rewrite(NewFileAt file, Where where)
+    : Rewrite(std::string(file.path), startedOrThrow(startNewFile(file.path), file.path, where)) {}
+
+// The failures name the file as the user gave it, else by its real name.
+Rewrite::Rewrite(std::string name, Replacement replacement)
+    : LineWriter(name.empty() ? replacement.targetName : std::move(name),
+                 replacement.descriptor),
       replacement_(std::move(replacement)) {}
 
 Rewrite::~Rewrite() {
@@ -336,6 +343,19 @@ bool holdsOverlongLine(std::string_view name, Where where) {
         file.readLine(where);
     }
     return file.cutLine();
+}
+
+std::optional<Failure> newFileRefusal(std::string_view name) {
+    const ResolvedName resolved = resolveFileName(name);
+    if (resolved.failure) {
+        return resolved.failure;
+    }
+    const EntryStatus entry = entryStatus(AT_FDCWD, resolved.name);
+    if (entry.failure) {
+        return entry.failure;
+    }
+    return mayBeReplacedByNewFile(entry.kind) ? std::nullopt
+                                              : std::optional(Failure::pathFileAccessError);
 }
 
 std::optional<Failure> tryDeleteFile(std::string_view name) {

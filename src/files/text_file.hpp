@@ -136,9 +136,9 @@ public:
         // Creates the file if it is missing; writing continues after the data, which end at the
         // first byte 26 among the last 128 bytes of the file, if there is one.
         afterData,
-        // A new, empty regular file of the program's user made in the directory: whatever
-        // stood under the name (a file, a symbolic link, a FIFO) is replaced, never written
-        // through.
+        // A new, empty regular file of the program's user made in the directory: a file or a
+        // symbolic link under the name is replaced, never written through; a directory, FIFO,
+        // device or socket there is "Path/File access error" (newFileRefusal).
         replaced,
     };
 
@@ -166,12 +166,20 @@ private:
     bool open_ = true;
 };
 
+// A path of the user's for a Rewrite that puts a new file in the place of what stands there
+// (startNewFile in replacement_file.hpp).
+struct NewFileAt {
+    std::string_view path;
+};
+
 // A whole new content for an existing (or new) file, staged and put in place on commit
 // (replacement_file.hpp), keeping the file's owner, group and permissions. Dropped before that,
 // or when the replacing fails, the staged copy goes and the old file stays as it was.
 class Rewrite : public LineWriter {
 public:
     explicit Rewrite(std::string_view name, Where where = Where::current());
+    // A new file: a link at the path is replaced, never written through.
+    explicit Rewrite(NewFileAt file, Where where = Where::current());
     ~Rewrite();
     Rewrite(Rewrite&& other) noexcept;
     Rewrite& operator=(Rewrite&&) = delete;
@@ -183,12 +191,17 @@ public:
     bool commitIfUnchanged(const FileIdentity& opened, Where where = Where::current());
 
 private:
-    explicit Rewrite(Replacement replacement);
+    Rewrite(std::string name, Replacement replacement);
     bool commitExpecting(const std::optional<FileIdentity>& expected, const Where& where);
 
     Replacement replacement_;
     bool pending_ = true;
 };
+
+// Why a new file may not take the place of what stands under the name in the current directory
+// (as TextWriter's Start::replaced would put it there): a bad name, or a directory, FIFO, device
+// or socket. None when it may.
+std::optional<Failure> newFileRefusal(std::string_view name);
 
 // Refuses a directory with "Path/File access error"; a missing file is "File not found".
 std::optional<Failure> tryDeleteFile(std::string_view name);

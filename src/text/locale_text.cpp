@@ -61,4 +61,22 @@ std::string pageTextOf(const CodePage& page, std::string_view localeText) {
     return bytes;
 }
 
+std::string visibleFileName(std::string_view name) {
+    std::string shown;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool utf8Control = byte == 0xC2 && i + 1 < name.size() &&
+                                 static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                                 static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || utf8Control) {
+            shown.push_back(standIn);
+            i += utf8Control ? 1 : 0;
+        } else {
+            shown.push_back(name[i]);
+        }
+    }
+    return shown;
+}
+
 }  // namespace wordlark

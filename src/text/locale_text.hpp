@@ -19,4 +19,10 @@ std::optional<std::string> localeTextOf(const CodePage& page, std::string_view b
 // '?', as a DOS listing shows a name it cannot show.
 std::string pageTextOf(const CodePage& page, std::string_view localeText);
 
+// A name as the file system holds it, fit to be written to a terminal: each control character
+// becomes '?', as ls shows such a name on a terminal, so that a name planted in the directory
+// cannot move the cursor, change the colours or retitle the window. The control characters are
+// the bytes below 32, byte 127, and U+0080 to U+009F in UTF-8, which some terminals obey too.
+std::string visibleFileName(std::string_view name);
+
 }  // namespace wordlark

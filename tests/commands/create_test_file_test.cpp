@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "support/planted_entries.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
@@ -183,6 +186,36 @@ TEST_F(CreateTestFileTest, NineteenFilesAreListedAndTwentyAreTooMany) {
     EXPECT_EQ(row(notice, 1, 1, 24), "           Wordlark v1.3") << "over the backdrop";
     EXPECT_EQ(cellAt(notice.page, 4, 23).character, 0xB0);
 }
+
+// A directory, FIFO, device or socket under the name is refused as a name the file system
+// refuses, without asking to replace it: never removed, never opened.
+class CreateOverWhatIsNoFileTest : public testing::ProgramTest,
+                                   public ::testing::WithParamInterface<testing::Planted> {};
+
+TEST_P(CreateOverWhatIsNoFileTest, GetsANoticeAndLeavesItAsItWas) {
+    if (GetParam() == testing::Planted::device && geteuid() != 0) {
+        GTEST_SKIP() << "only root may make a device";
+    }
+    ASSERT_TRUE(testing::plant(GetParam(), directory(), directory(), "PLANT.TST", ""));
+    const std::string before = testing::entryState(directory() / "PLANT.TST");
+    console.type(keyDown).type(keyEnter).typeLine("plant").snapshot().type(characterKey(' '));
+    quitFromMenu();
+    EXPECT_EQ(run().exitStatus, 0);
+    for (int r = 1; r <= 25; ++r) {
+        EXPECT_EQ(row(shot(0), r).find("Replace it"), std::string::npos) << "row " << r;
+    }
+    const std::string notice = row(shot(0), 12);
+    EXPECT_NE(notice.find("\"plant.TST\" can't be a test file: Path/File access error."),
+              std::string::npos)
+        << notice;
+
+    EXPECT_EQ(testing::entryState(directory() / "PLANT.TST"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CreateOverWhatIsNoFileTest,
+                         ::testing::Values(testing::Planted::directory, testing::Planted::fifo,
+                                           testing::Planted::device, testing::Planted::socket),
+                         [](const auto& info) { return testing::plantedName(info.param); });
 
 }  // namespace
 }  // namespace wordlark

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_test_fixture.hpp"
+#include "support/planted_entries.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {
@@ -132,6 +133,59 @@ TEST_F(RewriteTest, ARenameThatFailsRemovesTheTemporaryFile) {
     expectFailureStop(Failure::pathFileAccessError, [&] { rewrite.commit(); });
     EXPECT_EQ(directoryNames(), Names{"animals.tst"});
     EXPECT_TRUE(fs::is_directory("animals.tst"));
+}
+
+// A new file in the place of what stands under a path: what may be replaced is, a link included,
+// and nothing else is touched.
+class NewFileRewriteTest : public RewriteTest,
+                           public ::testing::WithParamInterface<testing::Planted> {};
+
+TEST_P(NewFileRewriteTest, ReplacesAFileOrALinkAndRefusesTheRest) {
+    using testing::Planted;
+    fs::create_directory("sub");
+    ASSERT_TRUE(testing::plant(GetParam(), "sub", "sub", "deck.txt", "old"));
+    const std::string before = testing::entryState("sub/deck.txt");
+    const std::string linked =
+        testing::entryState(testing::linkTarget(GetParam(), "sub", "sub", "deck.txt"));
+    const bool replaceable = GetParam() == Planted::regularFile ||
+                             GetParam() == Planted::linkInside ||
+                             GetParam() == Planted::danglingLink;
+    if (replaceable) {
+        Rewrite rewrite(NewFileAt{"sub/deck.txt"});
+        rewrite.writeText("new");
+        rewrite.commit();
+        EXPECT_EQ(testing::entryState("sub/deck.txt"), "file:new");
+    } else {
+        expectFailureStop(Failure::pathFileAccessError,
+                          [] { Rewrite rewrite(NewFileAt{"sub/deck.txt"}); });
+        EXPECT_EQ(testing::entryState("sub/deck.txt"), before);
+    }
+    EXPECT_EQ(testing::entryState(testing::linkTarget(GetParam(), "sub", "sub", "deck.txt")),
+              linked)
+        << "a link's file is left as it was";
+    EXPECT_EQ(directoryNames(), (Names{"animals.tst", "sub"})) << "nothing staged is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NewFileRewriteTest,
+                         ::testing::Values(testing::Planted::regularFile,
+                                           testing::Planted::linkInside,
+                                           testing::Planted::danglingLink,
+                                           testing::Planted::directory, testing::Planted::fifo,
+                                           testing::Planted::socket),
+                         [](const auto& info) { return testing::plantedName(info.param); });
+
+TEST_F(RewriteTest, ANewFileKeepsThePermissionsOfTheFileItReplaces) {
+    Rewrite rewrite(NewFileAt{"animals.tst"});
+    rewrite.writeText("VOL Birds");
+    rewrite.commit();
+    EXPECT_EQ(readFile("animals.tst"), "VOL Birds");
+    EXPECT_EQ(permissionsOf("animals.tst"),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RewriteTest, ANewFileInADirectoryThatIsMissingIsPathNotFound) {
+    expectFailureStop(Failure::pathNotFound, [] { Rewrite rewrite(NewFileAt{"none/deck.txt"}); });
+    expectFailureStop(Failure::pathFileAccessError, [] { Rewrite rewrite(NewFileAt{"sub/"}); });
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -70,6 +74,78 @@ void exchange(int input, const std::string& bytes, int out, int err, ProcessResu
     }
 }
 
+// In the child: the pipes as the standard streams, the run's directory and environment, then the
+// program. `beforeStart` runs just before it is started.
+template <typename BeforeStart>
+[[noreturn]] void startProgram(const ProcessRun& run, const Pipe& input, const Pipe& output,
+                               const Pipe& error, BeforeStart beforeStart) {
+    dup2(input.read, STDIN_FILENO);
+    dup2(output.write, STDOUT_FILENO);
+    dup2(error.write, STDERR_FILENO);
+    if (chdir(run.workingDirectory.c_str()) != 0) {
+        _exit(126);
+    }
+    for (const auto& [name, value] : run.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<char*> argv;
+    std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
+    argv.push_back(program.data());
+    std::vector<std::string> arguments = run.arguments;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    beforeStart();
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+int exitStatusOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int waitForEnd(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+void drain(int descriptor, std::string& into) {
+    std::array<char, 4096> buffer{};
+    for (ssize_t count; (count = ::read(descriptor, buffer.data(), buffer.size())) > 0;) {
+        into.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+// Follows the traced child from one stop to the next until it enters fsync(2); true then, false
+// when it ended first. The child goes on with the signal it stopped for, but for the stops
+// that tracing itself makes.
+bool traceUntilSync(pid_t child, int& status) {
+    int pending = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, pending) != 0) {
+            throw std::runtime_error("ptrace failed");
+        }
+        pending = 0;
+        status = waitForEnd(child);
+        if (!WIFSTOPPED(status)) {
+            return false;
+        }
+        const int stop = WSTOPSIG(status);
+        if (stop == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_fsync) {
+                return true;
+            }
+        } else if (status >> 16 == 0) {
+            pending = stop;
+        }
+    }
+}
+
 }  // namespace
 
 ProcessResult runWordlark(const ProcessRun& run) {
@@ -81,35 +157,59 @@ ProcessResult runWordlark(const ProcessRun& run) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        dup2(input.read, STDIN_FILENO);
-        dup2(output.write, STDOUT_FILENO);
-        dup2(error.write, STDERR_FILENO);
-        if (chdir(run.workingDirectory.c_str()) != 0) {
-            _exit(126);
-        }
-        for (const auto& [name, value] : run.environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
-        argv.push_back(program.data());
-        std::vector<std::string> arguments = run.arguments;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        startProgram(run, input, output, error, [] {});
     }
     close(input.read);
     close(output.write);
     close(error.write);
     ProcessResult result;
     exchange(input.write, run.input, output.read, error.read, result);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    result.status = exitStatusOf(waitForEnd(child));
+    return result;
+}
+
+ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal) {
+    Pipe input;
+    Pipe output;
+    Pipe error;
+    if (::write(input.write, run.input.data(), run.input.size()) !=
+        static_cast<ssize_t>(run.input.size())) {
+        throw std::runtime_error("the input does not fit the pipe");
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    close(input.write);
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        startProgram(run, input, output, error, [signal] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(signal, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            ptrace(PTRACE_TRACEME, 0, nullptr, 0);
+            raise(SIGSTOP);
+        });
+    }
+    close(input.read);
+    close(output.write);
+    close(error.write);
+    int status = waitForEnd(child);  // stopped before it starts the program
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    if (traceUntilSync(child, status)) {
+        kill(child, signal);
+        ptrace(PTRACE_DETACH, child, nullptr, 0);
+        status = waitForEnd(child);
+    }
+    ProcessResult result;
+    drain(output.read, result.out);
+    drain(error.read, result.err);
+    close(output.read);
+    close(error.read);
+    result.status = exitStatusOf(status);
     return result;
 }
 

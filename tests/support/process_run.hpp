@@ -25,4 +25,11 @@ struct ProcessResult {
 
 ProcessResult runWordlark(const ProcessRun& run);
 
+// Runs the program as runWordlark does, traced (ptrace) until it first calls fsync(2), and sends
+// it `signal` there, with the signal's default action restored. A rewrite makes its staged copy
+// durable so just before putting it in place: the signal comes while the copy is complete and
+// the old file not yet replaced. No core file is made. The input and the outputs must fit a
+// pipe's buffer.
+ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal);
+
 }  // namespace wordlark::testing

@@ -63,5 +63,32 @@ TEST_F(LocaleTextTest, WhatThePageCannotShowBecomesOneStandInPerCharacterOrByte)
     EXPECT_EQ(pageTextOf(codePage437(), "caf\xc3\xa9"), "caf??");
 }
 
+struct VisibleNameCase {
+    const char* what;
+    std::string name;
+    std::string shown;
+};
+
+class VisibleFileName : public ::testing::TestWithParam<VisibleNameCase> {};
+
+// The same in every locale: a terminal obeys these bytes whatever the program's locale says.
+TEST_P(VisibleFileName, ShowsEachControlCharacterAsAQuestionMark) {
+    EXPECT_EQ(visibleFileName(GetParam().name), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, VisibleFileName,
+    ::testing::Values(
+        VisibleNameCase{"plain", "FRENCH.TST", "FRENCH.TST"},
+        VisibleNameCase{"escape_sequence", "\x1b[2J\x1b]0;x\x07.TST", "?[2J?]0;x?.TST"},
+        VisibleNameCase{"newline_tab_and_byte_1", std::string("a\nb\tc\x01", 6), "a?b?c?"},
+        VisibleNameCase{"delete", "a\x7F", "a?"},
+        VisibleNameCase{"c1_controls_in_utf8", "\xC2\x80x\xC2\x9B" "1m", "?x?1m"},
+        VisibleNameCase{"letters_in_utf8", "\xC2\xA0\xC3\xA9t\xC3\xA9",
+                        "\xC2\xA0\xC3\xA9t\xC3\xA9"},
+        VisibleNameCase{"lone_bytes_kept", "\xC2", "\xC2"},
+        VisibleNameCase{"pc_bytes_of_a_name_elsewhere", "\x82t\x82", "\x82t\x82"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace
 }  // namespace wordlark

@@ -1,6 +1,7 @@
 #include "commands/verbs/verbs.hpp"
 
 #include "commands/verbs/editable_text.hpp"
+#include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/whole_file.hpp"
@@ -18,7 +19,9 @@ void rewriteTestFile(const StoredTestFile& original, const EditedTestFile& edite
 }
 
 int editTestFile(const VerbContext& context, const std::string& name) {
-    const StoredTestFile original = readStoredTestFile(withTestFileExtension(name));
+    const std::string named = withTestFileExtension(name);
+    checkedTestFileTarget(named);
+    const StoredTestFile original = readStoredTestFile(named);
     const std::string written = editableText(original, context.codePage);
     const PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {

@@ -1,5 +1,7 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "decks/deck_writer.hpp"
+#include "files/entry_kind.hpp"
+#include "files/text_file.hpp"
 #include "tst/tst_rules.hpp"
 #include "tst/tst_format.hpp"
 
@@ -36,6 +40,52 @@ private:
     int controlTexts_ = 0;
 };
 
+// A link into /proc, as /dev/stdout is one, names a file that some program has open, not a file
+// of the user's: replacing /dev/stdout would take it from every program.
+bool leadsIntoProc(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, failed);
+    return !failed && target.string().starts_with("/proc/");
+}
+
+// A FIFO or a device is written into, as a shell's redirection would; anything else is a file
+// that the deck replaces as a new file, which a link there never leads elsewhere.
+void writeOutput(const ExportOptions& options, const std::string& text, const FileIdentity& input) {
+    const std::string& path = options.output;
+    const EntryStatus target = entryStatus(AT_FDCWD, path);
+    if (target.failure) {
+        throw VerbFailure(path, std::nullopt, std::string(failureText(*target.failure)));
+    }
+    switch (target.kind) {
+    case EntryKind::fifo:
+    case EntryKind::device: writeIntoStream(path, text); return;
+    case EntryKind::directory:
+    case EntryKind::socket:
+        throw VerbFailure(path, std::nullopt,
+                          "is " + std::string(kindName(target.kind)) + "; nothing was written");
+    case EntryKind::regularFile:
+    case EntryKind::linkToRegularFile:
+        if (target.kind == EntryKind::linkToRegularFile && leadsIntoProc(path)) {
+            throw VerbFailure(path, std::nullopt,
+                              "is a link to a file that a program has open (give -o - for "
+                              "standard output); nothing was written");
+        }
+        if (isSameFile(identityOfStatus(target.status), input)) {
+            throw VerbFailure(path, std::nullopt,
+                              "is the test file being exported; nothing was written");
+        }
+        break;
+    case EntryKind::missing:
+    case EntryKind::danglingLink: break;
+    }
+    if (target.kind != EntryKind::missing && !options.force) {
+        throw VerbFailure(path, std::nullopt, "exists already; give --force to replace it");
+    }
+    Rewrite file(NewFileAt{path});
+    file.writeText(text);
+    file.commit();
+}
+
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
@@ -56,11 +106,7 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     if (options.output == "-") {
         context.out << deck.text << std::flush;
     } else {
-        if (!options.force && std::filesystem::exists(options.output)) {
-            throw VerbFailure(options.output, std::nullopt,
-                              "exists already; give --force to replace it");
-        }
-        writeWholeFile(options.output, deck.text);
+        writeOutput(options, deck.text, file.identity());
     }
     if (texts.controlTexts() > 0) {
         reportProblem(context.err, file.name(), std::nullopt,

@@ -4,6 +4,7 @@
 
 #include "history/past_tests.hpp"
 #include "commands/verbs/user_history.hpp"
+#include "text/locale_text.hpp"
 #include "tst/tst_listing.hpp"
 
 namespace wordlark {
@@ -12,8 +13,8 @@ namespace {
 
 void writeTests(std::ostream& out, const std::vector<TestTaken>& tests) {
     for (const TestTaken& test : std::views::reverse(tests)) {
-        out << test.time << '\t' << test.file << '\t' << test.title << '\t' << test.asked << '\t'
-            << test.right << '\t' << test.percent() << '\t'
+        out << test.time << '\t' << visibleFileName(test.file) << '\t' << test.title << '\t'
+            << test.asked << '\t' << test.right << '\t' << test.percent() << '\t'
             << (test.finished() ? "finished" : "broken off") << '\n';
     }
 }

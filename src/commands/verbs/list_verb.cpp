@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/code_page.hpp"
+#include "text/locale_text.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_format.hpp"
 #include "tst/tst_listing.hpp"
@@ -41,7 +42,7 @@ int listVerb(const VerbContext& context) {
     try {
         for (const std::string& name : testFileNames()) {
             const Summary summary = summaryOf(context, name);
-            context.out << name << '\t' << summary.entries << '\t'
+            context.out << visibleFileName(name) << '\t' << summary.entries << '\t'
                         << utf8Of(context.codePage, summary.title) << '\n';
         }
     } catch (const StorageError& error) {

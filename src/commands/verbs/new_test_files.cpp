@@ -1,6 +1,7 @@
 #include "commands/verbs/new_test_files.hpp"
 
-#include <filesystem>
+#include <fcntl.h>
+
 #include <vector>
 
 #include "tst/tst_rules.hpp"
@@ -13,19 +14,38 @@ namespace wordlark {
 
 namespace {
 
-bool exists(const std::string& name) {
-    const ResolvedName resolved = resolveFileName(name);
-    std::error_code ignored;
-    return !resolved.failure && std::filesystem::exists(
-                                    std::filesystem::symlink_status(resolved.name, ignored));
+std::string_view faultText(TestFileNameFault fault) {
+    switch (fault) {
+    case TestFileNameFault::noName: return "Bad file name: a test file needs a name before .TST";
+    case TestFileNameFault::controlCharacter:
+        return "Bad file name: a file name can't hold control characters";
+    case TestFileNameFault::badName: break;
+    }
+    return "Bad file name: a test file's name can't reach outside the directory";
 }
 
 }  // namespace
 
+EntryKind checkedTestFileTarget(const std::string& name) {
+    if (const std::optional<TestFileNameFault> fault = testFileNameFault(name)) {
+        throw VerbFailure(name, std::nullopt, std::string(faultText(*fault)));
+    }
+    const EntryStatus entry = entryStatus(AT_FDCWD, resolveFileName(name).name);
+    if (entry.failure) {
+        throw VerbFailure(name, std::nullopt, std::string(failureText(*entry.failure)));
+    }
+    if (!mayBeReplacedByNewFile(entry.kind)) {
+        throw VerbFailure(name, std::nullopt,
+                          "is " + std::string(kindName(entry.kind)) +
+                              ", not a test file; nothing was written");
+    }
+    return entry.kind;
+}
+
 void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
     int added = 0;
     for (const NewTestFile& file : files) {
-        if (!exists(file.name)) {
+        if (checkedTestFileTarget(file.name) == EntryKind::missing) {
             ++added;
         } else if (!overwrite) {
             throw VerbFailure(file.name, std::nullopt,
@@ -43,7 +63,7 @@ void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
     std::vector<Rewrite> rewrites;
     rewrites.reserve(files.size());
     for (const NewTestFile& file : files) {
-        rewrites.emplace_back(file.name).writeText(file.bytes);
+        rewrites.emplace_back(NewFileAt{resolveFileName(file.name).name}).writeText(file.bytes);
     }
     for (Rewrite& rewrite : rewrites) {
         rewrite.commit();

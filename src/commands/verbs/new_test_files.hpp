@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "files/entry_kind.hpp"
+
 namespace wordlark {
 
 struct NewTestFile {
@@ -11,10 +13,17 @@ struct NewTestFile {
     std::string bytes;
 };
 
-// Refuses, before anything is written, a file that exists already (in any letter case) unless
-// `overwrite`, and files beyond the limit of 20 that Create keeps to. Each file is written
-// through the crash-safe rewrite, and none is put in place before all are written. Throws
-// VerbFailure or StorageError.
+// What stands under the name of a test file that a verb is to write (its extension added).
+// Throws VerbFailure for a name that Create test file refuses (tst_rules.hpp), and for a
+// directory, FIFO, device or socket under the name, also through a link, which no writer of
+// test files replaces or writes into; such an entry is looked at, never opened.
+EntryKind checkedTestFileTarget(const std::string& name);
+
+// Refuses, before anything is written, a name as checkedTestFileTarget does, a file that exists
+// already (in any letter case; a link to nothing too) unless `overwrite`, and files beyond the
+// limit of 20 that Create keeps to. Each file is a new file written through the crash-safe
+// rewrite, which replaces a link under its name instead of writing through it, and none is put
+// in place before all are written. Throws VerbFailure or StorageError.
 void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite);
 
 }  // namespace wordlark

@@ -26,6 +26,8 @@ public:
     explicit TestFileLines(std::string_view name);
 
     const std::string& name() const { return name_; }  // the directory entry's own name
+    // The file as it was opened, to tell it from any other path.
+    const FileIdentity& identity() const { return reader_.identity(); }
     const std::optional<std::string>& headerLine() const { return headerLine_; }
     std::string title() const;
 

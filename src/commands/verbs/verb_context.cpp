@@ -1,6 +1,7 @@
 #include "commands/verbs/verbs.hpp"
 
 #include "files/failure.hpp"
+#include "text/locale_text.hpp"
 
 namespace wordlark {
 
@@ -8,7 +9,7 @@ void reportProblem(std::ostream& err, std::string_view file, std::optional<int> 
                    std::string_view what) {
     err << "wordlark: ";
     if (!file.empty()) {
-        err << file << ':';
+        err << visibleFileName(file) << ':';
         if (line) {
             err << *line << ':';
         }

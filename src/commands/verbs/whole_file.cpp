@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,69 +64,32 @@ std::string readWholeFile(const std::string& path, std::istream& standardInput) 
     return bytesOf(file, path, unknown ? 0 : static_cast<std::size_t>(size));
 }
 
-namespace {
-
-// The permissions a new file of the user's gets, or those of the file it replaces.
-mode_t permissionsFor(const std::string& path) {
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        return existing.st_mode & 07777;
+void writeIntoStream(const std::string& path, std::string_view bytes) {
+    errno = 0;
+    // Blocking, as a shell's redirection opens it: a FIFO's open waits for its reader.
+    const int descriptor =
+        retryInterrupted([&] { return open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
+    if (descriptor < 0) {
+        failOn(path);
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-class StagedFile {
-public:
-    explicit StagedFile(const std::string& path) : name_(path + ".XXXXXX") {
-        // A fresh name that nobody can have planted a link at: mkstemp creates it exclusively.
-        descriptor_ = mkostemp(name_.data(), O_CLOEXEC);
-        if (descriptor_ < 0) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        close(descriptor);
+        throw VerbFailure(path, std::nullopt,
+                          "is no FIFO or device any more; nothing was written");
+    }
+    while (!bytes.empty()) {
+        const ssize_t written =
+            retryInterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            close(descriptor);
+            errno = error;
             failOn(path);
         }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-    ~StagedFile() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-        }
-        if (!renamed_) {
-            unlink(name_.c_str());
-        }
-    }
-
-    // The bytes on disk before the name is given to them, so that a crash leaves the old file.
-    bool write(std::string_view bytes, mode_t permissions) {
-        while (!bytes.empty()) {
-            const ssize_t written =
-                retryInterrupted([&] { return ::write(descriptor_, bytes.data(), bytes.size()); });
-            if (written <= 0) {
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return fchmod(descriptor_, permissions) == 0 && fsync(descriptor_) == 0;
-    }
-
-    bool renameTo(const std::string& path) {
-        renamed_ = rename(name_.c_str(), path.c_str()) == 0;
-        return renamed_;
-    }
-
-private:
-    std::string name_;
-    int descriptor_ = -1;
-    bool renamed_ = false;
-};
-
-}  // namespace
-
-void writeWholeFile(const std::string& path, const std::string& bytes) {
-    errno = 0;
-    StagedFile staged(path);
-    if (!staged.write(bytes, permissionsFor(path)) || !staged.renameTo(path)) {
+    if (close(descriptor) != 0 && errno != EINTR) {
         failOn(path);
     }
 }

@@ -4,15 +4,17 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace wordlark {
 
 // "-" is standard input. Throws VerbFailure naming the path.
 std::string readWholeFile(const std::string& path, std::istream& standardInput);
 
-// Writes beside the file under a fresh name, makes it durable and renames it over the file, so
-// that a failure or a crash leaves the old file or none, and a link planted beside it is never
-// written through. A replaced file keeps its permissions. Throws VerbFailure naming the path.
-void writeWholeFile(const std::string& path, const std::string& bytes);
+// Writes into the FIFO or device at the path (a file is written as a new file instead, through
+// Rewrite): the open waits for a FIFO's reader, as a shell's redirection does, and what is found
+// open must still be a FIFO or a device, or nothing is written. Throws VerbFailure naming the
+// path.
+void writeIntoStream(const std::string& path, std::string_view bytes);
 
 }  // namespace wordlark
