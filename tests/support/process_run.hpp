@@ -23,6 +23,7 @@ struct ProcessResult {
     std::string err;
 };
 
+// A program that neither writes nor ends within 10 s is killed, and the run throws.
 ProcessResult runWordlark(const ProcessRun& run);
 
 }  // namespace wordlark::testing
