@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,14 @@ ProcessResult runWordlark(const ProcessRun& run) {
         }
         for (const auto& [name, value] : run.environment) {
             setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (run.fileSizeCap) {
+            // An ignored signal stays ignored in the program that exec starts.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit capped{};
+            getrlimit(RLIMIT_FSIZE, &capped);
+            capped.rlim_cur = static_cast<rlim_t>(*run.fileSizeCap);
+            setrlimit(RLIMIT_FSIZE, &capped);
         }
         std::vector<char*> argv;
         std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
