@@ -207,7 +207,8 @@ TEST_P(ReadingPlantedHistoryTest, TheVerbsReadOnlyARegularFileOfTheUsers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ReadingPlantedHistoryTest, ::testing::ValuesIn(testing::plantedKinds),
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadingPlantedHistoryTest,
+                         ::testing::ValuesIn(testing::plantedKinds),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

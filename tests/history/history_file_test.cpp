@@ -156,7 +156,8 @@ void takeTestOfTwo(TestHistory& history) {
 }
 
 TEST_F(HistoryAppenderTest, ALineCutShortStaysALineOfItsOwn) {
-    testing::writeFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    testing::writeFile("A.TST",
+                       testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
     const fs::path file = directory() / "history.tsv";
     const std::string whole = historyLine(plain);
     // The disk was full in the middle of the second line.
@@ -182,7 +183,8 @@ class AppendingToPlantedHistoryTest : public HistoryAppenderTest,
 // written, and anything else is said once the test is over.
 TEST_P(AppendingToPlantedHistoryTest, ATestAppendsOnlyToARegularFileOfTheUsers) {
     const testing::PlantedKind& kind = GetParam();
-    testing::writeFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    testing::writeFile("A.TST",
+                       testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
     const fs::path file = directory() / "state" / "history.tsv";
     const fs::path elsewhere = directory() / "elsewhere";
     fs::create_directories(file.parent_path());
@@ -220,7 +222,8 @@ TEST_P(AppendingToPlantedHistoryTest, ATestAppendsOnlyToARegularFileOfTheUsers) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AppendingToPlantedHistoryTest, ::testing::ValuesIn(testing::plantedKinds),
+INSTANTIATE_TEST_SUITE_P(Kinds, AppendingToPlantedHistoryTest,
+                         ::testing::ValuesIn(testing::plantedKinds),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
