@@ -1,5 +1,7 @@
 #include "console/console_backend.hpp"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <ctime>
 
@@ -15,6 +17,17 @@ std::vector<int> endingSignals() {
     }
     return signals;
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : endingSignals()) {
+        sigaddset(&held, signalNumber);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 double localTimeOfDay() {
     timespec now{};

@@ -2,6 +2,8 @@
 // The one seam between the console model and the world: a real terminal or a window in the
 // program, an in-memory console in tests and benchmarks.
 
+#include <signal.h>
+
 #include <deque>
 #include <vector>
 
@@ -52,6 +54,21 @@ struct BreakWhileHidden {};
 // the process as the signal would. SIGXFSZ is not among them: it is ignored, so that a write
 // past a file size limit fails as on a full disk.
 std::vector<int> endingSignals();
+
+// Holds the ending signals back while it lives, for a change of files that must not stop half
+// way (files that go in place together): one that arrives meanwhile takes effect as it goes. On
+// the terminal the handlers only note a signal until the next wait, so this matters where the
+// signals keep their default actions, as in the verbs.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
 
 // The wall clock as the backends report it to the program.
 

@@ -6,6 +6,7 @@
 
 #include "text/text_error.hpp"
 #include "decks/delimited_records.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark {
 namespace {
@@ -53,7 +54,7 @@ struct HeaderLine {
     std::string key;  // lower case
     std::string_view value;
     std::size_t valueOffset = 0;
-    std::size_t end = 0;  // where the line's text ends, before its CR LF or LF
+    std::size_t end = 0;  // where the line's text ends, before its line end
     int line = 0;
 };
 
@@ -149,16 +150,14 @@ AnkiHeader readAnkiHeader(std::string_view text) {
     std::size_t start = 0;
     int line = 1;
     while (start < text.size() && text[start] == '#') {
-        const std::size_t newline = std::min(text.find('\n', start), text.size());
-        const std::size_t end = newline > start && text[newline - 1] == '\r' ? newline - 1
-                                                                               : newline;
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         if (std::optional<HeaderLine> header = splitHeaderLine(text, start, end, line)) {
             if (header->key == "columns") {
                 columns = header;
             }
             apply(*header, result);
         }
-        start = std::min(newline + 1, text.size());
+        start = end + lineEndLengthAt(text, end);
         ++line;
     }
     if (columns) {

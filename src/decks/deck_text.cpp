@@ -14,12 +14,9 @@
 namespace wordlark {
 namespace {
 
+// Up to the first line end of any kind (lineEndLengthAt).
 std::string_view firstLineOf(std::string_view text) {
-    std::string_view line = text.substr(0, text.find('\n'));
-    if (line.ends_with('\r')) {
-        line.remove_suffix(1);
-    }
-    return line;
+    return text.substr(0, text.find_first_of("\r\n"));
 }
 
 std::string lowerExtensionOf(std::string_view fileName) {

@@ -37,12 +37,10 @@ public:
 private:
     bool atEnd() const { return position_ >= text_.size(); }
 
-    bool atLineEnd() const {
-        return text_[position_] == '\n' || text_.substr(position_).starts_with("\r\n");
-    }
+    bool atLineEnd() const { return lineEndLengthAt(text_, position_) > 0; }
 
     void skipLineEnd() {
-        position_ += text_[position_] == '\r' ? 2 : 1;
+        position_ += lineEndLengthAt(text_, position_);
         ++line_;
     }
 
@@ -96,12 +94,12 @@ private:
 
     std::string_view rewritten(std::string field) { return rewritten_.emplace_back(std::move(field)); }
 
-    // Up to the separator or the line end; a CR is text unless an LF follows it.
+    // Up to the separator or the line end.
     std::string_view unquotedStretch() {
         const std::size_t start = position_;
         while (!atEnd()) {
             const char c = text_[position_];
-            if (c == dialect_.separator || c == '\n' || (c == '\r' && atLineEnd())) {
+            if (c == dialect_.separator || atLineEnd()) {
                 break;
             }
             ++position_;
@@ -124,9 +122,11 @@ private:
                 ++position_;
                 return;
             }
-            if (atLineEnd()) {
+            // In quotes a line break is the field's: LF or CR LF as LF, a lone CR as it is. It
+            // still ends a line of the text, for the positions of errors.
+            if (const std::size_t length = lineEndLengthAt(text_, position_); length > 0) {
+                field += length == 1 ? text_[position_] : '\n';
                 skipLineEnd();
-                field += '\n';
                 continue;
             }
             field += text_[position_++];

@@ -34,8 +34,9 @@ struct Record {
     int line = 0;  // where the record starts, from 1
 };
 
-// Reads the records of text from the offset start, which is at the beginning of a line. LF or
-// CR LF ends a line; a CR LF inside a quoted field becomes an LF. The fields that unquoting
+// Reads the records of text from the offset start, which is at the beginning of a line. LF, CR
+// LF or a lone CR ends a line (lineEndLengthAt); inside a quoted field a CR LF becomes an LF and
+// a lone CR stays. The fields that unquoting
 // changed are added to `rewritten`, whose strings never move, so that a deck of any size is held
 // about once. Throws a TextError naming the line and column of a quote that is never closed.
 std::vector<Record> splitRecords(std::string_view text, std::size_t start,

@@ -204,31 +204,43 @@ bool isStill(int directory, const char* target, const std::optional<FileIdentity
                          identityOfStatus(status) == *expected);
 }
 
-CommitOutcome renameOver(const Replacement& replacement,
-                         const std::optional<FileIdentity>& expected) {
+// Makes the staged copy durable with the file's permissions under a name of its own, and closes
+// it: what can fail for want of room is over before the file is touched. On a failure the staged
+// copy is removed.
+std::optional<Failure> readyForRename(Replacement& replacement) {
     std::optional<Failure> failure = syncCopy(replacement);
     if (!failure && fchmod(replacement.descriptor, replacement.permissions) != 0) {
         failure = failureOfError(errno);
     }
     const int directory = replacement.directory.descriptor();
-    std::string temporaryName = replacement.temporaryName;
-    if (!failure && temporaryName.empty()) {
-        temporaryName =
+    if (!failure && replacement.temporaryName.empty()) {
+        replacement.temporaryName =
             nameAnonymousFile(replacement.descriptor, directory, failure).value_or("");
     }
     if (const auto closing = closeDescriptor(replacement.descriptor); !failure) {
         failure = closing;
     }
+    replacement.descriptor = -1;
+    if (failure && !replacement.temporaryName.empty()) {
+        unlinkat(directory, replacement.temporaryName.c_str(), 0);
+        replacement.temporaryName.clear();
+    }
+    return failure;
+}
+
+CommitOutcome renameOver(Replacement& replacement, const std::optional<FileIdentity>& expected) {
+    std::optional<Failure> failure = readyForRename(replacement);
+    if (failure) {
+        return {failure, false};
+    }
     const char* const target = replacement.targetName.c_str();
-    const bool changed = !failure && !isStill(directory, target, expected);
-    if (!failure && !changed &&
-        renameat(directory, temporaryName.c_str(), directory, target) != 0) {
+    const int directory = replacement.directory.descriptor();
+    const bool changed = !isStill(directory, target, expected);
+    if (!changed && renameat(directory, replacement.temporaryName.c_str(), directory, target) != 0) {
         failure = failureOfError(errno);
     }
     if (failure || changed) {
-        if (!temporaryName.empty()) {
-            unlinkat(directory, temporaryName.c_str(), 0);
-        }
+        unlinkat(directory, replacement.temporaryName.c_str(), 0);
         return {failure, changed};
     }
     // The new content is in place; a failure here only says that it might not survive a crash.
@@ -260,8 +272,8 @@ std::optional<Failure> copyAll(int from, int to, off_t size) {
 
 // The staged copy is complete before the file is touched, and the room it needs is taken first,
 // so that a full disk stops the rewrite before the file holds a part of the new content.
-std::optional<Failure> writeInPlace(const Replacement& replacement, int target) {
-    const off_t size = lseek(replacement.descriptor, 0, SEEK_END);
+std::optional<Failure> writeInPlace(int staged, int target) {
+    const off_t size = lseek(staged, 0, SEEK_END);
     if (size < 0) {
         return failureOfError(errno);
     }
@@ -271,7 +283,7 @@ std::optional<Failure> writeInPlace(const Replacement& replacement, int target) 
             return failureOfError(reserved);
         }
     }
-    if (const auto failure = copyAll(replacement.descriptor, target, size)) {
+    if (const auto failure = copyAll(staged, target, size)) {
         return failure;
     }
     if (ftruncate(target, size) != 0 || retryInterrupted([&] { return fsync(target); }) != 0) {
@@ -297,7 +309,7 @@ CommitOutcome rewriteInPlace(const Replacement& replacement,
         } else if (expected && identityOfStatus(status) != *expected) {
             changed = true;
         } else {
-            failure = writeInPlace(replacement, target);
+            failure = writeInPlace(replacement.descriptor, target);
         }
         if (target >= 0) {
             if (const auto closing = closeDescriptor(target); !failure) {
@@ -309,7 +321,141 @@ CommitOutcome rewriteInPlace(const Replacement& replacement,
     return {failure, changed};
 }
 
+// A file of a group as it was before the group went in place, to put it back.
+struct OldFile {
+    std::string keptName;  // the old file under a hidden name, where it is renamed over
+    Replacement copy;      // the old content, where the file is written in place
+    bool touched = false;  // the file got the new content, or a part of it
+};
+
+int openRegularFile(const std::string& name, std::optional<Failure>& failure) {
+    const int file =
+        retryInterrupted([&] { return open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); });
+    struct stat status {};
+    if (file < 0) {
+        failure = failureOfError(errno);
+    } else if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        failure = Failure::pathFileAccessError;
+        return -1;
+    }
+    return file;
+}
+
+// The old content is copied aside first, so that a write that fails half way can be undone.
+std::optional<Failure> writeMemberInPlace(const Replacement& replacement, OldFile& old) {
+    std::optional<Failure> failure;
+    const int target = openRegularFile(replacement.targetName, failure);
+    if (target < 0) {
+        return failure;
+    }
+    const off_t size = lseek(target, 0, SEEK_END);
+    failure = size < 0 ? failureOfError(errno) : openStagedCopy(old.copy);
+    if (!failure) {
+        failure = copyAll(target, old.copy.descriptor, size);
+    }
+    if (!failure) {
+        old.touched = true;
+        failure = writeInPlace(replacement.descriptor, target);
+    }
+    if (const auto closing = closeDescriptor(target); !failure) {
+        failure = closing;
+    }
+    return failure;
+}
+
+std::optional<Failure> renameMember(Replacement& replacement, OldFile& old) {
+    const char* const target = replacement.targetName.c_str();
+    struct stat status {};
+    if (lstat(target, &status) == 0) {
+        std::optional<Failure> failure;
+        old.keptName = keepUnderHiddenName(replacement.targetName, failure).value_or("");
+        if (failure) {
+            return failure;
+        }
+    } else if (errno != ENOENT) {
+        return failureOfError(errno);
+    }
+    if (std::rename(replacement.temporaryName.c_str(), target) != 0) {
+        return failureOfError(errno);
+    }
+    replacement.temporaryName.clear();  // the name of the file in place now
+    old.touched = true;
+    return std::nullopt;
+}
+
+// Puts the old file back as far as it was replaced. A kept name that cannot be given back stays,
+// hidden, with the old file under it.
+void putBack(const Replacement& replacement, const OldFile& old) {
+    const char* const target = replacement.targetName.c_str();
+    if (replacement.inPlace) {
+        std::optional<Failure> ignored;
+        const int file = old.touched ? openRegularFile(replacement.targetName, ignored) : -1;
+        if (file >= 0) {
+            writeInPlace(old.copy.descriptor, file);
+            close(file);
+        }
+    } else if (!old.keptName.empty()) {
+        // When the kept name is a second link to the file still in place, rename(2) keeps both
+        // names, and the unlink takes the hidden one away.
+        if (std::rename(old.keptName.c_str(), target) == 0) {
+            unlink(old.keptName.c_str());
+        }
+    } else if (old.touched) {
+        unlink(target);  // there was none before
+    }
+}
+
 }  // namespace
+
+std::optional<Failure> stageReplacement(Replacement& replacement) {
+    if (!replacement.inPlace) {
+        return readyForRename(replacement);
+    }
+    const std::optional<Failure> failure = syncCopy(replacement);
+    if (failure) {
+        discardReplacement(replacement);
+        replacement = {};
+    }
+    return failure;
+}
+
+GroupCommitOutcome commitStagedReplacements(const std::vector<Replacement*>& replacements) {
+    GroupCommitOutcome outcome;
+    std::vector<OldFile> olds;
+    olds.reserve(replacements.size());
+    for (Replacement* replacement : replacements) {
+        OldFile& old = olds.emplace_back();
+        outcome.failure = replacement->inPlace ? writeMemberInPlace(*replacement, old)
+                                               : renameMember(*replacement, old);
+        if (outcome.failure) {
+            outcome.failed = olds.size() - 1;
+            break;
+        }
+    }
+    if (outcome.failure) {
+        for (std::size_t i = olds.size(); i-- > 0;) {
+            putBack(*replacements[i], olds[i]);
+        }
+        syncDirectory(AT_FDCWD);
+    } else {
+        // The new files are durable in place before the old ones go.
+        outcome.failure = syncDirectory(AT_FDCWD);
+        for (const OldFile& old : olds) {
+            if (!old.keptName.empty()) {
+                unlink(old.keptName.c_str());
+            }
+        }
+    }
+    for (const OldFile& old : olds) {
+        discardReplacement(old.copy);
+    }
+    for (Replacement* replacement : replacements) {
+        discardReplacement(*replacement);
+        *replacement = {};
+    }
+    return outcome;
+}
 
 std::optional<Failure> replacementRefusal(std::string_view name) {
     return planReplacement(name).failure;
@@ -339,7 +485,7 @@ ReplacementStart startNewFile(std::string_view path) {
     return startPlanned(planNewFile(path), offerOwner);
 }
 
-CommitOutcome commitReplacement(const Replacement& replacement,
+CommitOutcome commitReplacement(Replacement& replacement,
                                 const std::optional<FileIdentity>& expected) {
     return replacement.inPlace ? rewriteInPlace(replacement, expected)
                                : renameOver(replacement, expected);

@@ -21,10 +21,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/failure.hpp"
 #include "files/file_identity.hpp"
@@ -97,10 +99,31 @@ struct CommitOutcome {
 // Everything written must have reached the descriptor. When `expected` is given and the target
 // is no longer that file (another program replaced or changed it), nothing is replaced. On a
 // failure before the rename the staged copy is removed and the target is left as it was.
-CommitOutcome commitReplacement(const Replacement& replacement,
+CommitOutcome commitReplacement(Replacement& replacement,
                                 const std::optional<FileIdentity>& expected);
 
 // Removes the staged copy; the target is left as it was.
 void discardReplacement(const Replacement& replacement);
+
+// Files that go in place together, all of them or none.
+
+// Makes the staged copy durable and ready to go in place (with the file's permissions, under a
+// name of its own beside the target unless it is to be written in place), without touching the
+// target: what can fail for want of room is over before any file of the group is. On a failure
+// the staged copy is removed.
+std::optional<Failure> stageReplacement(Replacement& replacement);
+
+struct GroupCommitOutcome {
+    std::optional<Failure> failure;
+    std::size_t failed = 0;  // which replacement failed, when one did
+};
+
+// Puts staged replacements in place one after the other. Each old file is kept under a hidden
+// name (staging_names.hpp), or its content copied aside for a file written in place, until every
+// new one is in place and durable; when one fails, those before it get their old files back and
+// a file that was not there is removed again. A kill meanwhile (SIGKILL, a crash) can still leave
+// a part of the group in place, with the old files under their hidden names. Every staged copy is
+// gone afterwards, put in place or not.
+GroupCommitOutcome commitStagedReplacements(const std::vector<Replacement*>& replacements);
 
 }  // namespace wordlark

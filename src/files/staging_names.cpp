@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -20,18 +22,42 @@ namespace wordlark {
 namespace {
 
 constexpr std::string_view stagingPrefix = ".wordlark-";
+constexpr std::string_view keptPrefix = ".wordlark-old-";
 constexpr std::size_t randomLength = 6;
 
-std::string randomStagingName() {
+std::string randomName(std::string_view prefix) {
     constexpr std::string_view letters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string name(stagingPrefix);
+    std::string name(prefix);
     for (std::size_t i = 0; i < randomLength; ++i) {
         name += letters[pick(source)];
     }
     return name;
+}
+
+std::string randomStagingName() { return randomName(stagingPrefix); }
+
+// Links `source` (linkat(2) with `flags`) under a fresh name in `directory`; none, with errno
+// set, when it cannot be linked.
+std::optional<std::string> linkUnderFreshName(const char* source, int directory, int flags,
+                                              std::string_view prefix) {
+    for (;;) {
+        std::string name = randomName(prefix);
+        // linkat cannot replace a name: one taken already is simply another try.
+        if (linkat(AT_FDCWD, source, directory, name.c_str(), flags) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Errors of linkat(2) that say the file system, or its rules for the file, allow no second link.
+bool allowsNoLink(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == EXDEV;
 }
 
 bool isStagingName(std::string_view name) {
@@ -43,17 +69,39 @@ bool isStagingName(std::string_view name) {
 std::optional<std::string> nameAnonymousFile(int descriptor, int directory,
                                              std::optional<Failure>& failure) {
     const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
-    for (;;) {
-        std::string name = randomStagingName();
-        // linkat cannot replace a name, so the rename that follows does.
-        if (linkat(AT_FDCWD, source.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            return name;
-        }
-        if (errno != EEXIST) {
-            failure = failureOfError(errno);
-            return std::nullopt;
-        }
+    // linkat cannot replace a name, so the rename that follows does.
+    std::optional<std::string> name =
+        linkUnderFreshName(source.c_str(), directory, AT_SYMLINK_FOLLOW, stagingPrefix);
+    if (!name) {
+        failure = failureOfError(errno);
     }
+    return name;
+}
+
+std::optional<std::string> keepUnderHiddenName(const std::string& name,
+                                               std::optional<Failure>& failure) {
+    if (std::optional<std::string> kept =
+            linkUnderFreshName(name.c_str(), AT_FDCWD, 0, keptPrefix)) {
+        return kept;
+    }
+    if (!allowsNoLink(errno)) {
+        failure = failureOfError(errno);
+        return std::nullopt;
+    }
+    // A name made for the purpose, which the rename then takes over.
+    std::string kept = std::string(keptPrefix) + std::string(randomLength, 'X');
+    const int placeholder = mkostemp(kept.data(), O_CLOEXEC);
+    if (placeholder < 0) {
+        failure = failureOfError(errno);
+        return std::nullopt;
+    }
+    close(placeholder);
+    if (std::rename(name.c_str(), kept.c_str()) != 0) {
+        failure = failureOfError(errno);
+        unlink(kept.c_str());
+        return std::nullopt;
+    }
+    return kept;
 }
 
 bool canNameAnonymousFiles() { return access("/proc/self/fd", X_OK) == 0; }

@@ -24,4 +24,12 @@ int createNamedStagingFile(int directory, std::string& name);
 // writer holds locked.
 void removeStaleStagingFiles(int directory);
 
+// The old file `name` of the current directory under a fresh hidden name of another kind (".wordlark-old-" and six
+// letters), while new files are put in place of a group of old ones: a second link to it, or
+// where the file system has no links the file itself, renamed. These are never removed as
+// stale: left by a run killed meanwhile, one may be the only copy of a file. None, with the
+// failure, when the file cannot be kept so.
+std::optional<std::string> keepUnderHiddenName(const std::string& name,
+                                               std::optional<Failure>& failure);
+
 }  // namespace wordlark

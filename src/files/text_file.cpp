@@ -337,6 +337,32 @@ bool Rewrite::commitExpecting(const std::optional<FileIdentity>& expected, const
     return !outcome.targetChanged;
 }
 
+void Rewrite::stage(Where where) {
+    std::optional<Failure> failure = flush();
+    if (failure) {
+        discardReplacement(replacement_);
+    } else {
+        failure = stageReplacement(replacement_);
+    }
+    if (failure) {
+        pending_ = false;
+        fail(*failure, where);
+    }
+}
+
+void commitTogether(std::vector<Rewrite>& rewrites, Where where) {
+    std::vector<Replacement*> replacements;
+    replacements.reserve(rewrites.size());
+    for (Rewrite& rewrite : rewrites) {
+        rewrite.pending_ = false;
+        replacements.push_back(&rewrite.replacement_);
+    }
+    const GroupCommitOutcome outcome = commitStagedReplacements(replacements);
+    if (outcome.failure) {
+        rewrites[outcome.failed].fail(*outcome.failure, where);
+    }
+}
+
 bool holdsOverlongLine(std::string_view name, Where where) {
     TextReader file(name, where);
     while (!file.atEnd(where) && !file.cutLine()) {

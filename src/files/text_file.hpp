@@ -13,6 +13,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/byte_writer.hpp"
 #include "files/failure.hpp"
@@ -190,7 +191,13 @@ public:
     // content.
     bool commitIfUnchanged(const FileIdentity& opened, Where where = Where::current());
 
+    // Writes out what is pending and makes the new content durable beside the file, which is
+    // not touched: a rewrite of a group that goes in place together through commitTogether.
+    void stage(Where where = Where::current());
+
 private:
+    friend void commitTogether(std::vector<Rewrite>& rewrites, Where where);
+
     Rewrite(std::string name, Replacement replacement);
     bool commitExpecting(const std::optional<FileIdentity>& expected, const Where& where);
 
@@ -202,6 +209,11 @@ private:
 // (as TextWriter's Start::replaced would put it there): a bad name, or a directory, FIFO, device
 // or socket. None when it may.
 std::optional<Failure> newFileRefusal(std::string_view name);
+
+// Puts staged rewrites in place all together (commitStagedReplacements): when one cannot be, the
+// files put in place before it get their old content back, a file that was not there is removed
+// again, and the StorageError names the file that failed. Every rewrite is done with afterwards.
+void commitTogether(std::vector<Rewrite>& rewrites, Where where = Where::current());
 
 // Refuses a directory with "Path/File access error"; a missing file is "File not found".
 std::optional<Failure> tryDeleteFile(std::string_view name);

@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "history/history_appender.hpp"
 
 namespace wordlark {
 
@@ -113,13 +117,16 @@ std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
 }
 
 std::vector<HistoryRecord> readHistory(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) {
-            return {};
-        }
-        throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
+    const OpenedHistory opened = openHistoryFile(file, O_RDONLY);
+    if (opened.problem) {
+        throw HistoryUnreadable(*opened.problem);
     }
+    if (opened.descriptor < 0) {
+        return {};
+    }
+    // The buffer owns the descriptor from here on.
+    __gnu_cxx::stdio_filebuf<char> buffer(opened.descriptor, std::ios::in | std::ios::binary);
+    std::istream in(&buffer);
     std::vector<HistoryRecord> records;
     std::string line;
     while (std::getline(in, line)) {

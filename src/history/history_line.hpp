@@ -47,8 +47,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The records in the order they were appended. A missing file is an empty history; lines that
-// do not parse are passed over.
+// The records in the order they were appended. A missing file is an empty history; anything but
+// a regular file of the user's is unreadable (openHistoryFile). Lines that do not parse are
+// passed over.
 std::vector<HistoryRecord> readHistory(const std::filesystem::path& file);
 
 // Times as the history writes them.

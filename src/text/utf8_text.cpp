@@ -59,10 +59,18 @@ std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
+std::size_t lineEndLengthAt(std::string_view text, std::size_t offset) {
+    if (offset >= text.size() || (text[offset] != '\n' && text[offset] != '\r')) {
+        return 0;
+    }
+    return text.substr(offset).starts_with("\r\n") ? 2 : 1;
+}
+
 TextPosition positionOf(std::string_view text, std::size_t offset) {
     TextPosition position;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
+        // A CR LF ends its line at the LF.
+        if (text[i] == '\n' || lineEndLengthAt(text, i) == 1) {
             ++position.line;
             position.column = 1;
         } else if (!isContinuationByte(text[i])) {

@@ -12,8 +12,12 @@ namespace wordlark {
 
 std::string_view withoutByteOrderMark(std::string_view text);
 
-// Lines end at LF (a CR before it is just the last character of its line); the column counts
-// the characters before the offset on its line.
+// The length of the line end at `offset`: 2 for CR LF, 1 for LF or a lone CR (the line end of
+// old Macs, which their spreadsheets still write, as test files may have), 0 where no line ends.
+std::size_t lineEndLengthAt(std::string_view text, std::size_t offset);
+
+// Lines end as lineEndLengthAt has it; the column counts the characters before the offset on its
+// line.
 TextPosition positionOf(std::string_view text, std::size_t offset);
 
 // Overlong forms, surrogates and code points past U+10FFFF are invalid, as is a sequence cut

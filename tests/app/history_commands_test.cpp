@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/history_line.hpp"
+#include "support/planted_files.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_workspace.hpp"
 #include "support/test_files.hpp"
@@ -28,6 +29,8 @@ protected:
         run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
         return testing::runWordlark(run);
     }
+    fs::path historyFile() const { return state_.path() / "wordlark" / "history.tsv"; }
+    fs::path stateDirectory() const { return state_.path(); }
     std::string pathOf(const std::string& name) const {
         return (fs::canonical(directory_.path()) / name).string();
     }
@@ -167,6 +170,46 @@ TEST_F(HistoryCommandsTest, WhatCannotBeDoneIsToldOnStandardError) {
     const ProcessResult zero = wordlark({"missed", "A.TST", "--last", "0"});
     EXPECT_EQ(zero.status, 1) << "wrong usage";
 }
+
+class ReadingPlantedHistoryTest : public HistoryCommandsTest,
+                           public ::testing::WithParamInterface<testing::PlantedKind> {};
+
+// The verbs read only a regular file of the user's at the history's place; anything else is
+// told, and nothing there can keep them waiting (a hang fails the run's timeout instead).
+TEST_P(ReadingPlantedHistoryTest, TheVerbsReadOnlyARegularFileOfTheUsers) {
+    const testing::PlantedKind& kind = GetParam();
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}}));
+    fs::create_directories(historyFile().parent_path());
+    const HistoryRecord missed = judged("T1", "A.TST", 1, "001", "cat", false);
+    if (!testing::plant(kind.planted, historyFile(), stateDirectory(), historyLine(missed))) {
+        GTEST_SKIP() << "cannot make a " << kind.label << " here";
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;  // from the history's one test
+    };
+    const Case cases[] = {
+        {{"history"}, "T1\t" + pathOf("A.TST") + "\tTitle of A.TST\t1\t0\t0\tfinished\n"},
+        {{"missed", "A.TST"}, "001\tcat\tkot\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProcessResult result = wordlark(c.arguments);
+        if (kind.usable) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, c.out);
+        } else {
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.err,
+                      "wordlark: " + historyFile().string() + ": not a regular file of yours\n");
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadingPlantedHistoryTest,
+                         ::testing::ValuesIn(testing::plantedKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace wordlark

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@ template <typename Base = ::testing::Test>
 class VerbProcessTest : public Base {
 protected:
     ProcessResult wordlark(std::vector<std::string> arguments, std::string input = {},
-                           std::map<std::string, std::string> environment = {}) const {
+                           std::map<std::string, std::string> environment = {},
+                           std::optional<std::size_t> fileSizeCap = std::nullopt) const {
         testing::ProcessRun run;
         run.arguments = std::move(arguments);
         run.input = std::move(input);
         run.workingDirectory = directory_.path();
         run.environment = std::move(environment);
+        run.fileSizeCap = fileSizeCap;
         return runWordlark(run);
     }
     const std::filesystem::path& directory() const { return directory_.path(); }

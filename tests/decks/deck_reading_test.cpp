@@ -33,6 +33,7 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
         {"deck", "#html:true\na\tb\n", DeckFormat::anki, '\t'},
         {"deck.tsv", "\xEF\xBB\xBF#deck:Words\na\tb\n", DeckFormat::anki, '\t'},
         {"deck.txt", "#Separator:Pipe\na|b\n", DeckFormat::anki, '|'},
+        {"deck.txt", "#separator:Pipe\ra|b\r", DeckFormat::anki, '|'},  // an old Mac's line ends
         {"deck.csv", "#exit,leave\n", DeckFormat::csv, ','},
         {"deck.txt", "# a comment\na\tb\n", DeckFormat::tsv, '\t'},
         {"deck.csv", "a,b\n", DeckFormat::csv, ','},
@@ -40,6 +41,7 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
         {"dir.csv/deck.csv", "a;b;c,d\n", DeckFormat::csv, ';'},
         {"deck.csv", "a;b,c\n", DeckFormat::csv, ','},
         {"deck.csv", "a;b\nc,d,e,f\n", DeckFormat::csv, ';'},  // the first line alone counts
+        {"deck.csv", "a;b\rc,d,e,f\r", DeckFormat::csv, ';'},
         {"deck.csv", "\"a;b;c\",d\n", DeckFormat::csv, ','},   // quoted ones do not count
         {"deck.csv", "a\"\";\"\";b,c\n", DeckFormat::csv, ';'},
         {"deck.csv", "", DeckFormat::csv, ','},
@@ -82,6 +84,9 @@ TEST(DeckReadingTest, EachFormatGivesItsRows) {
         {"csv", "d.csv", "cat,kot\ndog,pies\n", {}, {{"cat", "kot"}, {"dog", "pies"}}, {1, 2}},
         {"csv with crlf and bom", "d.csv", "\xEF\xBB\xBF" "cat,kot\r\ndog,pies\r\n", {},
          {{"cat", "kot"}, {"dog", "pies"}}, {1, 2}},
+        {"csv with lone cr", "d.csv", "a,b\rc,d\re,f\r", {},
+         {{"a", "b"}, {"c", "d"}, {"e", "f"}}, {1, 2, 3}},
+        {"tsv with lone cr", "d.tsv", "a\tb\rc\td\r", {}, {{"a", "b"}, {"c", "d"}}, {1, 2}},
         {"csv semicolons found", "d.csv", "cat;kot, kotek;x\n", {}, {{"cat", "kot, kotek", "x"}},
          {1}},
         {"csv separator given", "d.csv", "a;b;c,d\n", {std::nullopt, ',', false},
@@ -95,6 +100,9 @@ TEST(DeckReadingTest, EachFormatGivesItsRows) {
         {"tsv forced on csv name", "d.csv", "a,b\tc\n", {DeckFormat::tsv, std::nullopt, false},
          {{"a,b", "c"}}, {1}},
         {"anki", "d.txt", "#separator:tab\n#html:false\ncat\tkot\n# note\ndog\tpies\n", {},
+         {{"cat", "kot"}, {"dog", "pies"}}, {3, 5}},
+        {"anki with lone cr", "d.txt",
+         "#separator:semicolon\r#html:false\rcat;kot\r# note\rdog;pies\r", {},
          {{"cat", "kot"}, {"dog", "pies"}}, {3, 5}},
         {"anki later header-like line is a comment", "d.txt",
          "#separator:tab\na\tb\n#separator:comma\nc\td\n", {}, {{"a", "b"}, {"c", "d"}}, {2, 4}},

@@ -63,7 +63,12 @@ TEST(DelimitedRecordsTest, CsvQuotingFollowsRfc4180) {
             {"crlf in quotes becomes lf", "\"a\r\nb\",c\r\n", {{"a\nb", "c"}}, {1}},
             {"quote inside unquoted is text", "5\" disk,x\n", {{"5\" disk", "x"}}, {1}},
             {"text after closing quote kept", "\"ab\"c,d\n", {{"abc", "d"}}, {1}},
-            {"lone cr is text", "a\rb,c\n", {{"a\rb", "c"}}, {1}},
+            {"lone cr ends a row", "a,b\rc,d\re,f\r", {{"a", "b"}, {"c", "d"}, {"e", "f"}},
+             {1, 2, 3}},
+            {"line ends mixed", "a,b\r\nc,d\re,f\ng,h",
+             {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}, {1, 2, 3, 4}},
+            {"empty lines of lone cr", "a\r\rb\r", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+            {"lone cr in quotes stays", "\"a\rb\",c\rd,e\r", {{"a\rb", "c"}, {"d", "e"}}, {1, 3}},
             {"hash is data", "#exit,x\n", {{"#exit", "x"}}, {1}},
             {"empty line", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
             {"nothing", "", {}, {}},
@@ -93,6 +98,8 @@ TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesOnlyWholeQuotedFields) {
             {"single quote character", "\"\tx\n", {{"\"", "x"}}, {1}},
             {"open quote runs to no line", "\"a\nb\"\tx\n", {{"\"a"}, {"b\"", "x"}}, {1, 2}},
             {"crlf", "a\tb\r\n", {{"a", "b"}}, {1}},
+            {"lone cr", "a\tb\rc\td\r", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+            {"whole quoted ended by a lone cr", "\"a\"\tb\rc\td", {{"a", "b"}, {"c", "d"}}, {1, 2}},
         },
         {'\t', Quoting::wholeFieldOnly, false});
 }
@@ -104,6 +111,8 @@ TEST(DelimitedRecordsTest, AnkiCommentsAreLinesBeginningWithAnUnquotedHash) {
             {"quoted hash kept", "\"#exit\"\tb\n", {{"#exit", "b"}}, {1}},
             {"hash later in the line", "a\t#b\n", {{"a", "#b"}}, {1}},
             {"hash after a quoted line break", "\"a\n#b\"\tc\n", {{"a\n#b", "c"}}, {1}},
+            {"comment ended by a lone cr", "#note\ra\tb\r#x\rc\td\r", {{"a", "b"}, {"c", "d"}},
+             {2, 4}},
         },
         {'\t', Quoting::rfc4180, true});
 }
@@ -129,6 +138,8 @@ TEST(DelimitedRecordsTest, AQuoteNeverClosedNamesItsLineAndColumn) {
         {"a,b\nc,\"d\ne,f\n", 2, 3},
         {"x,y\n\xC3\xA9t\xC3\xA9,\"open", 2, 5},  // columns count characters, not bytes
         {"\"ab\"\"", 1, 1},
+        {"a,b\rc,\"d\re,f\r", 2, 3},   // lone CRs end lines
+        {"a\r\nb,\"c", 2, 3},          // a CR LF is one line end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,80 @@ TEST_F(RewriteTest, ANewFileInADirectoryThatIsMissingIsPathNotFound) {
     expectFailureStop(Failure::pathNotFound, [] { Rewrite rewrite(NewFileAt{"none/deck.txt"}); });
     expectFailureStop(Failure::pathFileAccessError, [] { Rewrite rewrite(NewFileAt{"sub/"}); });
 }
+
+// A group of rewrites over each kind of file a test file may be: one renamed over, a new one,
+// one with a second name and one behind the user's link (both written in place), and the last.
+class RewritesTogetherTest : public testing::FileTest,
+                             public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        writeFile("old.tst", "old");
+        writeFile("linked.tst", "linked");
+        fs::create_hard_link("linked.tst", "second.name");
+        fs::create_directory("elsewhere");
+        writeFile("elsewhere/deck", "behind the link");
+        fs::create_symlink("elsewhere/deck", "link.tst");
+        writeFile("last.tst", "last");
+    }
+
+    static std::vector<std::string> groupNames() {
+        return {"old.tst", "new.tst", "linked.tst", "link.tst", "last.tst"};
+    }
+
+    // Every name of the directory and of the link's, with its bytes (or what it is).
+    std::map<std::string, std::string> state() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : directoryNames()) {
+            files[name] = fs::is_symlink(name)     ? "-> " + fs::read_symlink(name).string()
+                          : fs::is_directory(name) ? "<directory>"
+                                                   : readFile(name);
+        }
+        files["elsewhere/deck"] = readFile("elsewhere/deck");
+        return files;
+    }
+};
+
+TEST_P(RewritesTogetherTest, AllGoInPlaceOrNoneDoes) {
+    const std::string failing = GetParam();
+    std::map<std::string, std::string> expected = state();
+    std::vector<Rewrite> rewrites;
+    for (const std::string& name : groupNames()) {
+        rewrites.emplace_back(name).writeText("new " + name);
+    }
+    for (Rewrite& rewrite : rewrites) {
+        rewrite.stage();
+    }
+    EXPECT_EQ(readFile("old.tst"), "old") << "staging touches no file";
+    if (!failing.empty()) {
+        // Behind the program's back the file has become a directory, which no rename replaces.
+        fs::remove(failing);
+        fs::create_directory(failing);
+        expected[failing] = "<directory>";
+    } else {
+        for (const std::string& name : groupNames()) {
+            expected[name] = "new " + name;
+        }
+        expected["link.tst"] = "-> elsewhere/deck";
+        expected["elsewhere/deck"] = "new link.tst";
+        expected["second.name"] = "new linked.tst";
+    }
+    try {
+        commitTogether(rewrites);
+        EXPECT_TRUE(failing.empty()) << "no failure";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(error.fileName(), failing);
+    }
+    EXPECT_EQ(state(), expected) << "no hidden name is left either";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failing, RewritesTogetherTest,
+                         ::testing::Values("", "new.tst", "last.tst"),
+                         [](const auto& info) {
+                             const std::string name = info.param;
+                             return name.empty() ? std::string("none")
+                                                 : name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace wordlark

@@ -1,7 +1,9 @@
 // The history file: its lines, where it is kept, and the writer that appends to it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +11,9 @@
 
 #include "history/history_appender.hpp"
 #include "history/history_line.hpp"
+#include "history/history_of_tests.hpp"
+#include "support/planted_files.hpp"
+#include "support/test_files.hpp"
 #include "support/working_directory.hpp"
 
 namespace wordlark {
@@ -142,6 +147,84 @@ TEST_F(HistoryAppenderTest, ReadingBackPassesOverLinesThatAreNotWhole) {
     EXPECT_EQ(readHistory(file), (std::vector<HistoryRecord>{plain, second}));
     EXPECT_THROW(readHistory(directory()), HistoryUnreadable);
 }
+
+// Two questions of a test judged as Run Test judges them, through the history classes.
+void takeTestOfTwo(TestHistory& history) {
+    TestRecord record(history, "A.TST", 2);
+    record.recordJudged(parseEntry(testing::entryLine(1, "cat", "kot")), true);
+    record.recordJudged(parseEntry(testing::entryLine(2, "dog", "pies")), false);
+}
+
+TEST_F(HistoryAppenderTest, ALineCutShortStaysALineOfItsOwn) {
+    testing::writeFile("A.TST",
+                       testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    const fs::path file = directory() / "history.tsv";
+    const std::string whole = historyLine(plain);
+    // The disk was full in the middle of the second line.
+    testing::writeFile(file.string(), whole + whole.substr(0, whole.size() / 2));
+    TestHistory history(codePage437(), file);
+    takeTestOfTwo(history);
+    EXPECT_FALSE(history.problem());
+    const std::vector<HistoryRecord> records = readHistory(file);
+    ASSERT_EQ(records.size(), 3U) << "the cut line is passed over, the new ones are whole";
+    EXPECT_EQ(records[0], plain);
+    EXPECT_EQ(records[1].question, "cat");
+    EXPECT_EQ(records[2].question, "dog");
+    const std::string bytes = testing::readFile(file.string());
+    EXPECT_EQ(bytes.substr(0, whole.size() + whole.size() / 2 + 1),
+              whole + whole.substr(0, whole.size() / 2) + "\n")
+        << "the cut line is ended, not glued to the next";
+}
+
+class AppendingToPlantedHistoryTest : public HistoryAppenderTest,
+                           public ::testing::WithParamInterface<testing::PlantedKind> {};
+
+// Whatever stands at the history's place, a test goes on; only a regular file of the user's is
+// written, and anything else is said once the test is over.
+TEST_P(AppendingToPlantedHistoryTest, ATestAppendsOnlyToARegularFileOfTheUsers) {
+    const testing::PlantedKind& kind = GetParam();
+    testing::writeFile("A.TST",
+                       testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    const fs::path file = directory() / "state" / "history.tsv";
+    const fs::path elsewhere = directory() / "elsewhere";
+    fs::create_directories(file.parent_path());
+    fs::create_directories(elsewhere);
+    if (!testing::plant(kind.planted, file, elsewhere, historyLine(plain))) {
+        GTEST_SKIP() << "cannot make a " << kind.label << " here";
+    }
+    // A reader on the FIFO, so that an open that waited for one would not wait, and what went
+    // into the FIFO would show.
+    const int reader = kind.planted == testing::Planted::fifo
+                           ? open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+    TestHistory history(codePage437(), file);
+    takeTestOfTwo(history);
+    if (kind.usable) {
+        EXPECT_FALSE(history.problem()) << *history.problem();
+        const std::vector<HistoryRecord> records = readHistory(file);
+        ASSERT_EQ(records.size(), 3U);
+        EXPECT_EQ(records[2].question, "dog");
+        EXPECT_EQ(fs::is_symlink(file), kind.planted == testing::Planted::linkToOwnFile)
+            << "the user's link stays";
+        return;
+    }
+    ASSERT_TRUE(history.problem());
+    EXPECT_EQ(*history.problem(), file.string() + ": not a regular file of yours");
+    EXPECT_FALSE(fs::exists(testing::linkTargetOf(file, elsewhere)))
+        << "nothing is made through a link";
+    if (reader >= 0) {
+        char byte = 0;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "nothing went into the FIFO";
+        close(reader);
+    }
+    if (kind.planted == testing::Planted::directory) {
+        EXPECT_TRUE(fs::is_empty(file));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AppendingToPlantedHistoryTest,
+                         ::testing::ValuesIn(testing::plantedKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace wordlark

@@ -2,11 +2,13 @@
 
 #include <numeric>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/main_loop.hpp"
+#include "app/verb_process_fixture.hpp"
 #include "app/program.hpp"
 #include "robustness/robustness_support.hpp"
 #include "support/program_fixture.hpp"
@@ -214,6 +216,56 @@ TEST_F(RewriteCutTest, CutAtAnyLengthTheFileIsOldOrNew) {
         EXPECT_EQ(directoryNames(), std::vector<std::string>{"animals.tst"}) << "cap " << capBytes;
     }
 }
+
+struct SplitImportCase {
+    const char* label;
+    std::vector<std::size_t> answerLengths;  // one file each; the long one does not fit
+    std::vector<std::string> oldFiles;       // there before, replaced with --force
+};
+
+void PrintTo(const SplitImportCase& c, std::ostream* out) { *out << c.label; }
+
+class SplitImportFullDiskTest
+    : public testing::VerbProcessTest<::testing::TestWithParam<SplitImportCase>> {};
+
+// A split import stopped by a full disk at its second or third file leaves every file as it
+// was: the old ones with their old bytes, no new one, no staged copy.
+TEST_P(SplitImportFullDiskTest, LeavesEveryFileAsItWas) {
+    const SplitImportCase& c = GetParam();
+    constexpr std::size_t capBytes = 200;
+    std::string deck;
+    for (std::size_t i = 0; i < c.answerLengths.size(); ++i) {
+        deck += "q" + std::to_string(i + 1) + "," + std::string(c.answerLengths[i], 'a') + "\n";
+    }
+    place("sp.csv", deck);
+    for (const std::string& name : c.oldFiles) {
+        place(name, testing::testFileBytes("old " + name, {{"old", "entry"}}));
+    }
+    const testing::DirectoryFiles before = files();
+    std::vector<std::string> arguments = {"import", "--split", "1", "sp.csv"};
+    if (!c.oldFiles.empty()) {
+        arguments.push_back("--force");
+    }
+    const testing::ProcessResult result = wordlark(arguments, {}, {}, capBytes);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_NE(result.err.find(": Disk full"), std::string::npos) << result.err;
+    EXPECT_EQ(files(), before);
+
+    // Without the cap the same import goes through: the cap alone stopped it.
+    const testing::ProcessResult uncapped = wordlark(arguments);
+    EXPECT_EQ(uncapped.status, 0) << uncapped.err;
+    EXPECT_EQ(files().size(), before.size() - c.oldFiles.size() + c.answerLengths.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splits, SplitImportFullDiskTest,
+    ::testing::Values(SplitImportCase{"third_of_three_new", {1, 1, 250}, {}},
+                      SplitImportCase{"second_of_three_new", {1, 250, 1}, {}},
+                      SplitImportCase{"third_over_old_ones", {1, 1, 250},
+                                      {"SP1.TST", "SP2.TST", "SP3.TST"}},
+                      SplitImportCase{"second_over_some_old_ones", {1, 250, 1, 1},
+                                      {"SP1.TST", "SP4.TST"}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace wordlark

@@ -88,6 +88,14 @@ template <typename BeforeStart>
     for (const auto& [name, value] : run.environment) {
         setenv(name.c_str(), value.c_str(), 1);
     }
+    if (run.fileSizeCap) {
+        // An ignored signal stays ignored in the program that exec starts.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped{};
+        getrlimit(RLIMIT_FSIZE, &capped);
+        capped.rlim_cur = static_cast<rlim_t>(*run.fileSizeCap);
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
     std::vector<char*> argv;
     std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
     argv.push_back(program.data());
@@ -163,7 +171,14 @@ ProcessResult runWordlark(const ProcessRun& run) {
     close(output.write);
     close(error.write);
     ProcessResult result;
-    exchange(input.write, run.input, output.read, error.read, result);
+    try {
+        exchange(input.write, run.input, output.read, error.read, result);
+    } catch (...) {
+        // A program that hangs fails its test and is not left behind.
+        kill(child, SIGKILL);
+        waitForEnd(child);
+        throw;
+    }
     result.status = exitStatusOf(waitForEnd(child));
     return result;
 }

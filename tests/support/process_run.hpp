@@ -3,7 +3,9 @@
 // input, what it writes to standard output and standard error, and its exit status.
 
 #include <filesystem>
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct ProcessRun {
     std::filesystem::path workingDirectory = std::filesystem::current_path();
     std::map<std::string, std::string> environment;  // set on top of the test's own
     std::filesystem::path program;  // the built wordlark when empty
+    // No file may grow past this many bytes: a write beyond fails as on a full disk (EFBIG,
+    // with SIGXFSZ ignored), as FileSizeCap does in-process.
+    std::optional<std::size_t> fileSizeCap = std::nullopt;
 };
 
 struct ProcessResult {
@@ -23,6 +28,7 @@ struct ProcessResult {
     std::string err;
 };
 
+// A program that neither writes nor ends within 10 s is killed, and the run throws.
 ProcessResult runWordlark(const ProcessRun& run);
 
 // Runs the program as runWordlark does, traced (ptrace) until it first calls fsync(2), and sends

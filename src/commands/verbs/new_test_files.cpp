@@ -6,6 +6,7 @@
 
 #include "tst/tst_rules.hpp"
 #include "commands/verbs/verbs.hpp"
+#include "console/console_backend.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"
@@ -59,15 +60,18 @@ void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
                               " test files; Wordlark takes at most " +
                               std::to_string(maxTestFiles) + " in a directory");
     }
-    // Nothing is put in place until every file is written whole.
+    // Nothing is put in place until every file is written whole and durable beside its place.
     std::vector<Rewrite> rewrites;
     rewrites.reserve(files.size());
     for (const NewTestFile& file : files) {
         rewrites.emplace_back(NewFileAt{resolveFileName(file.name).name}).writeText(file.bytes);
     }
     for (Rewrite& rewrite : rewrites) {
-        rewrite.commit();
+        rewrite.stage();
     }
+    // A signal that would end the program waits until every file is in place or back as it was.
+    const EndingSignalsHeld held;
+    commitTogether(rewrites);
 }
 
 }  // namespace wordlark

@@ -22,8 +22,10 @@ EntryKind checkedTestFileTarget(const std::string& name);
 // Refuses, before anything is written, a name as checkedTestFileTarget does, a file that exists
 // already (in any letter case; a link to nothing too) unless `overwrite`, and files beyond the
 // limit of 20 that Create keeps to. Each file is a new file written through the crash-safe
-// rewrite, which replaces a link under its name instead of writing through it, and none is put
-// in place before all are written. Throws VerbFailure or StorageError.
+// rewrite, which replaces a link under its name instead of writing through it; none is put in
+// place before all are written and durable, and then all go in place together or, when one
+// cannot, none (commitTogether), with the signals that would end the program held meanwhile.
+// Throws VerbFailure or StorageError.
 void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite);
 
 }  // namespace wordlark
