@@ -1,6 +1,9 @@
-// Reads the input as a file through a text file reader and holds every line to the reading
-// rules, against a plain byte-by-byte model of them.
+// Reads the input through the line reader, or skips its lines, and holds what comes out to the
+// reading rules: a plain byte-by-byte model of them. The input lies in a file in memory
+// (memfd_create): the reader makes its own reads, piece by piece, without a file system under
+// them.
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,15 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <functional>
+#include <iterator>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/failure.hpp"
+#include "files/file_buffer_size.hpp"
 #include "files/line_reader.hpp"
-#include "files/text_file.hpp"
 
 namespace {
 
@@ -26,12 +30,14 @@ constexpr char nul = '\0';
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 constexpr char endOfData = '\x1A';
-constexpr std::string_view fileName = "FUZZ.TST";
+constexpr std::string_view mark = "VOL";
 
-std::filesystem::path workDirectory;
+const std::source_location here = std::source_location::current();
 
-// The checks walk every byte of files up to 64 KiB; coverage hooks on those walks would cost
-// more than the reading itself and tell the fuzzer nothing about the reader.
+int memoryFile = -1;
+
+// The model and the checks walk every byte of inputs of up to 32 KiB; coverage hooks on those
+// walks would cost more than the reading itself and tell the fuzzer nothing about the reader.
 #define NOT_STEERING __attribute__((no_sanitize("coverage")))
 
 [[noreturn]] void fail(const char* what, std::size_t lineIndex = 0) {
@@ -39,18 +45,19 @@ std::filesystem::path workDirectory;
     std::abort();
 }
 
-void removeWorkDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(workDirectory, ignored);
-}
+struct Lines {
+    std::vector<std::string> text;
+    std::vector<std::uint64_t> ends;  // where the line after each starts
+    bool cut = false;                 // some line was longer than maxLineLength
+};
 
 // The rules taken one byte at a time, with the cut that keeps a long line's first
 // maxLineLength characters and drops the rest of it. A file without any CR, even past a byte 26,
 // has its lines ended by LF.
-NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
+NOT_STEERING Lines modelLines(std::string_view data) {
     const bool lineFeedEndsLines = data.find(carriageReturn) == std::string_view::npos;
     data = data.substr(0, data.find(endOfData));
-    std::vector<std::string> lines;
+    Lines lines;
     std::size_t position = 0;
     while (position < data.size()) {
         // Gathered in a plain buffer: appending byte by byte is what would cost most here.
@@ -68,97 +75,38 @@ NOT_STEERING std::vector<std::string> modelLines(std::string_view data) {
                 }
                 break;
             }
-            if (byte != nul && length < maxLineLength) {
-                line[length++] = byte;
+            if (byte != nul) {
+                if (length < maxLineLength) {
+                    line[length++] = byte;
+                } else {
+                    lines.cut = true;
+                }
             }
             afterLineFeed = byte == lineFeed;
         }
-        lines.emplace_back(line, length);
+        lines.text.emplace_back(line, length);
+        lines.ends.push_back(position);
     }
     return lines;
 }
 
-std::vector<std::string> readAllLines(std::size_t fileSize) {
-    std::vector<std::string> lines;
-    TextReader file(fileName);
-    while (!file.atEnd()) {
-        // Each line takes at least one byte, so more lines than bytes means reading never ends.
-        if (lines.size() >= fileSize) {
-            fail("more lines than bytes", lines.size());
-        }
-        lines.push_back(file.readLine());
-    }
-    return lines;
-}
-
-// Skipping lines, a few at a time or all at once, stops where reading them stops and counts the
-// same lines beginning with "VOL", in the pieces of a question or in small ones whose ends fall
-// inside the blocks of the fast pace and between CR and LF. The small pieces are read of the
-// input alone, where the fuzzer steers where their ends fall; the fillers in front of it are
-// there for the end of the reader's buffer and the line limit, which question-sized pieces reach.
-void checkSkipping(const std::string& data, const std::vector<std::string>& lines,
-                   const std::vector<std::uint64_t>& offsets, bool inSmallPieces) {
-    for (const std::size_t pieceSize : {fileBufferSize, std::size_t{97}}) {
-        if (pieceSize < fileBufferSize && !inSmallPieces) {
-            continue;
-        }
-        for (const std::uint64_t most :
-             {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{1} << 40}) {
-            TextReader file(fileName);
-            file.readInPiecesOf(pieceSize);
-            std::uint64_t skippedLines = 0;
-            while (!file.atEnd()) {
-                const SkippedLines skipped = file.skipLines(most, "VOL");
-                const std::uint64_t end = skippedLines + skipped.lines;
-                if (skipped.lines == 0 || end > lines.size() ||
-                    file.nextLineOffset() != offsets[end - 1]) {
-                    fail("skipping stops elsewhere than reading", skippedLines);
-                }
-                const auto marked = static_cast<std::uint64_t>(std::count_if(
-                    lines.begin() + static_cast<std::ptrdiff_t>(skippedLines),
-                    lines.begin() + static_cast<std::ptrdiff_t>(end),
-                    [](const std::string& line) { return line.starts_with("VOL"); }));
-                if (skipped.marked != marked) {
-                    fail("skipping counts other marked lines", skippedLines);
-                }
-                skippedLines = end;
-            }
-            if (skippedLines != lines.size()) {
-                fail("skipping finds another number of lines", skippedLines);
-            }
-        }
-    }
-}
-
-NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
-    {
-        std::FILE* file = std::fopen(std::string(fileName).c_str(), "wb");
-        if (file == nullptr || std::fwrite(data.data(), 1, data.size(), file) != data.size() ||
-            std::fclose(file) != 0) {
-            std::perror("line reader: writing the input file");
-            std::abort();
-        }
-    }
-    std::vector<std::string> lines;
-    try {
-        lines = readAllLines(data.size());
-        std::vector<std::uint64_t> lineEnds;
-        TextReader file(fileName);
-        while (!file.atEnd()) {
-            file.readLine();
-            lineEnds.push_back(file.nextLineOffset());
-        }
-        checkSkipping(data, lines, lineEnds, inSmallPieces);
-    } catch (const StorageError& error) {
-        const std::string_view text = failureText(error.failure());
-        std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),
-                     text.data());
+void putInMemoryFile(std::string_view data) {
+    if (ftruncate(memoryFile, 0) != 0 ||
+        pwrite(memoryFile, data.data(), data.size(), 0) != static_cast<ssize_t>(data.size())) {
+        std::perror("line reader: writing the input to the memory file");
         std::abort();
-    } catch (...) {
-        fail("an exception escaped the file layer");
     }
+}
 
-    const std::size_t dataEnd = std::min(data.find(endOfData), data.size());
+// One way through the input: read line by line, or skipped `most` lines at a time, in pieces
+// of `pieceSize` bytes (the pieces of a question, or small ones whose ends fall between CR and
+// LF and, past the size of a block of the fast pace, inside its blocks).
+struct Way {
+    std::size_t pieceSize;
+    std::uint64_t most;  // 0: read, not skipped
+};
+
+NOT_STEERING void checkLineBytes(const std::vector<std::string>& lines, std::size_t dataEnd) {
     std::size_t total = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -181,46 +129,113 @@ NOT_STEERING void checkFile(const std::string& data, bool inSmallPieces) {
     if (total > dataEnd) {
         fail("more line bytes than data before the end");
     }
-    const std::vector<std::string> expected = modelLines(data);
-    if (lines != expected) {
+}
+
+void checkReading(LineReader& reader, const Lines& expected, std::size_t dataEnd) {
+    Lines read;
+    while (!atEndOfData(reader, here)) {
+        // Each line takes at least one byte, so more lines than bytes means reading never ends.
+        if (read.text.size() > expected.text.size()) {
+            fail("more lines than the rules find", read.text.size());
+        }
+        read.text.push_back(readNextLine(reader, here));
+        read.ends.push_back(nextByteOffset(reader));
+    }
+    checkLineBytes(read.text, dataEnd);
+    if (read.text != expected.text || read.ends != expected.ends) {
         std::size_t first = 0;
-        while (first < lines.size() && first < expected.size() && lines[first] == expected[first]) {
+        while (first < read.text.size() && first < expected.text.size() &&
+               read.text[first] == expected.text[first] && read.ends[first] == expected.ends[first]) {
             ++first;
         }
-        std::fprintf(stderr, "line reader: %zu lines read, %zu expected\n", lines.size(),
-                     expected.size());
+        std::fprintf(stderr, "line reader: %zu lines read, %zu expected\n", read.text.size(),
+                     expected.text.size());
         fail("lines differ from the rules", first);
+    }
+}
+
+// Skipping stops where the rules end a line and counts the lines beginning with the mark.
+void checkSkipping(LineReader& reader, const Lines& expected, std::uint64_t most) {
+    std::uint64_t skippedLines = 0;
+    while (!atEndOfData(reader, here)) {
+        const SkippedLines skipped = skipLines(reader, most, mark, here);
+        const std::uint64_t end = skippedLines + skipped.lines;
+        if (skipped.lines == 0 || skipped.lines > most || end > expected.text.size() ||
+            nextByteOffset(reader) != expected.ends[end - 1]) {
+            fail("skipping stops elsewhere than the rules", skippedLines);
+        }
+        const auto marked = static_cast<std::uint64_t>(std::count_if(
+            expected.text.begin() + static_cast<std::ptrdiff_t>(skippedLines),
+            expected.text.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const std::string& line) { return line.starts_with(mark); }));
+        if (skipped.marked != marked) {
+            fail("skipping counts other marked lines", skippedLines);
+        }
+        skippedLines = end;
+    }
+    if (skippedLines != expected.text.size()) {
+        fail("skipping finds another number of lines", skippedLines);
+    }
+}
+
+void checkFile(std::string_view data, const Way& way) {
+    putInMemoryFile(data);
+    const Lines expected = modelLines(data);
+    try {
+        LineReader reader;
+        startReading(reader, memoryFile, "FUZZ.TST");
+        readInPiecesOf(reader, way.pieceSize);
+        if (way.most == 0) {
+            checkReading(reader, expected, std::min(data.find(endOfData), data.size()));
+        } else {
+            checkSkipping(reader, expected, way.most);
+        }
+        if (reader.cutLine != expected.cut) {
+            fail("a line cut where the rules cut none, or none where they cut one");
+        }
+    } catch (const StorageError& error) {
+        const std::string_view text = failureText(error.failure());
+        std::fprintf(stderr, "line reader: reading failed: %.*s\n", static_cast<int>(text.size()),
+                     text.data());
+        std::abort();
+    } catch (...) {
+        fail("an exception escaped the file layer");
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wordlark-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
-        std::perror("line reader: making a private directory");
+    memoryFile = memfd_create("line-reader-fuzz", MFD_CLOEXEC);
+    if (memoryFile < 0) {
+        std::perror("line reader: making the memory file");
         std::abort();
     }
-    workDirectory = pattern;
-    std::atexit(removeWorkDirectory);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const std::string data(reinterpret_cast<const char*>(bytes), size);
-    checkFile(data, true);
-    // Short inputs never reach the line limit or the end of the reader's buffer on their own:
-    // the same bytes are also read after a filler that brings them to those places.
-    static const std::string longLine(maxLineLength - 7, 'x');
-    static const std::string bufferOfLines = [] {
-        std::string filler;
-        while (filler.size() < fileBufferSize - 6) {
-            filler += "VOL " + std::string(250, 'b') + "\r\n";
-        }
-        filler.resize(fileBufferSize - 6);
-        return filler;
-    }();
-    checkFile(longLine + data, false);
-    checkFile(bufferOfLines + data, false);
+    const std::string_view data(reinterpret_cast<const char*>(bytes), size);
+    // One way through each input, drawn by a hash of its bytes: over the inputs the fuzzer makes
+    // of one, every way is taken, and an input costs one reading of it.
+    const std::size_t draw = std::hash<std::string_view>{}(data);
+    constexpr std::uint64_t everyLine = std::uint64_t{1} << 40;
+    static constexpr Way ways[] = {
+        {fileBufferSize, 0}, {fileBufferSize, 1}, {fileBufferSize, 5}, {fileBufferSize, everyLine},
+        {97, 0},             {97, 1},             {97, 5},             {97, everyLine},
+        {300, 0},            {300, 1},            {300, 5},            {300, everyLine},
+    };
+    const Way& way = ways[draw % std::size(ways)];
+    // Short inputs never reach the line limit on their own: some are read after a filler that
+    // brings them to it, in whole pieces. The filler costs as much as tens of short inputs, so
+    // one input in a hundred has it. Drawn by the hash, it stays that rare: the fuzzer likes the
+    // inputs that reach the limit and makes many of them over, but those rarely draw it again.
+    // The end of the reader's buffer short inputs reach in the small pieces.
+    if (draw / std::size(ways) % 100 == 0) {
+        static const std::string longLine(maxLineLength - 7, 'x');
+        checkFile(longLine + std::string(data), {fileBufferSize, way.most});
+    } else {
+        checkFile(data, way);
+    }
     return 0;
 }
