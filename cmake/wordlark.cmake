@@ -5,6 +5,11 @@
 # system headers and keep their own.
 function(wordlark_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 at -O3 warns of overlapping copies inside std::string's own operator+ (GCC bug
+  # 105329), which no code of ours can avoid.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(WORDLARK_CHECKS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
