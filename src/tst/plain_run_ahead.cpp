@@ -1,7 +1,5 @@
 #include "tst/plain_run_ahead.hpp"
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "files/failure.hpp"
 #include "files/file_buffer_size.hpp"
+#include "files/held_signals.hpp"
 #include "files/line_bytes.hpp"
 #include "files/plain_lines.hpp"
 #include "files/read_bytes.hpp"
@@ -26,22 +25,6 @@ ssize_t readAt(int descriptor, char* bytes, std::size_t size, std::uint64_t offs
     return retryInterrupted(
         [&] { return pread(descriptor, bytes, size, static_cast<off_t>(offset)); });
 }
-
-// Signals go to the threads that wait for them: none is left to the run's.
-class AllSignalsBlocked {
-public:
-    AllSignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &before_);
-    }
-    ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    AllSignalsBlocked(const AllSignalsBlocked&) = delete;
-    AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
-
-private:
-    sigset_t before_{};
-};
 
 }  // namespace
 
@@ -65,8 +48,9 @@ PlainRunAhead::PlainRunAhead(int descriptor, std::string fileName, std::uint64_t
       start_(start),
       markStart_(markStart),
       beforeLines_(std::move(beforeLines)) {
-    // The thread starts with every signal blocked, and this one's are as before.
-    const AllSignalsBlocked blocked;
+    // Signals go to the threads that wait for them: the new thread starts with every signal
+    // blocked, and this one's are as before once it has started.
+    const SignalsHeld blocked(HeldSignals::all);
     thread_ = std::thread([this, descriptor] { go(descriptor); });
 }
 

@@ -25,4 +25,20 @@ struct ProcessResult {
 
 ProcessResult runWordlark(const ProcessRun& run);
 
+// A signal sent to the program as it starts its n-th call of a system call, by a tracer
+// (ptrace(2)) that stops it at each: the signal comes at exactly that place in every run.
+struct SignalAtCall {
+    long systemCall = 0;  // a number of <sys/syscall.h>
+    int call = 0;         // counted from 1; 0 sends no signal
+    int signalNumber = 0;
+};
+
+struct TracedResult {
+    ProcessResult process;
+    int calls = 0;  // of that system call, in the whole run
+};
+
+// As runWordlark, traced; the program ends when the test does, should the test fail first.
+TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal);
+
 }  // namespace wordlark::testing
