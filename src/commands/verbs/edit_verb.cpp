@@ -4,12 +4,25 @@
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/whole_file.hpp"
+#include "files/scratch_files.hpp"
 #include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {
 
 namespace {
+
+// A test file that could not be written back is refused before the user puts work into the
+// edit, as Edit test file refuses it.
+void refuseUnchangeable(const std::string& name) {
+    if (!currentDirectoryIsWritable()) {
+        throw VerbFailure(name, std::nullopt, "can't be changed: this directory is read-only");
+    }
+    if (const auto refusal = replacementRefusal(name)) {
+        throw VerbFailure(name, std::nullopt,
+                          "can't be changed: " + std::string(failureText(*refusal)));
+    }
+}
 
 void rewriteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
     Rewrite rewrite(original.name);
@@ -19,6 +32,7 @@ void rewriteTestFile(const StoredTestFile& original, const EditedTestFile& edite
 
 int editTestFile(const VerbContext& context, const std::string& name) {
     const StoredTestFile original = readStoredTestFile(withTestFileExtension(name));
+    refuseUnchangeable(original.name);
     const std::string written = editableText(original, context.codePage);
     const PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {
