@@ -1,5 +1,5 @@
 // `wordlark edit` as a script runs it, with an editor of the test's own: what it refuses before
-// the editor starts.
+// the editor starts, and what it does when the test file changes while the editor is open.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/verb_process_fixture.hpp"
@@ -18,16 +19,18 @@ using testing::ProcessResult;
 namespace fs = std::filesystem;
 
 const std::string animals = "VOL Animals\r\n001 cat\x01kot\r\n002 dog\x01pies";
+const std::string theirs = "VOL Theirs\r\n001 bee\x01pszczola";
 
 class EditVerbProcessTest : public testing::VerbProcessTest<> {
 protected:
     void SetUp() override {
         temporary_ = directory() / "tmp";
         fs::create_directory(temporary_);
+        fs::create_directory(elsewhere());
     }
 
     // The editor: notes that it ran, appends an entry, then runs `meanwhile` in the directory
-    // of the test file.
+    // of the test file, as another program would while the editor is open.
     void placeEditor(const std::string& meanwhile = "") const {
         place("editor.sh", "#!/bin/sh\ntouch \"" + (directory() / "ran").string() +
                                "\"\nprintf 'owl\\tsowa\\n' >> \"$1\"\n" + meanwhile + "\n");
@@ -45,9 +48,86 @@ protected:
 
     bool editorRan() const { return fs::exists(directory() / "ran"); }
     bool temporaryDirectoryEmpty() const { return fs::is_empty(temporary_); }
+    fs::path elsewhere() const { return directory() / "elsewhere"; }
 
     fs::path temporary_;
 };
+
+enum class Deck { plain, hardLinked, symlinked };
+enum class Meanwhile { rewrittenInPlace, replaced, removed };
+
+struct ChangedCase {
+    const char* label;
+    Deck deck;
+    Meanwhile meanwhile;
+
+    friend void PrintTo(const ChangedCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class ChangedWhileTheEditorIsOpen : public EditVerbProcessTest,
+                                    public ::testing::WithParamInterface<ChangedCase> {};
+
+// The test file keeps what the other program left, and the edited text stays where the message
+// says.
+TEST_P(ChangedWhileTheEditorIsOpen, KeepsTheirContentAndTheEditedText) {
+    const ChangedCase& c = GetParam();
+    const fs::path deck = directory() / "ANIMALS.TST";
+    const fs::path other = elsewhere() / "ANIMALS.TST";
+    testing::writeFile(other.string(), animals);
+    if (c.deck == Deck::plain) {
+        fs::rename(other, deck);
+    } else if (c.deck == Deck::hardLinked) {
+        fs::create_hard_link(other, deck);
+    } else {
+        fs::create_symlink(other, deck);
+    }
+    const std::string theirsCommand = "printf 'VOL Theirs\\r\\n001 bee\\001pszczola'";
+    switch (c.meanwhile) {
+    case Meanwhile::rewrittenInPlace: placeEditor(theirsCommand + " > ANIMALS.TST"); break;
+    case Meanwhile::replaced:
+        placeEditor(theirsCommand + " > THEIRS.NEW && mv THEIRS.NEW ANIMALS.TST");
+        break;
+    case Meanwhile::removed: placeEditor("rm ANIMALS.TST"); break;
+    }
+
+    const ProcessResult result = edit(directory());
+    ASSERT_TRUE(editorRan());
+    EXPECT_EQ(result.status, 2) << result.err;
+    const std::string kept = "the edited text is kept in ";
+    const std::size_t at = result.err.find(kept);
+    ASSERT_NE(at, std::string::npos) << result.err;
+    EXPECT_TRUE(result.err.starts_with("wordlark: ANIMALS.TST: ")) << result.err;
+    const std::string keptPath =
+        result.err.substr(at + kept.size(), result.err.find('\n', at) - at - kept.size());
+    EXPECT_EQ(fs::path(keptPath).parent_path(), temporary_) << result.err;
+    EXPECT_NE(testing::readFile(keptPath).find("\nowl\tsowa\n"), std::string::npos);
+
+    const bool removed = c.meanwhile == Meanwhile::removed;
+    EXPECT_EQ(fs::exists(fs::symlink_status(deck)), !removed) << "not made anew";
+    if (!removed) {
+        EXPECT_EQ(testing::readFile(deck.string()), theirs);
+    }
+    if (c.deck != Deck::plain) {
+        const bool throughTheDeck = c.meanwhile == Meanwhile::rewrittenInPlace;
+        EXPECT_EQ(testing::readFile(other.string()), throughTheDeck ? theirs : animals)
+            << "the other name is left alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecksAndChanges, ChangedWhileTheEditorIsOpen,
+    ::testing::Values(
+        ChangedCase{"plain_rewritten_in_place", Deck::plain, Meanwhile::rewrittenInPlace},
+        ChangedCase{"plain_replaced", Deck::plain, Meanwhile::replaced},
+        ChangedCase{"plain_removed", Deck::plain, Meanwhile::removed},
+        ChangedCase{"hard_linked_rewritten_in_place", Deck::hardLinked,
+                    Meanwhile::rewrittenInPlace},
+        ChangedCase{"hard_linked_replaced", Deck::hardLinked, Meanwhile::replaced},
+        ChangedCase{"hard_linked_removed", Deck::hardLinked, Meanwhile::removed},
+        ChangedCase{"symlinked_rewritten_in_place", Deck::symlinked, Meanwhile::rewrittenInPlace},
+        ChangedCase{"symlinked_replaced", Deck::symlinked, Meanwhile::replaced},
+        ChangedCase{"symlinked_removed", Deck::symlinked, Meanwhile::removed}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditVerbProcessTest, AFileItMayNotWriteIsRefusedBeforeTheEditorStarts) {
     if (geteuid() == 0) {

@@ -24,17 +24,24 @@ void refuseUnchangeable(const std::string& name) {
     }
 }
 
-void rewriteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
+// False when another program changed, replaced or removed the file since it was read: it is
+// left as that program left it.
+bool rewroteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
     Rewrite rewrite(original.name);
     rewrite.writeText(testFileBytes(edited.headerLine, edited.entryLines));
-    rewrite.commit();
+    return rewrite.commitIfUnchanged(original.identity);
+}
+
+std::string keptIn(PrivateTemporaryFile& temporary) {
+    temporary.keep();
+    return "the edited text is kept in " + temporary.path();
 }
 
 int editTestFile(const VerbContext& context, const std::string& name) {
     const StoredTestFile original = readStoredTestFile(withTestFileExtension(name));
     refuseUnchangeable(original.name);
     const std::string written = editableText(original, context.codePage);
-    const PrivateTemporaryFile temporary(".tsv", written);
+    PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {
         if (const int status = runTextEditor(temporary.path()); status != 0) {
             throw VerbFailure(original.name, std::nullopt,
@@ -48,7 +55,12 @@ int editTestFile(const VerbContext& context, const std::string& name) {
         }
         const EditOutcome outcome = editedTestFile(text, original, context.codePage);
         if (outcome.problems.empty()) {
-            rewriteTestFile(original, outcome.file);
+            if (!rewroteTestFile(original, outcome.file)) {
+                throw VerbFailure(original.name, std::nullopt,
+                                  "was changed or removed by another program during the edit, "
+                                  "so it is left as that program left it; " +
+                                      keptIn(temporary));
+            }
             return exitDone;
         }
         for (const EditProblem& problem : outcome.problems) {

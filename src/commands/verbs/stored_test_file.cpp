@@ -51,7 +51,7 @@ std::optional<std::string> TestFileLines::nextEntryLine() {
 
 StoredTestFile readStoredTestFile(std::string_view name) {
     TestFileLines lines(name);
-    StoredTestFile file{lines.name(), lines.headerLine(), {}};
+    StoredTestFile file{lines.name(), lines.headerLine(), {}, lines.identity()};
     while (std::optional<std::string> line = lines.nextEntryLine()) {
         file.entryLines.push_back(std::move(*line));
     }

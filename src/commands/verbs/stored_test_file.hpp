@@ -15,6 +15,7 @@ struct StoredTestFile {
     std::optional<std::string> headerLine;  // the first line, when it is a "VOL" line
     // The lines a test asks, in order: every line after the header that is no "VOL" line.
     std::vector<std::string> entryLines;
+    FileIdentity identity{};  // of the file as it was read
 
     std::string title() const;
 };
@@ -29,6 +30,7 @@ public:
     const std::string& name() const { return name_; }  // the directory entry's own name
     const std::optional<std::string>& headerLine() const { return headerLine_; }
     std::string title() const;
+    const FileIdentity& identity() const { return reader_.identity(); }
 
     // The next line a test asks; none after the last.
     std::optional<std::string> nextEntryLine();

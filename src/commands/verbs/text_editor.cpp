@@ -74,8 +74,10 @@ PrivateTemporaryFile::PrivateTemporaryFile(std::string_view suffix, std::string_
 }
 
 PrivateTemporaryFile::~PrivateTemporaryFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    if (!kept_) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
 }
 
 int runTextEditor(const std::string& path) {

@@ -7,7 +7,7 @@
 namespace wordlark {
 
 // A file holding `contents` that only its owner may read, in $TMPDIR (else /tmp), removed when
-// dropped.
+// dropped unless kept.
 class PrivateTemporaryFile {
 public:
     PrivateTemporaryFile(std::string_view suffix, std::string_view contents);
@@ -16,9 +16,12 @@ public:
     PrivateTemporaryFile& operator=(const PrivateTemporaryFile&) = delete;
 
     const std::string& path() const { return path_; }
+    // Left on disk when dropped: it holds what the user is told to find there.
+    void keep() { kept_ = true; }
 
 private:
     std::string path_;
+    bool kept_ = false;
 };
 
 // $VISUAL, else $EDITOR, else vi, run by the shell as git runs it, so that "code --wait" works;
