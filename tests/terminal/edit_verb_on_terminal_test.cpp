@@ -26,6 +26,7 @@ struct EditCase {
     std::string bytes;  // the test file afterwards
     std::string said;   // a part of standard error
     bool interrupted = false;  // Ctrl+C is typed while the editor runs
+    const char* question = "Edit again?";  // what `answers` answer
 
     friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -34,6 +35,9 @@ struct EditCase {
 const std::string wrongThenFixed =
     "if [ -e tried ]; then sed -i 's/^XY\\t/\\t/' \"$1\"; else touch tried;"
     " printf 'XY\\tdog\\tpies\\n' >> \"$1\"; fi";
+
+const char* const emptyingQuestion =
+    "The text holds no entries: empty the test file (y/N)?";
 
 const EditCase editCases[] = {
     {"changed_added_and_unchanged_kept",
@@ -52,6 +56,11 @@ const EditCase editCases[] = {
     {"editor_failed", "exit 3", std::nullopt, 2, original, "the editor ended with status 3"},
     {"ctrl_c_in_the_editor", "touch started; sleep 20", std::nullopt, 2, original,
      "the editor ended with status 130", true},
+    {"emptied_then_kept_by_default", ": > \"$1\"", "\r", 2, original,
+     "ANIMALS.TST: not emptied; the test file is as it was", false, emptyingQuestion},
+    {"entries_deleted_then_kept_on_no", "sed -i '/^00/d' \"$1\"", "n\r", 2, original,
+     "not emptied", false, emptyingQuestion},
+    {"emptied_on_yes", ": > \"$1\"", "y\r", 0, "VOL Animals", "", false, emptyingQuestion},
 };
 
 class EditVerbTest : public ::testing::TestWithParam<EditCase> {};
@@ -80,7 +89,7 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
         session.send("\x03");
     }
     if (c.answers) {
-        ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("Edit again?"); }))
+        ASSERT_TRUE(session.waitUntil([&] { return session.screenContains(c.question); }))
             << session.screenDump();
         session.send(*c.answers);
     }
@@ -99,6 +108,5 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
 
 INSTANTIATE_TEST_SUITE_P(ScriptedEditors, EditVerbTest, ::testing::ValuesIn(editCases),
                          [](const auto& info) { return std::string(info.param.label); });
-
 }  // namespace
 }  // namespace wordlark

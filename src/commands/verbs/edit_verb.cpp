@@ -12,6 +12,9 @@ namespace wordlark {
 
 namespace {
 
+constexpr std::string_view emptyingQuestion =
+    "The text holds no entries: empty the test file (y/N)? ";
+
 // A test file that could not be written back is refused before the user puts work into the
 // edit, as Edit test file refuses it.
 void refuseUnchangeable(const std::string& name) {
@@ -55,6 +58,12 @@ int editTestFile(const VerbContext& context, const std::string& name) {
         }
         const EditOutcome outcome = editedTestFile(text, original, context.codePage);
         if (outcome.problems.empty()) {
+            // An editor that left the text empty must not take every entry with it unasked.
+            if (outcome.file.entryLines.empty() && !original.entryLines.empty() &&
+                !askOnTerminal(emptyingQuestion, false)) {
+                throw VerbFailure(original.name, std::nullopt,
+                                  "not emptied; the test file is as it was");
+            }
             if (!rewroteTestFile(original, outcome.file)) {
                 throw VerbFailure(original.name, std::nullopt,
                                   "was changed or removed by another program during the edit, "
