@@ -1,5 +1,6 @@
 // `wordlark edit` as a script runs it, with an editor of the test's own: what it refuses before
-// the editor starts, and what it does when the test file changes while the editor is open.
+// the editor starts, and what it does when the test file changes while the editor is open or
+// the text cannot be written for the editor.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/verb_process_fixture.hpp"
+#include "support/file_size_cap.hpp"
 
 namespace wordlark {
 namespace {
@@ -168,6 +170,24 @@ TEST_F(EditVerbProcessTest, AReadOnlyDirectoryIsRefusedBeforeTheEditorStarts) {
     EXPECT_EQ(result.err, "wordlark: ANIMALS.TST: can't be changed: this directory is read-only\n");
     EXPECT_FALSE(editorRan());
     EXPECT_TRUE(temporaryDirectoryEmpty());
+}
+
+// The text for the editor does not fit under a file size limit.
+TEST_F(EditVerbProcessTest, ATextThatCannotBeWrittenIsToldAsTheDiskFull) {
+    place("ANIMALS.TST", animals);
+    placeEditor();
+    testing::FileSizeCap cap;
+    cap.capAt(100);
+    const ProcessResult result = edit(directory());
+    cap.lift();
+    EXPECT_EQ(result.status, 2);
+    const std::string start = "wordlark: " + (temporary_ / "wordlark-").string();
+    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
+    EXPECT_TRUE(result.err.ends_with(".tsv: Disk full\n")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_FALSE(editorRan());
+    EXPECT_TRUE(temporaryDirectoryEmpty());
+    EXPECT_EQ(testing::readFile((directory() / "ANIMALS.TST").string()), animals);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "commands/verbs/verbs.hpp"
+#include "files/failure.hpp"
+#include "files/retry_interrupted.hpp"
 
 extern char** environ;
 
@@ -64,12 +67,23 @@ PrivateTemporaryFile::PrivateTemporaryFile(std::string_view suffix, std::string_
         throw VerbFailure(pattern, std::nullopt, std::strerror(errno));
     }
     path_ = pattern;
-    const bool whole = write(descriptor, contents.data(), contents.size()) ==
-                       static_cast<ssize_t>(contents.size());
-    const int error = errno;
-    if (close(descriptor) != 0 || !whole) {
+    // A write cut short by a full disk or a size limit is followed by one that says why.
+    std::optional<Failure> failure;
+    while (!contents.empty() && !failure) {
+        const ssize_t written = retryInterrupted(
+            [&] { return write(descriptor, contents.data(), contents.size()); });
+        if (written < 0) {
+            failure = failureOfError(errno);
+        } else {
+            contents.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+    if (const auto closing = closeDescriptor(descriptor); !failure) {
+        failure = closing;
+    }
+    if (failure) {
         std::filesystem::remove(path_);
-        throw VerbFailure(path_, std::nullopt, std::strerror(whole ? errno : error));
+        throw VerbFailure(path_, std::nullopt, std::string(failureText(*failure)));
     }
 }
 

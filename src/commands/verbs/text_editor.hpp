@@ -7,7 +7,7 @@
 namespace wordlark {
 
 // A file holding `contents` that only its owner may read, in $TMPDIR (else /tmp), removed when
-// dropped unless kept.
+// dropped unless kept. Throws VerbFailure naming it when it cannot be written whole.
 class PrivateTemporaryFile {
 public:
     PrivateTemporaryFile(std::string_view suffix, std::string_view contents);
