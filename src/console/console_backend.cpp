@@ -1,6 +1,7 @@
 #include "console/console_backend.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 namespace wordlark {
@@ -14,6 +15,12 @@ std::vector<int> endingSignals() {
         signals.push_back(signalNumber);
     }
     return signals;
+}
+
+void endProcessBySignal(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
 }
 
 double localTimeOfDay() {

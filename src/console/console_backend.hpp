@@ -53,6 +53,10 @@ struct BreakWhileHidden {};
 // past a file size limit fails as on a full disk.
 std::vector<int> endingSignals();
 
+// Ends the process by that signal, its default action restored, so that the parent sees the
+// signal; exit status 128 + its number should the signal not end it.
+[[noreturn]] void endProcessBySignal(int signalNumber);
+
 // The wall clock as the backends report it to the program.
 
 // The local time of day in seconds since midnight, with its fraction.

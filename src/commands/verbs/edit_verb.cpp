@@ -1,9 +1,13 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <csignal>
+#include <cstring>
+
 #include "commands/verbs/editable_text.hpp"
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/whole_file.hpp"
+#include "console/console_backend.hpp"
 #include "files/scratch_files.hpp"
 #include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"
@@ -40,15 +44,42 @@ std::string keptIn(PrivateTemporaryFile& temporary) {
     return "the edited text is kept in " + temporary.path();
 }
 
-int editTestFile(const VerbContext& context, const std::string& name) {
+// The edit ended by a signal from outside: what the user saved is kept and named, and the test
+// file is left as it was.
+void keepSavedText(const VerbContext& context, const std::string& name,
+                   PrivateTemporaryFile& temporary, const std::string& written, int signalNumber) {
+    std::string saved;
+    try {
+        saved = readWholeFile(temporary.path(), context.in);
+    } catch (const VerbFailure&) {
+        return;  // the editor removed it: there is nothing to keep
+    }
+    if (saved == written) {
+        return;
+    }
+    const char* const signalName = sigabbrev_np(signalNumber);
+    reportProblem(context.err, name, std::nullopt,
+                  "the edit was ended by " +
+                      (signalName != nullptr ? "SIG" + std::string(signalName)
+                                             : "signal " + std::to_string(signalNumber)) +
+                      "; the test file is as it was, and " + keptIn(temporary));
+}
+
+int editTestFile(const VerbContext& context, const std::string& name, int& endingSignal) {
     const StoredTestFile original = readStoredTestFile(withTestFileExtension(name));
     refuseUnchangeable(original.name);
     const std::string written = editableText(original, context.codePage);
     PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {
-        if (const int status = runTextEditor(temporary.path()); status != 0) {
+        const EditorEnd end = runTextEditor(temporary.path());
+        if (end.endingSignal != 0) {
+            endingSignal = end.endingSignal;
+            keepSavedText(context, original.name, temporary, written, end.endingSignal);
+            return exitFailed;
+        }
+        if (end.status != 0) {
             throw VerbFailure(original.name, std::nullopt,
-                              "the editor ended with status " + std::to_string(status) +
+                              "the editor ended with status " + std::to_string(end.status) +
                                   "; the test file is as it was");
         }
         const std::string text = readWholeFile(temporary.path(), context.in);
@@ -85,7 +116,14 @@ int editTestFile(const VerbContext& context, const std::string& name) {
 }  // namespace
 
 int editVerb(const VerbContext& context, const std::string& name) {
-    return runReportingFailures(context, [&] { return editTestFile(context, name); });
+    int endingSignal = 0;
+    const int status =
+        runReportingFailures(context, [&] { return editTestFile(context, name, endingSignal); });
+    if (endingSignal != 0) {
+        context.err.flush();
+        endProcessBySignal(endingSignal);
+    }
+    return status;
 }
 
 }  // namespace wordlark
