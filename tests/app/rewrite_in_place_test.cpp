@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -138,7 +139,8 @@ protected:
         return testFileBytes("Old", questionsCapitalised(longEntries(entryCount, 'o', 'p')));
     }
 
-    testing::TracedResult runVerb(int call, int signalNumber) const {
+    testing::TracedResult runVerb(int call, int signalNumber,
+                                  std::function<void()> whileStopped = {}) const {
         testing::ProcessRun run;
         switch (verb_) {
         case Verb::reverse: run.arguments = {"reverse", "source", "deck", "--force"}; break;
@@ -149,7 +151,8 @@ protected:
             break;
         }
         run.workingDirectory = place_;
-        return testing::runWordlarkTraced(run, {SYS_pwrite64, call, signalNumber});
+        return testing::runWordlarkTraced(run,
+                                          {SYS_pwrite64, call, signalNumber, whileStopped});
     }
 
     std::string deckBytes() const { return testing::readFile((place_ / "DECK.TST").string()); }
@@ -216,6 +219,24 @@ TEST_P(SignalDuringTheRewrite, WaitsUntilTheFileIsWholeThenEndsTheProgram) {
                 << where;
         }
     }
+}
+
+// The room for a larger content is taken without touching the deck: until the first write, it
+// is its old self, with not even its length changed.
+TEST_P(SignalDuringTheRewrite, LeavesTheDeckAsItWasUntilTheFirstWrite) {
+    prepare(GetParam());
+    if (IsSkipped()) {
+        return;
+    }
+    const std::string small = testFileBytes("Old", {{"cat", "kot"}});
+    const std::string before = verb_ == Verb::edit ? oldDeck : small;
+    placeOldDeck(before);
+    std::string atFirstWrite;
+    const testing::TracedResult result =
+        runVerb(1, 0, [&] { atFirstWrite = deckBytes(); });
+    ASSERT_EQ(result.process.status, 0) << result.process.err;
+    EXPECT_TRUE(atFirstWrite == before) << atFirstWrite.size() << " bytes at the first write, "
+                                        << before.size() << " before";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -165,7 +165,12 @@ int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls) {
             if (info.op == PTRACE_SYSCALL_INFO_ENTRY &&
                 info.entry.nr == static_cast<std::uint64_t>(signal.systemCall) &&
                 ++calls == signal.call) {
-                kill(child, signal.signalNumber);
+                if (signal.whileStopped) {
+                    signal.whileStopped();
+                }
+                if (signal.signalNumber != 0) {
+                    kill(child, signal.signalNumber);
+                }
             }
         } else if (stop != SIGTRAP || (status >> 16) == 0) {
             resumeWith = stop;  // a signal on its way to the program

@@ -3,6 +3,7 @@
 // input, what it writes to standard output and standard error, and its exit status.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ ProcessResult runWordlark(const ProcessRun& run);
 struct SignalAtCall {
     long systemCall = 0;  // a number of <sys/syscall.h>
     int call = 0;         // counted from 1; 0 sends no signal
-    int signalNumber = 0;
+    int signalNumber = 0;  // 0: none, the program is only looked at
+    // Runs while the program is stopped there, before the signal: a look at its files.
+    std::function<void()> whileStopped{};
 };
 
 struct TracedResult {
