@@ -17,6 +17,7 @@
 
 #include "app/main_loop.hpp"
 #include "commands/menu_commands.hpp"
+#include "console/console_backend.hpp"
 #include "console/input_line.hpp"
 #include "history/history_appender.hpp"
 #include "terminal/terminal.hpp"
@@ -164,9 +165,7 @@ int finishRun(const RunOutcome& outcome, const TestHistory& history) {
         std::printf("%d\n", *outcome.finalPercent);
     }
     if (outcome.signalNumber != 0) {
-        std::signal(outcome.signalNumber, SIG_DFL);
-        std::raise(outcome.signalNumber);
-        std::_Exit(128 + outcome.signalNumber);
+        endProcessBySignal(outcome.signalNumber);
     }
     return outcome.exitStatus;
 }

@@ -1,8 +1,7 @@
 #include "console/console_backend.hpp"
 
-#include <pthread.h>
-
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 namespace wordlark {
@@ -18,16 +17,11 @@ std::vector<int> endingSignals() {
     return signals;
 }
 
-EndingSignalsHeld::EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signalNumber : endingSignals()) {
-        sigaddset(&held, signalNumber);
-    }
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
+void endProcessBySignal(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
 }
-
-EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 double localTimeOfDay() {
     timespec now{};

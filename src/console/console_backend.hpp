@@ -55,20 +55,9 @@ struct BreakWhileHidden {};
 // past a file size limit fails as on a full disk.
 std::vector<int> endingSignals();
 
-// Holds the ending signals back while it lives, for a change of files that must not stop half
-// way (files that go in place together): one that arrives meanwhile takes effect as it goes. On
-// the terminal the handlers only note a signal until the next wait, so this matters where the
-// signals keep their default actions, as in the verbs.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld();
-    ~EndingSignalsHeld();
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-private:
-    sigset_t before_{};
-};
+// Ends the process by that signal, its default action restored, so that the parent sees the
+// signal; exit status 128 + its number should the signal not end it.
+[[noreturn]] void endProcessBySignal(int signalNumber);
 
 // The wall clock as the backends report it to the program.
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/file_buffer_size.hpp"
 #include "files/failure.hpp"
 #include "files/file_names.hpp"
+#include "files/held_signals.hpp"
 #include "files/retry_interrupted.hpp"
 #include "files/staging_names.hpp"
 
@@ -247,11 +249,14 @@ CommitOutcome renameOver(Replacement& replacement, const std::optional<FileIdent
     return {syncDirectory(directory), false};
 }
 
-std::optional<Failure> copyAll(int from, int to, off_t size) {
+// Copies the bytes from `begin` to `end` of the staged copy to the same places in the target.
+std::optional<Failure> copyRange(int from, int to, off_t begin, off_t end) {
     std::vector<char> piece(fileBufferSize);
-    for (off_t offset = 0; offset < size;) {
+    for (off_t offset = begin; offset < end;) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<off_t>(end - offset, static_cast<off_t>(piece.size())));
         const ssize_t count =
-            retryInterrupted([&] { return pread(from, piece.data(), piece.size(), offset); });
+            retryInterrupted([&] { return pread(from, piece.data(), wanted, offset); });
         if (count <= 0) {
             return count < 0 ? failureOfError(errno) : Failure::deviceIOError;
         }
@@ -270,20 +275,45 @@ std::optional<Failure> copyAll(int from, int to, off_t size) {
     return std::nullopt;
 }
 
-// The staged copy is complete before the file is touched, and the room it needs is taken first,
-// so that a full disk stops the rewrite before the file holds a part of the new content.
-std::optional<Failure> writeInPlace(int staged, int target) {
-    const off_t size = lseek(staged, 0, SEEK_END);
+// The room that the new content needs beyond the old end, taken before a byte of the file
+// changes, so that a full disk stops the rewrite while the file is whole. The room is set aside
+// without changing the file's length, which a kill could leave otherwise. Where the file system
+// cannot set room aside, the new content's part past the old end is written first instead,
+// which takes the room as well, and the file is cut back to its old length when that fails.
+// `restEnd` is where the part still to be copied ends: the old length once that part is written.
+std::optional<Failure> takeRoom(const Replacement& replacement, int target, off_t oldSize,
+                                off_t size, off_t& restEnd) {
+    restEnd = size;
+    if (size <= oldSize) {
+        return std::nullopt;
+    }
+    if (retryInterrupted([&] {
+            return fallocate(target, FALLOC_FL_KEEP_SIZE, oldSize, size - oldSize);
+        }) == 0) {
+        return std::nullopt;
+    }
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+        return failureOfError(errno);
+    }
+    if (const auto failure = copyRange(replacement.descriptor, target, oldSize, size)) {
+        [[maybe_unused]] const int cut = ftruncate(target, oldSize);
+        return failure;
+    }
+    restEnd = oldSize;
+    return std::nullopt;
+}
+
+// The staged copy is complete before the file is touched, and the room it needs is taken first.
+std::optional<Failure> writeInPlace(const Replacement& replacement, int target, off_t oldSize) {
+    const off_t size = lseek(replacement.descriptor, 0, SEEK_END);
     if (size < 0) {
         return failureOfError(errno);
     }
-    if (size > 0) {
-        const int reserved = posix_fallocate(target, 0, size);
-        if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
-            return failureOfError(reserved);
-        }
+    off_t restEnd = size;
+    if (const auto failure = takeRoom(replacement, target, oldSize, size, restEnd)) {
+        return failure;
     }
-    if (const auto failure = copyAll(staged, target, size)) {
+    if (const auto failure = copyRange(replacement.descriptor, target, 0, restEnd)) {
         return failure;
     }
     if (ftruncate(target, size) != 0 || retryInterrupted([&] { return fsync(target); }) != 0) {
@@ -292,24 +322,31 @@ std::optional<Failure> writeInPlace(int staged, int target) {
     return std::nullopt;
 }
 
+// A file written in place is a mix of old and new content until the last write, so no signal
+// may end the program in between: those that come wait until the file is whole and closed, and
+// then end it as they would have (or reach the program's handlers, as in the interactive
+// program, which look at them once the command is done). SIGKILL alone cannot wait.
 CommitOutcome rewriteInPlace(const Replacement& replacement,
                              const std::optional<FileIdentity>& expected) {
     std::optional<Failure> failure = syncCopy(replacement);
     bool changed = false;
     if (!failure) {
+        const SignalsHeld held(HeldSignals::fromOutside);
         const int target = retryInterrupted([&] {
             return openat(replacement.directory.descriptor(), replacement.targetName.c_str(),
                           O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         });
         struct stat status {};
         if (target < 0) {
-            failure = failureOfError(errno);
+            // A file removed meanwhile is not made anew when the one opened is expected.
+            changed = errno == ENOENT && expected.has_value();
+            failure = changed ? std::nullopt : std::optional(failureOfError(errno));
         } else if (fstat(target, &status) != 0 || !S_ISREG(status.st_mode)) {
             failure = Failure::pathFileAccessError;
         } else if (expected && identityOfStatus(status) != *expected) {
             changed = true;
         } else {
-            failure = writeInPlace(replacement.descriptor, target);
+            failure = writeInPlace(replacement, target, status.st_size);
         }
         if (target >= 0) {
             if (const auto closing = closeDescriptor(target); !failure) {
@@ -352,11 +389,11 @@ std::optional<Failure> writeMemberInPlace(const Replacement& replacement, OldFil
     const off_t size = lseek(target, 0, SEEK_END);
     failure = size < 0 ? failureOfError(errno) : openStagedCopy(old.copy);
     if (!failure) {
-        failure = copyAll(target, old.copy.descriptor, size);
+        failure = copyRange(target, old.copy.descriptor, 0, size);
     }
     if (!failure) {
         old.touched = true;
-        failure = writeInPlace(replacement.descriptor, target);
+        failure = writeInPlace(replacement, target, size);
     }
     if (const auto closing = closeDescriptor(target); !failure) {
         failure = closing;
@@ -391,8 +428,11 @@ void putBack(const Replacement& replacement, const OldFile& old) {
     if (replacement.inPlace) {
         std::optional<Failure> ignored;
         const int file = old.touched ? openRegularFile(replacement.targetName, ignored) : -1;
+        const off_t size = file >= 0 ? lseek(file, 0, SEEK_END) : -1;
+        if (size >= 0) {
+            writeInPlace(old.copy, file, size);
+        }
         if (file >= 0) {
-            writeInPlace(old.copy.descriptor, file);
             close(file);
         }
     } else if (!old.keptName.empty()) {

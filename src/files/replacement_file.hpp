@@ -11,7 +11,9 @@
 // The file keeps its owner, group and permissions. Where a rename cannot keep what the user
 // chose (a symbolic link to the deck, a file with more than one hard link, a file of another
 // owner that the program may not give away), the complete staged copy is instead written over
-// the file in place, which keeps the link, the other names and the owner.
+// the file in place, which keeps the link, the other names and the owner. The room it needs is
+// taken before the first write, so that a full disk leaves the file as it was, and the signals
+// that would end the program wait until the file is whole.
 //
 // A new file put in the place of another (an import, a copy, an export) is the other kind of
 // rewrite: it replaces whatever link stands under the name instead of writing through it.

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(hostileCase
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The verbs that only read, on the same files, as processes: `list` counts the lines a test
-// asks, `export` writes one row for each of them, and neither leaves a file behind.
+// asks, `export` writes one row for each of them (or refuses, as the editors do, a file with a
+// line too long to be read whole), and neither leaves a file behind.
 class HostileFileVerbTest : public ::testing::TestWithParam<HostileCase> {
 protected:
     testing::ProcessResult wordlark(std::vector<std::string> arguments) const {
@@ -429,8 +430,15 @@ TEST_P(HostileFileVerbTest, ListAndExportReadThemWithoutLossAndWriteNothing) {
     const std::string row = hostile.chosen + '\t' + std::to_string(hostile.questions) + '\t';
     EXPECT_NE(listed.out.find(row), std::string::npos) << listed.out;
     const testing::ProcessResult exported = wordlark({"export", hostile.chosen, "--format", "tsv"});
-    EXPECT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(std::ranges::count(exported.out, '\n'), hostile.questions) << exported.out;
+    if (hostile.editorsRefuse) {
+        EXPECT_EQ(exported.status, 2);
+        EXPECT_NE(exported.err.find("longer than 32767 characters"), std::string::npos)
+            << exported.err;
+        EXPECT_TRUE(exported.out.empty()) << exported.out.size() << " bytes written";
+    } else {
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(std::ranges::count(exported.out, '\n'), hostile.questions) << exported.out;
+    }
     EXPECT_EQ(directoryState(), original);
     EXPECT_FALSE(std::filesystem::exists("LST_FILE.TMP"));
 }

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -77,11 +79,11 @@ void exchange(int input, const std::string& bytes, int out, int err, ProcessResu
 // In the child: the pipes as the standard streams, the run's directory and environment, then the
 // program. `beforeStart` runs just before it is started.
 template <typename BeforeStart>
-[[noreturn]] void startProgram(const ProcessRun& run, const Pipe& input, const Pipe& output,
-                               const Pipe& error, BeforeStart beforeStart) {
-    dup2(input.read, STDIN_FILENO);
-    dup2(output.write, STDOUT_FILENO);
-    dup2(error.write, STDERR_FILENO);
+[[noreturn]] void startProgram(const ProcessRun& run, int input, int output, int error,
+                               BeforeStart beforeStart) {
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(error, STDERR_FILENO);
     if (chdir(run.workingDirectory.c_str()) != 0) {
         _exit(126);
     }
@@ -154,6 +156,83 @@ bool traceUntilSync(pid_t child, int& status) {
     }
 }
 
+// An anonymous file for a traced program's standard streams: a tracer that waits for the
+// program's stops cannot drain pipes meanwhile.
+class StreamFile {
+public:
+    explicit StreamFile(const std::string& bytes = {}) : file_(std::tmpfile()) {
+        if (file_ == nullptr) {
+            throw std::runtime_error("tmpfile failed");
+        }
+        std::fwrite(bytes.data(), 1, bytes.size(), file_);
+        std::rewind(file_);
+    }
+    ~StreamFile() { std::fclose(file_); }
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+
+    int descriptor() const { return fileno(file_); }
+    std::string bytes() const {
+        std::string bytes;
+        std::array<char, 4096> piece{};
+        for (off_t offset = 0;;) {
+            const ssize_t count = pread(descriptor(), piece.data(), piece.size(), offset);
+            if (count <= 0) {
+                return bytes;
+            }
+            bytes.append(piece.data(), static_cast<std::size_t>(count));
+            offset += count;
+        }
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// ptrace(2) takes its numbers where it takes addresses.
+template <typename Number>
+void* asArgument(Number number) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(number));
+}
+
+// Lets the traced child run from stop to stop, sending the signal at the start of the call
+// wanted, until it ends; returns its wait status.
+int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls) {
+    int status = 0;
+    int resumeWith = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, asArgument(resumeWith)) != 0) {
+            throw std::runtime_error("PTRACE_SYSCALL failed");
+        }
+        while (waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR) {
+                throw std::runtime_error("waitpid failed");
+            }
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            return status;
+        }
+        resumeWith = 0;
+        const int stop = WSTOPSIG(status);
+        if (stop == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, child, asArgument(sizeof info), &info);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY &&
+                info.entry.nr == static_cast<std::uint64_t>(signal.systemCall) &&
+                ++calls == signal.call) {
+                if (signal.whileStopped) {
+                    signal.whileStopped();
+                }
+                if (signal.signalNumber != 0) {
+                    kill(child, signal.signalNumber);
+                }
+            }
+        } else if (stop != SIGTRAP || (status >> 16) == 0) {
+            resumeWith = stop;  // a signal on its way to the program
+        }
+    }
+}
+
 }  // namespace
 
 ProcessResult runWordlark(const ProcessRun& run) {
@@ -165,7 +244,7 @@ ProcessResult runWordlark(const ProcessRun& run) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        startProgram(run, input, output, error, [] {});
+        startProgram(run, input.read, output.write, error.write, [] {});
     }
     close(input.read);
     close(output.write);
@@ -197,7 +276,7 @@ ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal)
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        startProgram(run, input, output, error, [signal] {
+        startProgram(run, input.read, output.write, error.write, [signal] {
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             std::signal(signal, SIG_DFL);
@@ -225,6 +304,35 @@ ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal)
     close(output.read);
     close(error.read);
     result.status = exitStatusOf(status);
+    return result;
+}
+
+TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal) {
+    // LeakSanitizer's look at the heap at the end traces the program itself, which a process
+    // traced already does not allow.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    run.environment.emplace("ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") +
+                                                ":detect_leaks=0");
+    const StreamFile input(run.input);
+    const StreamFile output;
+    const StreamFile error;
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        startProgram(run, input.descriptor(), output.descriptor(), error.descriptor(), [] {
+            ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            raise(SIGSTOP);
+        });
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           asArgument(PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+    TracedResult result;
+    status = traceToEnd(child, signal, result.calls);
+    result.process = {exitStatusOf(status), output.bytes(), error.bytes()};
     return result;
 }
 

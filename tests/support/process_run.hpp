@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,5 +38,23 @@ ProcessResult runWordlark(const ProcessRun& run);
 // the old file not yet replaced. No core file is made. The input and the outputs must fit a
 // pipe's buffer.
 ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal);
+
+// A signal sent to the program as it starts its n-th call of a system call, by a tracer
+// (ptrace(2)) that stops it at each: the signal comes at exactly that place in every run.
+struct SignalAtCall {
+    long systemCall = 0;  // a number of <sys/syscall.h>
+    int call = 0;         // counted from 1; 0 sends no signal
+    int signalNumber = 0;  // 0: none, the program is only looked at
+    // Runs while the program is stopped there, before the signal: a look at its files.
+    std::function<void()> whileStopped{};
+};
+
+struct TracedResult {
+    ProcessResult process;
+    int calls = 0;  // of that system call, in the whole run
+};
+
+// As runWordlark, traced; the program ends when the test does, should the test fail first.
+TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal);
 
 }  // namespace wordlark::testing

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/pty_session.hpp"
 #include "support/pty_workspace.hpp"
@@ -26,6 +31,7 @@ struct EditCase {
     std::string bytes;  // the test file afterwards
     std::string said;   // a part of standard error
     bool interrupted = false;  // Ctrl+C is typed while the editor runs
+    const char* question = "Edit again?";  // what `answers` answer
 
     friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -34,6 +40,9 @@ struct EditCase {
 const std::string wrongThenFixed =
     "if [ -e tried ]; then sed -i 's/^XY\\t/\\t/' \"$1\"; else touch tried;"
     " printf 'XY\\tdog\\tpies\\n' >> \"$1\"; fi";
+
+const char* const emptyingQuestion =
+    "The text holds no entries: empty the test file (y/N)?";
 
 const EditCase editCases[] = {
     {"changed_added_and_unchanged_kept",
@@ -50,9 +59,32 @@ const EditCase editCases[] = {
     {"given_up", "printf '005\\tdog\\t\\342\\202\\254\\n' >> \"$1\"", "n\r", 2, original,
      "U+20AC"},
     {"editor_failed", "exit 3", std::nullopt, 2, original, "the editor ended with status 3"},
-    {"ctrl_c_in_the_editor", "touch started; sleep 20", std::nullopt, 2, original,
+    // No fork after the mark: a Ctrl+C between the shell's fork and exec of the sleep is lost.
+    {"ctrl_c_in_the_editor", "touch started; exec sleep 20", std::nullopt, 2, original,
      "the editor ended with status 130", true},
+    {"emptied_then_kept_by_default", ": > \"$1\"", "\r", 2, original,
+     "ANIMALS.TST: not emptied; the test file is as it was", false, emptyingQuestion},
+    {"entries_deleted_then_kept_on_no", "sed -i '/^00/d' \"$1\"", "n\r", 2, original,
+     "not emptied", false, emptyingQuestion},
+    {"emptied_on_yes", ": > \"$1\"", "y\r", 0, "VOL Animals", "", false, emptyingQuestion},
 };
+
+// `wordlark edit animals` on a terminal in `dir`, with `editor` (the body of a shell script) as
+// the editor and standard error in err.txt; `environment` ("NAME=value ...") is the program's.
+std::unique_ptr<testing::PtySession> startEdit(const fs::path& dir, const std::string& editor,
+                                               const std::string& environment = "") {
+    testing::writeFile((dir / "editor.sh").string(), "#!/bin/sh\n" + editor);
+    testing::writeFile((dir / "run.sh").string(),
+                       "#!/bin/sh\n" + environment + " EDITOR=./editor.sh exec " WORDLARK_BINARY
+                       " edit animals 2>err.txt\n");
+    for (const char* script : {"editor.sh", "run.sh"}) {
+        fs::permissions(dir / script, fs::perms::owner_all);
+    }
+    testing::PtyOptions options;
+    options.program = (dir / "run.sh").string();
+    options.workingDirectory = dir;
+    return std::make_unique<testing::PtySession>(options);
+}
 
 class EditVerbTest : public ::testing::TestWithParam<EditCase> {};
 
@@ -62,25 +94,15 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
     const fs::path dir = directory.path();
     testing::writeFile((dir / "ANIMALS.TST").string(), original);
     // The editor also notes which file it was given and who may read it.
-    testing::writeFile((dir / "editor.sh").string(),
-                       "#!/bin/sh\nprintf %s \"$1\" > given.txt; stat -c %a \"$1\" > mode.txt\n" +
-                           c.editor + "\n");
-    testing::writeFile((dir / "run.sh").string(),
-                       "#!/bin/sh\nEDITOR=./editor.sh exec " WORDLARK_BINARY
-                       " edit animals 2>err.txt\n");
-    for (const char* script : {"editor.sh", "run.sh"}) {
-        fs::permissions(dir / script, fs::perms::owner_all);
-    }
-    testing::PtyOptions options;
-    options.program = (dir / "run.sh").string();
-    options.workingDirectory = dir;
-    testing::PtySession session(options);
+    const auto running = startEdit(
+        dir, "printf %s \"$1\" > given.txt; stat -c %a \"$1\" > mode.txt\n" + c.editor + "\n");
+    testing::PtySession& session = *running;
     if (c.interrupted) {
         ASSERT_TRUE(session.waitUntil([&] { return fs::exists(dir / "started"); }));
         session.send("\x03");
     }
     if (c.answers) {
-        ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("Edit again?"); }))
+        ASSERT_TRUE(session.waitUntil([&] { return session.screenContains(c.question); }))
             << session.screenDump();
         session.send(*c.answers);
     }
@@ -99,6 +121,72 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
 
 INSTANTIATE_TEST_SUITE_P(ScriptedEditors, EditVerbTest, ::testing::ValuesIn(editCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct SignalCase {
+    const char* label;
+    int signalNumber;
+    bool saved;             // the user saved changes before the signal came
+    bool stubborn = false;  // the editor ignores the signal, and is killed after a while
+
+    friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class EditEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+// The editor gets the signal and ends before the program does; the edited text is kept and
+// named when the user saved any, else removed; then the program ends as the signal would.
+TEST_P(EditEndedBySignal, EndsTheEditorFirstAndKeepsOnlySavedText) {
+    const SignalCase& c = GetParam();
+    const testing::ScratchDirectory directory;
+    const fs::path dir = directory.path();
+    fs::create_directory(dir / "tmp");
+    testing::writeFile((dir / "ANIMALS.TST").string(), original);
+    const auto running = startEdit(dir,
+                                   std::string(c.stubborn ? "trap '' TERM HUP USR1 ALRM\n" : "") +
+                                       (c.saved ? "printf 'dog\\tpies\\n' >> \"$1\"\n" : "") +
+                                       "echo $$ > editor.pid; touch started; exec sleep 30\n",
+                                   "TMPDIR=\"$PWD/tmp\"");
+    testing::PtySession& session = *running;
+    ASSERT_TRUE(session.waitUntil([&] { return fs::exists(dir / "started"); }));
+    const pid_t editor = std::stoi(testing::readFile((dir / "editor.pid").string()));
+    session.sendSignal(c.signalNumber);
+    const auto ended = session.waitForExit(20s);
+    const bool editorGone = kill(editor, 0) != 0 && errno == ESRCH;
+    if (!editorGone) {
+        kill(editor, SIGKILL);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ended->signalled);
+    EXPECT_EQ(ended->status, c.signalNumber);
+    EXPECT_TRUE(editorGone) << "the editor is left running";
+    EXPECT_EQ(testing::readFile((dir / "ANIMALS.TST").string()), original);
+    const std::string said = testing::readFile((dir / "err.txt").string());
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(dir / "tmp")) {
+        left.push_back(entry.path());
+    }
+    if (!c.saved) {
+        EXPECT_TRUE(left.empty()) << "nothing saved, nothing kept";
+        EXPECT_EQ(said.find(".tsv"), std::string::npos) << said;
+        return;
+    }
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_NE(testing::readFile(left.front().string()).find("\ndog\tpies\n"), std::string::npos);
+    const std::string kept = "the edited text is kept in " + left.front().string() + "\n";
+    EXPECT_TRUE(said.starts_with("wordlark: ANIMALS.TST: ")) << said;
+    EXPECT_TRUE(said.ends_with(kept)) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EditEndedBySignal,
+    ::testing::Values(SignalCase{"SIGTERM_after_saving", SIGTERM, true},
+                      SignalCase{"SIGTERM_before_saving", SIGTERM, false},
+                      SignalCase{"SIGHUP_after_saving", SIGHUP, true},
+                      SignalCase{"SIGHUP_before_saving", SIGHUP, false},
+                      SignalCase{"SIGUSR1_after_saving", SIGUSR1, true},
+                      SignalCase{"SIGALRM_before_saving", SIGALRM, false},
+                      SignalCase{"SIGTERM_to_an_editor_that_ignores_it", SIGTERM, true, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace wordlark

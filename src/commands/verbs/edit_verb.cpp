@@ -1,10 +1,15 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <csignal>
+#include <cstring>
+
 #include "commands/verbs/editable_text.hpp"
 #include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/text_editor.hpp"
 #include "commands/verbs/whole_file.hpp"
+#include "console/console_backend.hpp"
+#include "files/scratch_files.hpp"
 #include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"
 
@@ -12,22 +17,72 @@ namespace wordlark {
 
 namespace {
 
-void rewriteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
-    Rewrite rewrite(original.name);
-    rewrite.writeText(testFileBytes(edited.headerLine, edited.entryLines));
-    rewrite.commit();
+constexpr std::string_view emptyingQuestion =
+    "The text holds no entries: empty the test file (y/N)? ";
+
+// A test file that could not be written back is refused before the user puts work into the
+// edit, as Edit test file refuses it.
+void refuseUnchangeable(const std::string& name) {
+    if (!currentDirectoryIsWritable()) {
+        throw VerbFailure(name, std::nullopt, "can't be changed: this directory is read-only");
+    }
+    if (const auto refusal = replacementRefusal(name)) {
+        throw VerbFailure(name, std::nullopt,
+                          "can't be changed: " + std::string(failureText(*refusal)));
+    }
 }
 
-int editTestFile(const VerbContext& context, const std::string& name) {
+// False when another program changed, replaced or removed the file since it was read: it is
+// left as that program left it.
+bool rewroteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
+    Rewrite rewrite(original.name);
+    rewrite.writeText(testFileBytes(edited.headerLine, edited.entryLines));
+    return rewrite.commitIfUnchanged(original.identity);
+}
+
+std::string keptIn(PrivateTemporaryFile& temporary) {
+    temporary.keep();
+    return "the edited text is kept in " + temporary.path();
+}
+
+// The edit ended by a signal from outside: what the user saved is kept and named, and the test
+// file is left as it was.
+void keepSavedText(const VerbContext& context, const std::string& name,
+                   PrivateTemporaryFile& temporary, const std::string& written, int signalNumber) {
+    std::string saved;
+    try {
+        saved = readWholeFile(temporary.path(), context.in);
+    } catch (const VerbFailure&) {
+        return;  // the editor removed it: there is nothing to keep
+    }
+    if (saved == written) {
+        return;
+    }
+    const char* const signalName = sigabbrev_np(signalNumber);
+    reportProblem(context.err, name, std::nullopt,
+                  "the edit was ended by " +
+                      (signalName != nullptr ? "SIG" + std::string(signalName)
+                                             : "signal " + std::to_string(signalNumber)) +
+                      "; the test file is as it was, and " + keptIn(temporary));
+}
+
+int editTestFile(const VerbContext& context, const std::string& name, int& endingSignal) {
     const std::string named = withTestFileExtension(name);
     checkedTestFileTarget(named);
     const StoredTestFile original = readStoredTestFile(named);
+    refuseUnchangeable(original.name);
     const std::string written = editableText(original, context.codePage);
-    const PrivateTemporaryFile temporary(".tsv", written);
+    PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {
-        if (const int status = runTextEditor(temporary.path()); status != 0) {
+        const EditorEnd end = runTextEditor(temporary.path());
+        if (end.endingSignal != 0) {
+            endingSignal = end.endingSignal;
+            keepSavedText(context, original.name, temporary, written, end.endingSignal);
+            return exitFailed;
+        }
+        if (end.status != 0) {
             throw VerbFailure(original.name, std::nullopt,
-                              "the editor ended with status " + std::to_string(status) +
+                              "the editor ended with status " + std::to_string(end.status) +
                                   "; the test file is as it was");
         }
         const std::string text = readWholeFile(temporary.path(), context.in);
@@ -37,7 +92,18 @@ int editTestFile(const VerbContext& context, const std::string& name) {
         }
         const EditOutcome outcome = editedTestFile(text, original, context.codePage);
         if (outcome.problems.empty()) {
-            rewriteTestFile(original, outcome.file);
+            // An editor that left the text empty must not take every entry with it unasked.
+            if (outcome.file.entryLines.empty() && !original.entryLines.empty() &&
+                !askOnTerminal(emptyingQuestion, false)) {
+                throw VerbFailure(original.name, std::nullopt,
+                                  "not emptied; the test file is as it was");
+            }
+            if (!rewroteTestFile(original, outcome.file)) {
+                throw VerbFailure(original.name, std::nullopt,
+                                  "was changed or removed by another program during the edit, "
+                                  "so it is left as that program left it; " +
+                                      keptIn(temporary));
+            }
             return exitDone;
         }
         for (const EditProblem& problem : outcome.problems) {
@@ -53,7 +119,14 @@ int editTestFile(const VerbContext& context, const std::string& name) {
 }  // namespace
 
 int editVerb(const VerbContext& context, const std::string& name) {
-    return runReportingFailures(context, [&] { return editTestFile(context, name); });
+    int endingSignal = 0;
+    const int status =
+        runReportingFailures(context, [&] { return editTestFile(context, name, endingSignal); });
+    if (endingSignal != 0) {
+        context.err.flush();
+        endProcessBySignal(endingSignal);
+    }
+    return status;
 }
 
 }  // namespace wordlark

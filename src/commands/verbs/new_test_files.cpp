@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "tst/tst_rules.hpp"
 #include "commands/verbs/verbs.hpp"
-#include "console/console_backend.hpp"
 #include "files/file_names.hpp"
+#include "files/held_signals.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"
+#include "tst/tst_rules.hpp"
 
 namespace wordlark {
 
@@ -70,7 +70,7 @@ void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
         rewrite.stage();
     }
     // A signal that would end the program waits until every file is in place or back as it was.
-    const EndingSignalsHeld held;
+    const SignalsHeld held(HeldSignals::fromOutside);
     commitTogether(rewrites);
 }
 

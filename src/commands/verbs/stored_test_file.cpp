@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/verbs/verbs.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_format.hpp"
@@ -15,9 +16,20 @@ std::string StoredTestFile::title() const {
 TestFileLines::TestFileLines(std::string_view name)
     : reader_(name), name_(resolveFileName(name).name) {
     if (!reader_.atEnd()) {
-        std::string first = reader_.readLine();
+        std::string first = readWholeLine();
         (isHeaderLine(first) ? headerLine_ : firstEntryLine_) = std::move(first);
     }
+}
+
+std::string TestFileLines::readWholeLine() {
+    std::string line = reader_.readLine();
+    ++lineNumber_;
+    if (reader_.cutLine()) {
+        throw VerbFailure(name_, lineNumber_,
+                          "the line is longer than " + std::to_string(maxLineLength) +
+                              " characters, which would be cut; nothing is written");
+    }
+    return line;
 }
 
 std::string TestFileLines::title() const {
@@ -29,7 +41,7 @@ std::optional<std::string> TestFileLines::nextEntryLine() {
         return std::exchange(firstEntryLine_, std::nullopt);
     }
     while (!reader_.atEnd()) {
-        std::string line = reader_.readLine();
+        std::string line = readWholeLine();
         if (!isHeaderLine(line)) {
             return line;
         }
@@ -39,7 +51,7 @@ std::optional<std::string> TestFileLines::nextEntryLine() {
 
 StoredTestFile readStoredTestFile(std::string_view name) {
     TestFileLines lines(name);
-    StoredTestFile file{lines.name(), lines.headerLine(), {}};
+    StoredTestFile file{lines.name(), lines.headerLine(), {}, lines.identity()};
     while (std::optional<std::string> line = lines.nextEntryLine()) {
         file.entryLines.push_back(std::move(*line));
     }

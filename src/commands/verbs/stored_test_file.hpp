@@ -15,12 +15,14 @@ struct StoredTestFile {
     std::optional<std::string> headerLine;  // the first line, when it is a "VOL" line
     // The lines a test asks, in order: every line after the header that is no "VOL" line.
     std::vector<std::string> entryLines;
+    FileIdentity identity{};  // of the file as it was read
 
     std::string title() const;
 };
 
 // A test file read once from start to end, a line at a time, so that a verb going through it
-// holds one line, however large the file. Throws StorageError when the file cannot be read.
+// holds one line, however large the file. Throws StorageError when the file cannot be read, and
+// VerbFailure at a line longer than reading keeps: what a verb wrote of it would be cut.
 class TestFileLines {
 public:
     explicit TestFileLines(std::string_view name);
@@ -35,13 +37,16 @@ public:
     std::optional<std::string> nextEntryLine();
 
 private:
+    std::string readWholeLine();
+
     TextReader reader_;
     std::string name_;
+    int lineNumber_ = 0;
     std::optional<std::string> headerLine_;
     std::optional<std::string> firstEntryLine_;  // the first line, when it is no header
 };
 
-// Throws StorageError when the file cannot be read.
+// Throws as TestFileLines does.
 StoredTestFile readStoredTestFile(std::string_view name);
 
 // The bytes of a test file as Create writes them: the header line, then each entry line after

@@ -1,11 +1,11 @@
-// The ending signals held back while files go in place together.
+// Signals from outside held back while files go in place.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <csignal>
 
-#include "console/console_backend.hpp"
+#include "files/held_signals.hpp"
 
 namespace wordlark {
 namespace {
@@ -20,7 +20,7 @@ bool isBlocked(int signalNumber) {
     return sigismember(&mask, signalNumber) == 1;
 }
 
-TEST(EndingSignalsHeldTest, ASignalMeanwhileTakesEffectOnceTheHoldGoes) {
+TEST(SignalsHeldTest, ASignalMeanwhileTakesEffectOnceTheHoldGoes) {
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGRTMIN}) {
         SCOPED_TRACE(signalNumber);
         struct sigaction noting {};
@@ -30,7 +30,7 @@ TEST(EndingSignalsHeldTest, ASignalMeanwhileTakesEffectOnceTheHoldGoes) {
         ASSERT_EQ(sigaction(signalNumber, &noting, &before), 0);
         arrivedSignal = 0;
         {
-            const EndingSignalsHeld held;
+            const SignalsHeld held(HeldSignals::fromOutside);
             raise(signalNumber);
             EXPECT_EQ(arrivedSignal, 0) << "held back";
         }
