@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,7 +106,15 @@ ProcessResult runWordlark(const ProcessRun& run) {
     close(output.write);
     close(error.write);
     ProcessResult result;
-    exchange(input.write, run.input, output.read, error.read, result);
+    try {
+        exchange(input.write, run.input, output.read, error.read, result);
+    } catch (...) {
+        // A program that hangs ends with its test instead of running on unseen.
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        throw;
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
