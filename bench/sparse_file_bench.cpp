@@ -6,10 +6,6 @@
 // reading them. Target: each within a second, where reading the holes took minutes.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,11 +21,10 @@
 #include "app/program.hpp"
 #include "console/key.hpp"
 #include "support/memory_console.hpp"
+#include "support/process_run.hpp"
 #include "support/sparse_files.hpp"
 #include "support/test_files.hpp"
 #include "support/working_directory.hpp"
-
-extern char** environ;
 
 namespace wordlark {
 namespace {
@@ -66,25 +61,17 @@ bool writeSparseFile() {
     return shape.writeSparse(fileName);
 }
 
-// Runs the program with its standard output and error in files of the directory, and fails unless
-// it ends with status 0.
-void runToCompletion(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (error != 0 || waitpid(child, &status, 0) < 0 || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("wordlark " + arguments.at(1) + " did not end with status 0");
+// Runs the program as a script does, its history in `state` and an editor that changes nothing,
+// and fails unless it ends with status 0.
+void runToCompletion(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& state) {
+    testing::ProcessRun run;
+    run.arguments = arguments;
+    run.environment = {{"XDG_STATE_HOME", state.string()}, {"VISUAL", "true"}};
+    const testing::ProcessResult result = testing::runWordlark(run);
+    if (result.status != 0) {
+        throw std::runtime_error("wordlark " + arguments.front() + " ended with status " +
+                                 std::to_string(result.status) + ": " + result.err);
     }
 }
 
@@ -124,8 +111,6 @@ Figures measure() {
         figures.problem = "the file system of the temporary directory tells no holes";
         return figures;
     }
-    setenv("XDG_STATE_HOME", state.path().c_str(), 1);
-    setenv("VISUAL", "true", 1);
     const std::pair<const char*, std::vector<std::string>> verbs[] = {
         {"list", {"list"}},
         {"export", {"export", "SPARSE"}},
@@ -134,11 +119,9 @@ Figures measure() {
         {"history", {"history", fileName}},
     };
     for (const auto& [verb, arguments] : verbs) {
-        std::vector<std::string> command = {WORDLARK_BINARY};
-        command.insert(command.end(), arguments.begin(), arguments.end());
         for (int run = 0; run < runs; ++run) {
             const auto start = Clock::now();
-            runToCompletion(command);
+            runToCompletion(arguments, state.path());
             const double taken = std::chrono::duration<double>(Clock::now() - start).count();
             figures.seconds[verb] = std::max(figures.seconds[verb], taken);
         }
