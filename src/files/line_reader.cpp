@@ -1,7 +1,5 @@
 #include "files/line_reader.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,8 +8,8 @@
 #include <limits>
 
 #include "files/failure.hpp"
+#include "files/file_pieces.hpp"
 #include "files/line_bytes.hpp"
-#include "files/retry_interrupted.hpp"
 
 namespace wordlark {
 
@@ -38,24 +36,33 @@ bool refill(LineReader& reader, const std::source_location& where) {
     if (reader.beforeEachPiece) {
         reader.beforeEachPiece();
     }
-    reader.bufferOffset += reader.filled;
+    reader.bufferOffset = reader.loadedEnd;
     if (!reader.buffer || reader.capacity != reader.bufferSize) {
         reader.buffer = makeReadBytes(reader.bufferSize);
         reader.capacity = reader.bufferSize;
     }
     const std::size_t pieceSize = std::min(reader.pieceSize, reader.capacity);
-    reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
-    // At the reader's own offset, so that a seek costs no system call of its own.
-    const ssize_t count = retryInterrupted([&] {
-        return pread(reader.descriptor, reader.buffer.get(), pieceSize,
-                     static_cast<off_t>(reader.bufferOffset));
-    });
-    if (count < 0) {
-        throw StorageError(failureOfError(errno), reader.fileName, where);
+    // At the reader's own offset, so that a seek costs no system call of its own; a hole there
+    // is measured instead of read.
+    const FilePiece piece =
+        readPieceAt(reader.descriptor, reader.buffer.get(), pieceSize, reader.bufferOffset);
+    if (piece.error != 0) {
+        throw StorageError(failureOfError(piece.error), reader.fileName, where);
     }
     reader.position = 0;
-    reader.filled = static_cast<std::size_t>(count);
-    reader.dataEnded = count == 0;
+    if (piece.holeLength > 0) {
+        // Every NUL is dropped alike and a run of them parts a CR from an LF as one does, so a
+        // single NUL reads as the whole hole, and the reading goes on after it: a sparse file
+        // of gigabytes reads as fast as its data.
+        reader.buffer.get()[0] = nul;
+        reader.filled = 1;
+        reader.loadedEnd = reader.bufferOffset + piece.holeLength;
+        return true;
+    }
+    reader.pieceSize = std::min(2 * pieceSize, reader.capacity);
+    reader.filled = piece.bytes;
+    reader.loadedEnd = reader.bufferOffset + piece.bytes;
+    reader.dataEnded = piece.bytes == 0;
     return !reader.dataEnded;
 }
 
@@ -79,24 +86,23 @@ bool restOfFileHoldsCarriageReturn(LineReader& reader, const std::source_locatio
     if (reader.descriptor < 0) {
         return false;
     }
-    auto offset = static_cast<off_t>(reader.bufferOffset + reader.filled);
-    std::vector<char> piece(fileBufferSize);
+    std::uint64_t offset = reader.loadedEnd;
+    std::vector<char> bytes(fileBufferSize);
     for (;;) {
         if (reader.beforeEachPiece) {
             reader.beforeEachPiece();
         }
-        const ssize_t count = retryInterrupted(
-            [&] { return pread(reader.descriptor, piece.data(), piece.size(), offset); });
-        if (count < 0) {
-            throw StorageError(failureOfError(errno), reader.fileName, where);
+        const FilePiece piece = readPieceAt(reader.descriptor, bytes.data(), bytes.size(), offset);
+        if (piece.error != 0) {
+            throw StorageError(failureOfError(piece.error), reader.fileName, where);
         }
-        if (count == 0) {
+        if (piece.bytes == 0 && piece.holeLength == 0) {
             return false;
         }
-        if (std::memchr(piece.data(), carriageReturn, static_cast<std::size_t>(count)) != nullptr) {
+        if (std::memchr(bytes.data(), carriageReturn, piece.bytes) != nullptr) {
             return true;
         }
-        offset += count;
+        offset += piece.bytes + piece.holeLength;
     }
 }
 
@@ -182,6 +188,7 @@ void startReading(LineReader& reader, int descriptor, std::string fileName) {
     reader.position = 0;
     reader.filled = 0;
     reader.bufferOffset = 0;
+    reader.loadedEnd = 0;
     reader.dataEnded = false;
     reader.sawCarriageReturn = false;
     reader.lineFeedEndsLines.reset();
@@ -202,6 +209,7 @@ void seekReader(LineReader& reader, std::uint64_t offset, std::optional<bool> li
     reader.position = 0;
     reader.filled = 0;
     reader.bufferOffset = offset;
+    reader.loadedEnd = offset;
     reader.dataEnded = false;
     // From a noted line start a few lines are wanted: a long reading soon reaches full pieces.
     reader.pieceSize =
@@ -219,6 +227,7 @@ void startReadingBytes(LineReader& reader, std::string_view bytes, std::string f
     std::copy(bytes.begin(), bytes.end(), reader.buffer.get());
     reader.capacity = bytes.size();
     reader.filled = bytes.size();
+    reader.loadedEnd = bytes.size();
 }
 
 bool atEndOfData(LineReader& reader, const std::source_location& where) {

@@ -32,6 +32,9 @@ struct LineReader {
     std::size_t position = 0;  // the next byte to look at
     std::size_t filled = 0;
     std::uint64_t bufferOffset = 0;  // where in the file the buffer's first byte is
+    // Where the next piece is read: right after the loaded bytes, or, when the one byte loaded
+    // is the NUL that stands for a hole, after the hole.
+    std::uint64_t loadedEnd = 0;
     bool dataEnded = false;  // the end of the file, or a byte 26, has been reached
     bool sawCarriageReturn = false;
     // Known once the first LF is met: whether the file holds no CR anywhere.

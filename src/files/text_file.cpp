@@ -167,6 +167,7 @@ ReadBuffer TextReader::releaseBuffer() {
 // The next read starts at the next byte not read yet, whatever buffer it then goes to.
 void TextReader::unloadBuffer() {
     reader_.bufferOffset += reader_.position;
+    reader_.loadedEnd = reader_.bufferOffset;
     reader_.position = 0;
     reader_.filled = 0;
 }

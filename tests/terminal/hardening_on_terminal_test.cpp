@@ -372,10 +372,13 @@ TEST_F(Hardening, AHugeFileIsListedWithoutReadingIt) {
 
 class ReadingAHugeFile : public Hardening, public ::testing::WithParamInterface<int> {
 protected:
-    // Run Test on the huge file: the program reads it to count its entries.
+    // Run Test on the huge file: the program reads it to count its entries. It goes past the
+    // holes of a file at once where the file system tells them, so it runs here as on one that
+    // does not, where it reads every byte: for hours.
     PtySession& startReading() {
         makeHugeFile(directory() / "HUGE.TST");
-        PtySession& session = start();
+        PtySession& session =
+            start({.program = WORDLARK_HOLES_UNTOLD, .arguments = {WORDLARK_BINARY}});
         session.send(enter);
         EXPECT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
         session.send(enter);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_test_fixture.hpp"
+#include "support/sparse_files.hpp"
 #include "files/text_file.hpp"
 
 namespace wordlark {
@@ -65,6 +66,25 @@ TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
 TEST_F(TestFileListingTest, AListingThatCannotBeWrittenStops) {
     fs::create_directory("LST_FILE.TMP");
     expectFailureStop(Failure::pathFileAccessError, [] { listTestFiles(asOnDisk); });
+}
+
+// Only the start of a file is read for its first line, holes or not: a sparse file shows what its
+// bytes written out show, and a tebibyte of holes costs no more than a small file.
+TEST_F(TestFileListingTest, ASparseFileShowsTheFirstLineOfItsBytesWrittenOut) {
+    std::vector<testing::SparseCase> cases = testing::sparseCases();
+    for (testing::SparseCase& c : testing::tebibyteCases()) {
+        cases.push_back(std::move(c));
+    }
+    for (const testing::SparseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The start is all that is read of either: a tebibyte's start is enough.
+        const std::string start = c.shape.denseBytes(64 * 1024);
+        writeFile("DENSE.TST", start);
+        if (!c.shape.writeSparse("SPARSE.TST")) {
+            GTEST_SKIP() << "the file system of the temporary directory tells no holes";
+        }
+        EXPECT_EQ(headerLineOf("SPARSE.TST"), headerLineOf("DENSE.TST"));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "commands/run_test/entry_draw.hpp"
 #include "tst/tst_format.hpp"
 #include "support/program_fixture.hpp"
+#include "support/sparse_files.hpp"
 #include "support/test_files.hpp"
 
 namespace wordlark {
@@ -280,6 +282,68 @@ TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
                 break;
             }
             ASSERT_EQ(drawn, expected) << "question " << question;
+        }
+    }
+}
+
+struct DrawnTest {
+    float entries = 0;
+    std::vector<std::string> drawn;
+};
+
+// A whole test of DRAW.TST, every piece of each reading of it first passed to `whileReading`.
+DrawnTest drawnTestOf(std::uint32_t seed, std::function<void()> whileReading = {}) {
+    EntryDraw draw("DRAW.TST", seed, std::move(whileReading));
+    DrawnTest test{draw.entryCount(), {}};
+    while (draw.askedCount() < draw.entryCount()) {
+        test.drawn.push_back(draw.drawEntry());
+    }
+    return test;
+}
+
+// The count, the line starts it notes and the questions read from them find in a sparse file
+// what they find in its bytes written out.
+TEST_F(EntryDrawTest, ASparseFileIsDrawnAsItsBytesWrittenOut) {
+    for (const testing::SparseCase& c : testing::sparseCases()) {
+        SCOPED_TRACE(c.what);
+        writeFile("DRAW.TST", c.shape.denseBytes());
+        const DrawnTest dense = drawnTestOf(5);
+        if (!c.shape.writeSparse("DRAW.TST")) {
+            GTEST_SKIP() << "the file system of the temporary directory tells no holes";
+        }
+        const DrawnTest sparse = drawnTestOf(5);
+        EXPECT_EQ(sparse.entries, dense.entries);
+        EXPECT_EQ(sparse.drawn, dense.drawn);
+    }
+}
+
+// Thrown between pieces of a reading that has read far more than the data of the file fill.
+struct HolesRead {};
+
+TEST_F(EntryDrawTest, ATebibyteOfHolesIsNotReadByTheCountOrTheQuestions) {
+    // Every question reads from the file's start here: the index of a file this size keeps
+    // only its first line start. The data fill a few pieces a reading; 256 pieces are at most
+    // 64 MiB.
+    constexpr int mostPieces = 256;
+    for (const testing::SparseCase& c : testing::tebibyteCases()) {
+        SCOPED_TRACE(c.what);
+        writeFile("DRAW.TST", c.shape.compactBytes());
+        const DrawnTest compact = drawnTestOf(9);
+        if (!c.shape.writeSparse("DRAW.TST")) {
+            GTEST_SKIP() << "the file system of the temporary directory tells no holes";
+        }
+        int pieces = 0;
+        try {
+            const DrawnTest sparse = drawnTestOf(9, [&pieces] {
+                if (++pieces > mostPieces) {
+                    throw HolesRead();
+                }
+            });
+            EXPECT_EQ(sparse.entries, compact.entries);
+            EXPECT_EQ(sparse.drawn, compact.drawn);
+        } catch (const HolesRead&) {
+            ADD_FAILURE() << "more than " << mostPieces
+                          << " pieces read for a test of a few lines: the holes were read";
         }
     }
 }
