@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "app/standard_output.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "decks/anki_header.hpp"
 #include "text/code_page.hpp"
@@ -272,9 +274,8 @@ constexpr Verb verbs[] = {
      bindEdit},
 };
 
-}  // namespace
-
-int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
+// The whole command line but the end of standard output; the verb writes to `out`.
+int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std::ostream& out) {
     CLI::App app{"Wordlark: learn questions and answers by heart. Without a verb it starts the "
                  "program on the terminal, or in a window with --window; see wordlark(1).",
                  "wordlark"};
@@ -310,7 +311,28 @@ int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
         return interactive.window ? startWindow(WindowRequest{codePage, interactive.scale})
                                   : runInteractiveProgram(codePage);
     }
-    return chosen(VerbContext{codePage, std::cin, std::cout, std::cerr});
+    // A verb past a file size limit fails as on a full disk, as the program itself does.
+    prepareRun();
+    const VerbContext context{codePage, std::cin, out, std::cerr};
+    return runReportingFailures(context, [&] { return chosen(context); });
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
+    StandardOutputBuffer output;
+    std::ostream out(&output);
+    int status = exitFailed;
+    try {
+        status = commandLineStatus(argc, argv, startWindow, out);
+    } catch (...) {
+        reportFailure(std::cerr, std::current_exception());
+    }
+    if (const std::optional<int> error = closeStandardOutput(output)) {
+        reportProblem(std::cerr, "standard output", std::nullopt, std::strerror(*error));
+        return status == exitDone ? exitFailed : status;
+    }
+    return status;
 }
 
 }  // namespace wordlark

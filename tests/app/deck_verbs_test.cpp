@@ -65,6 +65,29 @@ TEST_F(DeckVerbsTest, TwentyTestFilesAreTheLimitForImportAndReverse) {
         << "replacing a file adds none";
 }
 
+TEST_F(DeckVerbsTest, AFileSizeLimitIsADiskFullForEveryWriter) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}, {"c", "d"}}));
+    std::string rows;
+    for (int i = 0; i < 100; ++i) {
+        rows += "question " + std::to_string(i) + ",answer\n";
+    }
+    place("deck.csv", rows);
+    const DirectoryFiles before = files();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"import", "deck.csv"}, {"export", "ONE", "-o", "out.txt"},
+          {"reverse", "ONE", "REV"}}) {
+        SCOPED_TRACE(arguments.front());
+        testing::ProcessRun run;
+        run.arguments = arguments;
+        run.fileSizeLimit = 16;  // ulimit -f: a write past it fails, or SIGXFSZ ends the writer
+        const ProcessResult result = wordlarkRun(run);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.starts_with("wordlark: ")) << result.err;
+        EXPECT_TRUE(result.err.ends_with(": Disk full\n")) << result.err;
+        EXPECT_EQ(files(), before) << "nothing is left of what was written";
+    }
+}
+
 TEST_F(DeckVerbsTest, StandardInputNeedsAName) {
     const ProcessResult unnamed = wordlark({"import", "--format", "csv", "-"}, "a,b\n");
     EXPECT_EQ(unnamed.status, 1);

@@ -27,6 +27,11 @@ protected:
         run.environment = std::move(environment);
         return runWordlark(run);
     }
+    // A run with more than arguments, input and environment, in the test's directory.
+    ProcessResult wordlarkRun(testing::ProcessRun run) const {
+        run.workingDirectory = directory_.path();
+        return runWordlark(run);
+    }
     const std::filesystem::path& directory() const { return directory_.path(); }
 
     void place(const std::string& name, const std::string& bytes) const {

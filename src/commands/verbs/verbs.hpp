@@ -4,6 +4,7 @@
 // writes files and standard streams, and tells what went wrong on standard error. The command
 // line (app/command_line.cpp) fills the options and picks the verb.
 
+#include <exception>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -50,8 +51,13 @@ private:
     std::optional<int> line_;
 };
 
-// Runs `work` and returns its status; a VerbFailure or a StorageError that escapes it is
-// reported and gives exitFailed.
+// The message of any failure that ends a verb: a VerbFailure or a StorageError with its file
+// (and line), a file system error with its path, exhausted memory as "Out of memory", anything
+// else by what it says of itself.
+void reportFailure(std::ostream& err, const std::exception_ptr& failure);
+
+// Runs `work` and returns its status; whatever escapes it is reported and gives exitFailed, so
+// that no failure ends the process without a word.
 int runReportingFailures(const VerbContext& context, const std::function<int()>& work);
 
 // `wordlark list`: the test files of the directory for scripts and people. One line per test file in the chooser's order: the name, the number of entries and the title,
