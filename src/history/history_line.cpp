@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace wordlark {
 
@@ -30,38 +30,42 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+// Into `out`, whose memory a reading reuses line after line.
+bool unescapeInto(std::string_view text, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
             out += text[i];
             continue;
         }
         if (++i == text.size()) {
-            return std::nullopt;
+            return false;
         }
         switch (text[i]) {
         case '\\': out += '\\'; break;
         case 't': out += '\t'; break;
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
-        default: return std::nullopt;
+        default: return false;
         }
     }
-    return out;
+    return true;
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
+using Fields = std::array<std::string_view, fieldCount>;
+
+// None for a line with more or fewer fields than ours.
+std::optional<Fields> fieldsOf(std::string_view line) {
+    Fields fields;
+    for (std::size_t field = 0; field < fieldCount; ++field) {
         const std::size_t tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
+        fields[field] = line.substr(0, tab);
         if (tab == std::string_view::npos) {
-            return fields;
+            return field + 1 == fieldCount ? std::optional<Fields>(fields) : std::nullopt;
         }
         line.remove_prefix(tab + 1);
     }
+    return std::nullopt;
 }
 
 std::optional<int> countOf(std::string_view text) {
@@ -72,6 +76,10 @@ std::optional<int> countOf(std::string_view text) {
     }
     return value;
 }
+
+// Longer than any line the program writes (a path, and a title and a question of a line of
+// 32767 bytes, each in UTF-8 and escaped): such a line is none of ours, and is not kept.
+constexpr std::size_t longestHistoryLine = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -89,48 +97,79 @@ std::string historyLine(const HistoryRecord& record) {
     return line + '\n';
 }
 
-std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
-    const std::vector<std::string_view> fields = fieldsOf(line);
-    if (fields.size() != fieldCount || (fields[7] != "0" && fields[7] != "1")) {
-        return std::nullopt;
+bool parseHistoryLine(std::string_view line, HistoryRecord& record) {
+    const std::optional<Fields> fields = fieldsOf(line);
+    if (!fields || ((*fields)[7] != "0" && (*fields)[7] != "1")) {
+        return false;
     }
-    std::array<std::optional<std::string>, 6> texts = {
-        unescaped(fields[0]), unescaped(fields[1]), unescaped(fields[2]),
-        unescaped(fields[3]), unescaped(fields[5]), unescaped(fields[6]),
-    };
-    const std::optional<int> runSize = countOf(fields[4]);
-    for (const std::optional<std::string>& text : texts) {
-        if (!text) {
-            return std::nullopt;
-        }
+    const std::optional<int> runSize = countOf((*fields)[4]);
+    if (!runSize || !unescapeInto((*fields)[0], record.time) ||
+        !unescapeInto((*fields)[1], record.run) || !unescapeInto((*fields)[2], record.file) ||
+        !unescapeInto((*fields)[3], record.title) || !unescapeInto((*fields)[5], record.entry) ||
+        !unescapeInto((*fields)[6], record.question)) {
+        return false;
     }
-    if (!runSize) {
-        return std::nullopt;
-    }
-    return HistoryRecord{std::move(*texts[0]), std::move(*texts[1]), std::move(*texts[2]),
-                         std::move(*texts[3]), *runSize,             std::move(*texts[4]),
-                         std::move(*texts[5]), fields[7] == "1"};
+    record.runSize = *runSize;
+    record.right = (*fields)[7] == "1";
+    return true;
 }
 
-std::vector<HistoryRecord> readHistory(const std::filesystem::path& file) {
+std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
+    HistoryRecord record;
+    return parseHistoryLine(line, record) ? std::optional<HistoryRecord>(std::move(record))
+                                          : std::nullopt;
+}
+
+void readHistory(const std::filesystem::path& file,
+                 const std::function<void(const HistoryRecord&)>& visit) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) {
-            return {};
+            return;
         }
         throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
     }
-    std::vector<HistoryRecord> records;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (std::optional<HistoryRecord> record = parseHistoryLine(line)) {
-            records.push_back(std::move(*record));
+    HistoryRecord record;
+    // A line that runs across pieces is gathered here; most are read where they lie.
+    std::string gathered;
+    bool overlong = false;
+    const auto gather = [&](std::string_view part) {
+        overlong = overlong || gathered.size() + part.size() > longestHistoryLine;
+        if (!overlong) {
+            gathered += part;
         }
+    };
+    const auto take = [&](std::string_view line) {
+        if (parseHistoryLine(line, record)) {
+            visit(record);
+        }
+    };
+    std::array<char, 1 << 16> piece;
+    while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+        std::string_view rest(piece.data(), static_cast<std::size_t>(in.gcount()));
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            if (gathered.empty() && !overlong) {
+                take(rest.substr(0, end));
+            } else {
+                gather(rest.substr(0, end));
+                if (!overlong) {
+                    take(gathered);
+                }
+                gathered.clear();
+                overlong = false;
+            }
+            rest.remove_prefix(end + 1);
+        }
+        gather(rest);
     }
     if (in.bad()) {
         throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
     }
-    return records;
+    // The last line, without its line feed, as a line cut short by a full disk is.
+    if (!gathered.empty() && !overlong) {
+        take(gathered);
+    }
 }
 
 std::string isoLocalTime(std::time_t time) {

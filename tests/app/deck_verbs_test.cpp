@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -86,6 +87,50 @@ TEST_F(DeckVerbsTest, AFileSizeLimitIsADiskFullForEveryWriter) {
         EXPECT_TRUE(result.err.ends_with(": Disk full\n")) << result.err;
         EXPECT_EQ(files(), before) << "nothing is left of what was written";
     }
+}
+
+// What the system refuses in a path given on the line is told with the path, and nothing is
+// written; it never aborts the program.
+TEST_F(DeckVerbsTest, APathTheSystemRefusesIsAMessage) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    place("file", "");
+    const std::string tooLong(300, 'a');
+    const DirectoryFiles before = files();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"import", tooLong + ".tsv"}, tooLong + ".tsv: File name too long"},
+        {{"import", "file/x.tsv"}, "file/x.tsv: Not a directory"},
+        {{"export", "ONE", "-o", tooLong}, tooLong + ": File name too long"},
+        {{"export", "ONE", "-o", "file/x"}, "file/x: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back().substr(0, 12));
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "wordlark: " + c.said + "\n");
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(DeckVerbsTest, ADirectoryWithoutSearchPermissionIsAMessage) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root searches every directory";
+    }
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    fs::create_directory(directory() / "noexec");
+    place("noexec/x.tsv", "a\tb\n");
+    fs::permissions(directory() / "noexec", fs::perms::owner_read | fs::perms::owner_write);
+    const ProcessResult imported = wordlark({"import", "noexec/x.tsv"});
+    const ProcessResult exported = wordlark({"export", "ONE", "-o", "noexec/out.txt"});
+    fs::permissions(directory() / "noexec", fs::perms::owner_all);
+    EXPECT_EQ(imported.status, 2);
+    EXPECT_EQ(imported.err, "wordlark: noexec/x.tsv: Permission denied\n");
+    EXPECT_EQ(exported.status, 2);
+    EXPECT_EQ(exported.err, "wordlark: noexec/out.txt: Permission denied\n");
+    EXPECT_FALSE(fs::exists(directory() / "noexec" / "out.txt"));
 }
 
 TEST_F(DeckVerbsTest, StandardInputNeedsAName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -36,12 +37,24 @@ protected:
     }
     // One line per judged question; the time tells the test, the run is named after it.
     void putHistory(const std::vector<HistoryRecord>& records) const {
-        fs::create_directories(state_.path() / "wordlark");
         std::string text;
         for (const HistoryRecord& record : records) {
             text += historyLine(record);
         }
+        putHistoryText(text);
+    }
+    void putHistoryText(const std::string& text) const {
+        fs::create_directories(state_.path() / "wordlark");
         testing::writeFile((state_.path() / "wordlark" / "history.tsv").string(), text);
+    }
+    // The run's peak of memory, read once it has done its work.
+    ProcessResult measured(std::vector<std::string> arguments) const {
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.workingDirectory = directory_.path();
+        run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+        run.measurePeakMemory = true;
+        return testing::runWordlark(run);
     }
     HistoryRecord judged(const std::string& time, const std::string& name, int runSize,
                          const std::string& entry, const std::string& question, bool right) const {
@@ -138,6 +151,48 @@ TEST_F(HistoryCommandsTest, ExportAndReverseOfTheMissedWriteOnlyThose) {
     EXPECT_EQ(testing::readFile((fs::path(pathOf("A.TST")).parent_path() / "MISSED.TST").string()),
               "VOL Animals (reversed)\r\n" + testing::entryLine(2, "pies", "dog") + "\r\n" +
                   testing::entryLine(3, "krowa", "cow"));
+}
+
+// The history is read a line at a time and a verb keeps only what it prints or adds up, so that
+// a long history costs no more memory than a short one.
+TEST_F(HistoryCommandsTest, TheHistoryIsReadAsAStream) {
+    constexpr int entries = 1000;
+    constexpr int longRuns = 300;
+    putFile("A.TST", testing::testFileBytes("Animals", testing::numberedEntries(entries)));
+    // Every test of the file asks every entry and misses it.
+    const std::string file = pathOf("A.TST");
+    const auto historyOf = [&](int runs) {
+        std::string text;
+        for (int run = 0; run < runs; ++run) {
+            const std::string time = "T" + std::to_string(run);
+            for (int entry = 1; entry <= entries; ++entry) {
+                text += historyLine({time, "run" + time, file, "Animals", entries,
+                                     testing::entryLine(entry, "", "").substr(0, 3),
+                                     "q" + std::to_string(entry), false});
+            }
+        }
+        return text;
+    };
+    const std::string shortHistory = historyOf(1);
+    const std::string longHistory = historyOf(longRuns);
+    ASSERT_GT(longHistory.size(), std::size_t{16} << 20);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"history"}, {"history", "A.TST"}, {"missed", "A.TST"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        putHistoryText(shortHistory);
+        const ProcessResult once = measured(arguments);
+        putHistoryText(longHistory);
+        const ProcessResult often = measured(arguments);
+        ASSERT_EQ(once.status, 0) << once.err;
+        ASSERT_EQ(often.status, 0) << often.err;
+        ASSERT_TRUE(once.peakKilobytes && often.peakKilobytes);
+        EXPECT_LT(*often.peakKilobytes - *once.peakKilobytes, 8 * 1024)
+            << "a history of " << (longHistory.size() >> 20) << " MiB";
+        const auto lines = std::count(often.out.begin(), often.out.end(), '\n');
+        EXPECT_EQ(lines, arguments.front() == "missed" ? entries
+                         : arguments.size() == 1      ? longRuns
+                                                      : longRuns + 1 + entries);
+    }
 }
 
 TEST_F(HistoryCommandsTest, WhatCannotBeDoneIsToldOnStandardError) {

@@ -29,17 +29,24 @@ void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
 
 int historyVerb(const VerbContext& context, const std::string& name) {
     return withHistoryProblemsTold(context, name, [&] {
-        const std::vector<HistoryRecord> records = userHistory();
         if (name.empty()) {
-            writeTests(context.out, testsTaken(records));
+            TestsTaken tests;
+            readUserHistory([&](const HistoryRecord& record) { tests.add(record); });
+            writeTests(context.out, tests.tests());
             return exitDone;
         }
         // The file is read first, so that a name that denotes no file writes nothing.
         const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
         const std::string file = testFilePath(name).string();
-        writeTests(context.out, testsTaken(records, file));
+        TestsTaken tests(file);
+        EntryTallies tallies(file);
+        readUserHistory([&](const HistoryRecord& record) {
+            tests.add(record);
+            tallies.add(record);
+        });
+        writeTests(context.out, tests.tests());
         context.out << '\n';
-        writeTallies(context.out, entryTallies(entries, records, file));
+        writeTallies(context.out, tallies.of(entries));
         return exitDone;
     });
 }

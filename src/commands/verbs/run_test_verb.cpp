@@ -29,8 +29,7 @@ int testVerb(const VerbContext& context, const TestOptions& options,
         TestChoice choice{chooserName(options.name), {}};
         const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, options.name);
         if (options.missedOnly) {
-            const std::vector<FileEntry> missed = missedEntries(
-                entries, userHistory(), testFilePath(options.name).string());
+            const std::vector<FileEntry> missed = missesOf(options.name, 1).of(entries);
             if (missed.empty()) {
                 reportProblem(context.err, options.name, std::nullopt,
                               "nothing was missed in its last test");
