@@ -124,6 +124,15 @@ CLI::Validator separatorValidator() {
         "CHAR");
 }
 
+// A test file's name as typed: ".TST" may be left out, the name itself may not.
+CLI::Validator testFileNameValidator() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            return value.empty() ? "an empty name names no test file" : std::string();
+        },
+        "NAME");
+}
+
 // A text option given on the line, as the verb's optional.
 template <typename Value>
 std::optional<Value> ifGiven(const CLI::App& command, const char* option, const Value& value) {
@@ -135,7 +144,8 @@ void bindList(CLI::App& command, VerbOptions&, VerbRun& chosen) {
 }
 
 void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.historyName, "A test file of the directory");
+    command.add_option("NAME", options.historyName, "A test file of the directory")
+        ->check(testFileNameValidator());
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
             return historyVerb(context, options.historyName);
@@ -144,7 +154,9 @@ void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.missed.name, "A test file of the directory")->required();
+    command.add_option("NAME", options.missed.name, "A test file of the directory")
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
@@ -154,9 +166,16 @@ void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.test.name, "A test file of the directory")->required();
-    command.add_flag("--missed", options.test.missedOnly,
-                     "Ask only the entries missed in its last test");
+    command.add_option("NAME", options.test.name, "A test file of the directory")
+        ->required()
+        ->check(testFileNameValidator());
+    CLI::Option* missed = command.add_flag("--missed", options.test.missedOnly,
+                                           "Ask only the entries missed in its last test");
+    command.add_option("--last", options.test.lastTests,
+                       "With --missed: those missed in any of the last N tests")
+        ->check(CLI::PositiveNumber)
+        ->needs(missed)
+        ->type_name("N");
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
             return testVerb(context, options.test, [&](const TestChoice& choice) {
@@ -192,6 +211,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->type_name("N");
     command.add_option("-o,--output", options.importOutput,
                        "The test file's name (.TST added); else the input's name in 8.3 form")
+        ->check(testFileNameValidator())
         ->type_name("NAME");
     command.add_flag("--force", import.force, "Replace test files that exist already");
     command.callback([&] {
@@ -210,7 +230,8 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
     command.add_option("NAME", exporting.name, "The test file (.TST may be left out)")
-        ->required();
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
         ->transform(CLI::CheckedTransformer(deckFormatNames()));
     command.add_option("-o,--output", exporting.output,
@@ -226,8 +247,12 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ReverseOptions& reverse = options.reverse;
-    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")->required();
-    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")->required();
+    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")
+        ->required()
+        ->check(testFileNameValidator());
+    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--title", options.reverseTitle,
                        "The copy's title; else \"TITLE (reversed)\"");
     command.add_flag("--force", reverse.force, "Replace NEWNAME when it exists");
@@ -241,7 +266,8 @@ void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindEdit(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("NAME", options.editName, "The test file (.TST may be left out)")
-        ->required();
+        ->required()
+        ->check(testFileNameValidator());
     command.callback([&] {
         chosen = [&](const VerbContext& context) { return editVerb(context, options.editName); };
     });

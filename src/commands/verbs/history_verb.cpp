@@ -5,6 +5,7 @@
 #include "history/past_tests.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "tst/tst_listing.hpp"
+#include "tst/tst_rules.hpp"
 
 namespace wordlark {
 
@@ -27,7 +28,8 @@ void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
 
 }  // namespace
 
-int historyVerb(const VerbContext& context, const std::string& name) {
+int historyVerb(const VerbContext& context, const std::string& typedName) {
+    const std::string name = typedName.empty() ? typedName : withTestFileExtension(typedName);
     return withHistoryProblemsTold(context, name, [&] {
         if (name.empty()) {
             TestsTaken tests;

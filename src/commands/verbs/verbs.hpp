@@ -68,8 +68,9 @@ int listVerb(const VerbContext& context);
 // `wordlark history [NAME]`: the tests taken, and how each entry of a file has fared. One line per test taken, newest first: the time of its first question, the file's path, its
 // title, the questions asked, those answered right, the percentage as the completion screen
 // showed it (of those asked, for a test broken off) and "finished" or "broken off", separated
-// by tabs. With a NAME, only the tests of that file, then an empty line, then one line per
-// entry of the file as it is now: number, question, how often asked, how often missed.
+// by tabs. With a NAME (".TST" added as Create adds it; empty: none), only the tests of that
+// file, then an empty line, then one line per entry of the file as it is now: number, question,
+// how often asked, how often missed.
 int historyVerb(const VerbContext& context, const std::string& name);
 
 // `wordlark missed NAME [--last N]`: what to drill again. The entries of the test file answered
@@ -77,17 +78,18 @@ int historyVerb(const VerbContext& context, const std::string& name);
 // answer separated by tabs, in UTF-8 through the code page, in file order. Entries changed or
 // removed since are left out.
 struct MissedOptions {
-    std::string name;
+    std::string name;  // ".TST" added as Create adds it
     int lastTests = 1;
 };
 int missedVerb(const VerbContext& context, const MissedOptions& options);
 
-// `wordlark test NAME [--missed]`: Run Test on one file, started from the shell. What to ask is
-// found before the terminal is taken over, so that a file that cannot be read, or a test of
-// nothing, is told in the shell; then `runProgram` starts the program on that choice.
+// `wordlark test NAME [--missed [--last N]]`: Run Test on one file, started from the shell. What
+// to ask is found before the terminal is taken over, so that a file that cannot be read, or a
+// test of nothing, is told in the shell; then `runProgram` starts the program on that choice.
 struct TestOptions {
-    std::string name;
-    bool missedOnly = false;  // only the entries answered wrong in the file's last test
+    std::string name;         // ".TST" added as Create adds it
+    bool missedOnly = false;  // only the entries answered wrong in the file's last tests
+    int lastTests = 1;        // with missedOnly: how many of the last tests
 };
 int testVerb(const VerbContext& context, const TestOptions& options,
              const std::function<int(const TestChoice&)>& runProgram);
