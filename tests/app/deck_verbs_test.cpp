@@ -213,5 +213,31 @@ TEST_F(DeckVerbsTest, ReverseSwapsKeepingTheNumbers) {
     EXPECT_EQ(files().at("rev.TST").substr(0, 9), "VOL \x82t\x82\r\n");
 }
 
+// A character the code page lacks is refused alike; only import, which has --transliterate, says
+// to try it.
+TEST_F(DeckVerbsTest, OnlyImportSuggestsTransliteration) {
+    place("ORIG.TST", testFileBytes("Orig", {{"cat", "chat"}}));
+    place("euro.csv", "\xE2\x82\xAC,x\n");
+    const std::string lacking = "character 1: U+20AC \"\xE2\x82\xAC\" is not in code page 437";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", "euro.csv"},
+         "wordlark: euro.csv:1: column 1, " + lacking + " (try --transliterate)\n"},
+        {{"reverse", "ORIG", "REV", "--title", "\xE2\x82\xAC"},
+         "wordlark: --title: the title, " + lacking + "\n"},
+    };
+    const DirectoryFiles before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(files(), before);
+    }
+}
+
 }  // namespace
 }  // namespace wordlark

@@ -2,7 +2,6 @@
 
 #include "commands/verbs/verbs.hpp"
 #include "text/text_error.hpp"
-#include "decks/field_text.hpp"
 #include "files/line_reader.hpp"
 #include "text/text_rules.hpp"
 #include "tst/tst_format.hpp"
@@ -10,11 +9,13 @@
 
 namespace wordlark {
 
-namespace {
+EntryTextMaker::EntryTextMaker(const CodePage& page, Transliteration transliteration)
+    : encoder_(page, transliteration == Transliteration::on), transliteration_(transliteration) {}
 
-std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place) {
+std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds ends,
+                                    const TextPlace& place) {
     try {
-        return cleanField(field, html, ends);
+        return cleanField(field, html, ends, strayControls_);
     } catch (const TextError& error) {
         // A line of the field is a line of the input after the field's first.
         const auto line = place.line
@@ -24,19 +25,15 @@ std::string cleaned(std::string_view field, bool html, FieldEnds ends, const Tex
     }
 }
 
-}  // namespace
-
-EntryTextMaker::EntryTextMaker(const CodePage& page, bool transliterate)
-    : encoder_(page, transliterate) {}
-
 std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& place) {
     try {
         return encoder_.bytesOf(cleaned);
     } catch (const UnencodableCharacter& refused) {
+        const bool hinted = refused.lackedByPage() && transliteration_ == Transliteration::off;
         throw VerbFailure(place.file, place.line,
                           place.part + ", character " + std::to_string(refused.column()) +
                               ": " + describedCharacter(refused.character()) + " " +
-                              refused.what());
+                              refused.what() + (hinted ? " (try --transliterate)" : ""));
     }
 }
 
@@ -110,6 +107,11 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
         reportProblem(context.err, file, std::nullopt,
                       "warning: " + std::to_string(encoder_.replacements()) +
                           " character(s) replaced by transliteration");
+    }
+    if (strayControls_ > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(strayControls_) +
+                          " control character(s) were made blanks");
     }
 }
 

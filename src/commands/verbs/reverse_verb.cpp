@@ -28,7 +28,7 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
     std::string title;
     if (options.title) {
-        EntryTextMaker maker(context.codePage, false);
+        EntryTextMaker maker(context.codePage, Transliteration::unavailable);
         title = maker.title(*options.title, {"--title", std::nullopt, "the title"});
         maker.reportWarnings(context, "--title");
     } else {
