@@ -4,7 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -12,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/program.hpp"
 #include "app/standard_output.hpp"
@@ -34,23 +38,36 @@ std::string supportedCodePagesText() {
     return text;
 }
 
+// A code page by its number in decimal digits, without a sign or a blank, wherever it is given.
+const CodePage* codePageNamed(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool digits =
+        !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return digits && error == std::errc() && end == text.data() + text.size()
+               ? findCodePage(number)
+               : nullptr;
+}
+
+std::string notACodePage(std::string_view text) {
+    return std::string(text) + " is not a code page Wordlark knows; it knows " +
+           supportedCodePagesText();
+}
+
 CLI::Validator codePageValidator() {
     return CLI::Validator(
         [](const std::string& value) -> std::string {
-            int number = 0;
-            if (CLI::detail::lexical_cast(value, number) && findCodePage(number) != nullptr) {
-                return {};
-            }
-            return value + " is not a code page Wordlark knows; it knows " +
-                   supportedCodePagesText();
+            return codePageNamed(value) != nullptr ? std::string() : notACodePage(value);
         },
         "");
 }
 
+constexpr const char* codePageVariable = "WORDLARK_CODEPAGE";
+
 // The options every form of the command line takes, before or after the verb.
 struct CommonOptions {
     std::string directory;
-    int codePage = 437;
+    std::string codePage;  // as given on the line
 };
 
 // The options of the interactive program only.
@@ -65,10 +82,10 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("-C", options.directory,
                    "Run as if started in DIR: test files and relative paths are found there")
         ->type_name("DIR");
+    // WORDLARK_CODEPAGE is read apart, so that its error names it rather than the option.
     app.add_option("--codepage", options.codePage,
                    "The DOS code page of the test files: " + supportedCodePagesText() +
-                       " (default 437)")
-        ->envname("WORDLARK_CODEPAGE")
+                       " (default 437, or " + codePageVariable + ")")
         ->check(codePageValidator())
         ->type_name("N");
 }
@@ -324,6 +341,18 @@ int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std
         // Help and version end well; every other parse error is wrong usage.
         return app.exit(error) == 0 ? exitDone : exitUsage;
     }
+    const char* fromEnvironment = std::getenv(codePageVariable);
+    const bool fromLine = app.count("--codepage") > 0;
+    const std::string codePageText = fromLine ? options.codePage
+                                     : fromEnvironment != nullptr && *fromEnvironment != '\0'
+                                         ? fromEnvironment
+                                         : "437";
+    const CodePage* const chosenPage = codePageNamed(codePageText);
+    if (chosenPage == nullptr) {
+        // The line's value was checked by the parse: this one is the environment's.
+        reportProblem(std::cerr, codePageVariable, std::nullopt, notACodePage(codePageText));
+        return exitUsage;
+    }
     if (chosen && interactive.window) {
         std::cerr << "wordlark: --window is for the program itself, not for a verb\n";
         return exitUsage;
@@ -332,7 +361,7 @@ int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std
         reportProblem(std::cerr, options.directory, std::nullopt, std::strerror(errno));
         return exitFailed;
     }
-    const CodePage& codePage = *findCodePage(options.codePage);
+    const CodePage& codePage = *chosenPage;
     if (!chosen) {
         return interactive.window ? startWindow(WindowRequest{codePage, interactive.scale})
                                   : runInteractiveProgram(codePage);

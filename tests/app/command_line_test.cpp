@@ -55,6 +55,18 @@ TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
         {{"--codepage", "1252", "list"}, {}, "437, 737, 775, 850, 852, 855, 857, 860, 861, 862, "
                                              "863, 865, 866, 869"},
         {{"list"}, {{"WORDLARK_CODEPAGE", "abc"}}, "abc is not a code page"},
+        // Code pages are decimal numbers, no more and no less, wherever they come from.
+        {{"--codepage", "0x1b5", "list"}, {}, "--codepage: 0x1b5 is not a code page"},
+        {{"--codepage", " 437", "list"}, {}, "--codepage:  437 is not a code page"},
+        {{"--codepage", "437 ", "list"}, {}, "--codepage: 437  is not a code page"},
+        {{"--codepage", "+437", "list"}, {}, "--codepage: +437 is not a code page"},
+        {{"--codepage", "", "list"}, {}, "--codepage:  is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "junk"}},
+         "wordlark: WORDLARK_CODEPAGE: junk is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", " 866"}},
+         "wordlark: WORDLARK_CODEPAGE:  866 is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "0x362"}},
+         "wordlark: WORDLARK_CODEPAGE: 0x362 is not a code page"},
         {{"list", "--no-such-option"}, {}, "--no-such-option"},
         {{"--scale", "2"}, {}, "--window"},
         {{"--window", "--scale", "0"}, {}, "0"},
@@ -66,6 +78,29 @@ TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
         EXPECT_EQ(result.status, 1) << c.arguments.front();
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CommandLineTest, ACodePageIsItsDecimalNumberFromTheLineOrTheEnvironment) {
+    testing::writeFile((directory() / "R.TST").string(), "VOL \xE0\r\n001 a\x01" "b");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"list"}, {}, "\xCE\xB1"},
+        {{"--codepage", "866", "list"}, {}, "\xD1\x80"},
+        {{"--codepage", "0866", "list"}, {}, "\xD1\x80"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xD1\x80"},
+        {{"list", "--codepage", "437"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xCE\xB1"},
+        // The line wins: the environment's junk is not looked at.
+        {{"--codepage", "866", "list"}, {{"WORDLARK_CODEPAGE", "junk"}}, "\xD1\x80"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = wordlark(c.arguments, c.environment);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "R.TST\t1\t" + c.title + "\n");
     }
 }
 

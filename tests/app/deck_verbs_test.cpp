@@ -35,6 +35,10 @@ TEST_F(DeckVerbsTest, EveryVerbHasHelpAndChecksItsArguments) {
     }
     EXPECT_EQ(wordlark({"import", "--split", "0", "x.csv"}).status, 1);
     EXPECT_EQ(wordlark({"import", "--separator", "\"", "x.csv"}).status, 1);
+    // A separator is one character, of however many bytes.
+    for (const char* separator : {"ab", "\xC2\xA7\xC2\xA7", "\xC2", ""}) {
+        EXPECT_EQ(wordlark({"import", "--separator", separator, "x.csv"}).status, 1) << separator;
+    }
     EXPECT_EQ(files(), DirectoryFiles{});
 }
 
@@ -237,6 +241,60 @@ TEST_F(DeckVerbsTest, OnlyImportSuggestsTransliteration) {
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(files(), before);
     }
+}
+
+// What import refuses, no other writer writes: an answer longer than the answer line, an empty
+// question, more entries than a test file holds. A question longer than its input field is
+// kept with the same warning.
+TEST_F(DeckVerbsTest, EveryWriterKeepsToTheLimitsOfImport) {
+    const std::string longest(255, 'q');
+    const std::string tooLong(256, 'q');
+    const std::string wide(70, 'a');
+    place("LONGEST.TST", testFileBytes("L", {{longest + "  ", "a"}}));
+    place("TOOLONG.TST", testFileBytes("T", {{"ok", "b"}, {tooLong, "a"}}));
+    place("NOANSWER.TST", "VOL N\r\n001 question\x01");
+    place("WIDE.TST", testFileBytes("W", {{"q", wide}}));
+    place("MOST.TST", testFileBytes("M", testing::numberedEntries(4095)));
+    place("TOOMANY.TST", testFileBytes("M", testing::numberedEntries(4096)));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"reverse", "LONGEST", "R", "--force"}, 0, ""},
+        {{"reverse", "TOOLONG", "R", "--force"}, 2,
+         "wordlark: TOOLONG.TST: entry 002: the answer would have 256 characters; the answer "
+         "line holds 255, so it could never be judged right\n"},
+        {{"reverse", "NOANSWER", "R", "--force"}, 2,
+         "wordlark: NOANSWER.TST: entry 001: the question would be empty\n"},
+        {{"reverse", "WIDE", "R", "--force"}, 0,
+         "wordlark: WIDE.TST: warning: 1 question(s) longer than the 69 characters that Edit can "
+         "retype; kept whole, the test wraps them\n"},
+        {{"reverse", "MOST", "R", "--force"}, 0, ""},
+        {{"reverse", "TOOMANY", "R", "--force"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+        {{"export", "MOST", "-o", "out.txt", "--force"}, 0, ""},
+        {{"export", "TOOMANY", "-o", "out.txt", "--force"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+        {{"export", "TOOMANY"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        fs::remove(directory() / "R.TST");
+        fs::remove(directory() / "out.txt");
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        const bool written = fs::exists(directory() / "R.TST") || fs::exists(directory() / "out.txt");
+        EXPECT_EQ(written, c.status == 0 && c.arguments.size() > 2);
+        if (c.status != 0) {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    EXPECT_EQ(wordlark({"reverse", "LONGEST", "R", "--force"}).status, 0);
+    EXPECT_EQ(files().at("R.TST"), testFileBytes("L (reversed)", {{"a", longest}}));
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ std::vector<ImportCase> importCases() {
         {"csv_semicolons_with_a_header_row", "words.csv", "Word;Meaning\nchat;cat\n",
          {"--header", "--separator", "semicolon", "--columns", "Meaning,Word"}, 0,
          {{"WORDS.TST", testFileBytes("words", {{"cat", "chat"}})}}, ""},
+        // One character of two bytes in UTF-8, beside one that begins with the same byte.
+        {"csv_separator_of_two_bytes", "s.csv",
+         "a\xC2\xA1" "b\xC2\xA7" "c\n\"d,e\"\xC2\xA7" "f\n", {"--separator", "\xC2\xA7"}, 0,
+         {{"S.TST", testFileBytes("s", {{"a\xAD" "b", "c"}, {"d,e", "f"}})}}, ""},
+        {"anki_separator_of_three_bytes", "a.txt", "#separator:\xE2\x80\xA2\nx\xE2\x80\xA2y\n", {},
+         0, {{"A.TST", testFileBytes("a", {{"x", "y"}})}}, ""},
         {"csv_reversed", "r.csv", "chat,cat\n", {"--reverse"}, 0,
          {{"R.TST", testFileBytes("r", {{"cat", "chat"}})}}, ""},
         {"csv_columns_by_number", "c.csv", "x,chat,cat\n", {"--columns", "3,2"}, 0,

@@ -9,6 +9,22 @@
 
 namespace wordlark {
 
+std::string unjudgeableAnswerText(std::size_t characters) {
+    return std::to_string(characters) + " characters; the answer line holds " +
+           std::to_string(longestJudgedAnswer) + ", so it could never be judged right";
+}
+
+std::string tooManyEntriesText(std::size_t entries) {
+    return std::to_string(entries) + " entries; a test file holds at most " +
+           std::to_string(maxEntryOrdinal);
+}
+
+std::string longQuestionsWarning(int questions) {
+    return "warning: " + std::to_string(questions) + " question(s) longer than the " +
+           std::to_string(entryFieldLength) +
+           " characters that Edit can retype; kept whole, the test wraps them";
+}
+
 EntryTextMaker::EntryTextMaker(const CodePage& page, Transliteration transliteration)
     : encoder_(page, transliteration == Transliteration::on), transliteration_(transliteration) {}
 
@@ -55,10 +71,7 @@ std::string EntryTextMaker::answer(std::string_view field, bool html, const Text
     answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
     if (stored.size() > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
-                          place.part + ": the answer has " + std::to_string(stored.size()) +
-                              " characters; the answer line holds " +
-                              std::to_string(longestJudgedAnswer) +
-                              ", so it could never be judged right");
+                          place.part + ": the answer has " + unjudgeableAnswerText(stored.size()));
     }
     return std::string(stored);
 }
@@ -93,10 +106,7 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                           " characters that Edit can retype; it is kept whole");
     }
     if (longQuestions_ > 0) {
-        reportProblem(context.err, file, std::nullopt,
-                      "warning: " + std::to_string(longQuestions_) +
-                          " question(s) longer than the " + std::to_string(entryFieldLength) +
-                          " characters that Edit can retype; kept whole, the test wraps them");
+        reportProblem(context.err, file, std::nullopt, longQuestionsWarning(longQuestions_));
     }
     if (answersWithLeadingBlanks_ > 0) {
         reportProblem(context.err, file, std::nullopt,

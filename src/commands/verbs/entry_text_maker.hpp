@@ -24,6 +24,15 @@ struct TextPlace {
 
 inline constexpr std::size_t longestJudgedAnswer = 255;  // what the answer line holds
 
+// The limits every writer of test files keeps to, in the words of its message.
+
+// "N characters; the answer line holds 255, ...": an answer too long ever to be typed whole.
+std::string unjudgeableAnswerText(std::size_t characters);
+// "N entries; a test file holds at most 4095".
+std::string tooManyEntriesText(std::size_t entries);
+// The warning about questions longer than the input field, which are kept.
+std::string longQuestionsWarning(int questions);
+
 // Whether a character the code page lacks is spelled by transliteration, and whether the user
 // could have asked for that (only import has --transliterate).
 enum class Transliteration { unavailable, off, on };

@@ -98,7 +98,7 @@ int testVerb(const VerbContext& context, const TestOptions& options,
 struct ImportOptions {
     std::string input;  // a file name, or "-" for standard input
     std::optional<DeckFormat> format;
-    std::optional<char> separator;
+    std::optional<char32_t> separator;  // one character, of one or more bytes in UTF-8
     bool headerRow = false;
     std::optional<std::string> columns;  // "Q,A"
     bool reverse = false;
