@@ -87,7 +87,7 @@ struct EntryKeyOrder {
 // the latest test that missed each entry is kept.
 class MissedInLastTests {
 public:
-    MissedInLastTests(std::string file, int lastTests = 1);
+    explicit MissedInLastTests(std::string file, int lastTests = 1);
     void add(const HistoryRecord& record);
     // Every test of the file in the history, not only the last ones.
     std::size_t testsTaken() const { return orderOfRun_.size(); }
