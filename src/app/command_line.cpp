@@ -4,15 +4,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/program.hpp"
+#include "app/standard_output.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "decks/anki_header.hpp"
 #include "text/code_page.hpp"
@@ -32,23 +38,36 @@ std::string supportedCodePagesText() {
     return text;
 }
 
+// A code page by its number in decimal digits, without a sign or a blank, wherever it is given.
+const CodePage* codePageNamed(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool digits =
+        !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return digits && error == std::errc() && end == text.data() + text.size()
+               ? findCodePage(number)
+               : nullptr;
+}
+
+std::string notACodePage(std::string_view text) {
+    return std::string(text) + " is not a code page Wordlark knows; it knows " +
+           supportedCodePagesText();
+}
+
 CLI::Validator codePageValidator() {
     return CLI::Validator(
         [](const std::string& value) -> std::string {
-            int number = 0;
-            if (CLI::detail::lexical_cast(value, number) && findCodePage(number) != nullptr) {
-                return {};
-            }
-            return value + " is not a code page Wordlark knows; it knows " +
-                   supportedCodePagesText();
+            return codePageNamed(value) != nullptr ? std::string() : notACodePage(value);
         },
         "");
 }
 
+constexpr const char* codePageVariable = "WORDLARK_CODEPAGE";
+
 // The options every form of the command line takes, before or after the verb.
 struct CommonOptions {
     std::string directory;
-    int codePage = 437;
+    std::string codePage;  // as given on the line
 };
 
 // The options of the interactive program only.
@@ -63,10 +82,10 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("-C", options.directory,
                    "Run as if started in DIR: test files and relative paths are found there")
         ->type_name("DIR");
+    // WORDLARK_CODEPAGE is read apart, so that its error names it rather than the option.
     app.add_option("--codepage", options.codePage,
                    "The DOS code page of the test files: " + supportedCodePagesText() +
-                       " (default 437)")
-        ->envname("WORDLARK_CODEPAGE")
+                       " (default 437, or " + codePageVariable + ")")
         ->check(codePageValidator())
         ->type_name("N");
 }
@@ -122,6 +141,15 @@ CLI::Validator separatorValidator() {
         "CHAR");
 }
 
+// A test file's name as typed: ".TST" may be left out, the name itself may not.
+CLI::Validator testFileNameValidator() {
+    return CLI::Validator(
+        [](const std::string& value) -> std::string {
+            return value.empty() ? "an empty name names no test file" : std::string();
+        },
+        "NAME");
+}
+
 // A text option given on the line, as the verb's optional.
 template <typename Value>
 std::optional<Value> ifGiven(const CLI::App& command, const char* option, const Value& value) {
@@ -133,7 +161,8 @@ void bindList(CLI::App& command, VerbOptions&, VerbRun& chosen) {
 }
 
 void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.historyName, "A test file of the directory");
+    command.add_option("NAME", options.historyName, "A test file of the directory")
+        ->check(testFileNameValidator());
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
             return historyVerb(context, options.historyName);
@@ -142,7 +171,9 @@ void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.missed.name, "A test file of the directory")->required();
+    command.add_option("NAME", options.missed.name, "A test file of the directory")
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
@@ -152,9 +183,16 @@ void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.test.name, "A test file of the directory")->required();
-    command.add_flag("--missed", options.test.missedOnly,
-                     "Ask only the entries missed in its last test");
+    command.add_option("NAME", options.test.name, "A test file of the directory")
+        ->required()
+        ->check(testFileNameValidator());
+    CLI::Option* missed = command.add_flag("--missed", options.test.missedOnly,
+                                           "Ask only the entries missed in its last test");
+    command.add_option("--last", options.test.lastTests,
+                       "With --missed: those missed in any of the last N tests")
+        ->check(CLI::PositiveNumber)
+        ->needs(missed)
+        ->type_name("N");
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
             return testVerb(context, options.test, [&](const TestChoice& choice) {
@@ -190,6 +228,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->type_name("N");
     command.add_option("-o,--output", options.importOutput,
                        "The test file's name (.TST added); else the input's name in 8.3 form")
+        ->check(testFileNameValidator())
         ->type_name("NAME");
     command.add_flag("--force", import.force, "Replace test files that exist already");
     command.callback([&] {
@@ -208,7 +247,8 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
     command.add_option("NAME", exporting.name, "The test file (.TST may be left out)")
-        ->required();
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
         ->transform(CLI::CheckedTransformer(deckFormatNames()));
     command.add_option("-o,--output", exporting.output,
@@ -224,8 +264,12 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ReverseOptions& reverse = options.reverse;
-    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")->required();
-    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")->required();
+    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")
+        ->required()
+        ->check(testFileNameValidator());
+    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")
+        ->required()
+        ->check(testFileNameValidator());
     command.add_option("--title", options.reverseTitle,
                        "The copy's title; else \"TITLE (reversed)\"");
     command.add_flag("--force", reverse.force, "Replace NEWNAME when it exists");
@@ -239,7 +283,8 @@ void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindEdit(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("NAME", options.editName, "The test file (.TST may be left out)")
-        ->required();
+        ->required()
+        ->check(testFileNameValidator());
     command.callback([&] {
         chosen = [&](const VerbContext& context) { return editVerb(context, options.editName); };
     });
@@ -272,9 +317,8 @@ constexpr Verb verbs[] = {
      bindEdit},
 };
 
-}  // namespace
-
-int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
+// The whole command line but the end of standard output; the verb writes to `out`.
+int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std::ostream& out) {
     CLI::App app{"Wordlark: learn questions and answers by heart. Without a verb it starts the "
                  "program on the terminal, or in a window with --window; see wordlark(1).",
                  "wordlark"};
@@ -297,6 +341,18 @@ int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
         // Help and version end well; every other parse error is wrong usage.
         return app.exit(error) == 0 ? exitDone : exitUsage;
     }
+    const char* fromEnvironment = std::getenv(codePageVariable);
+    const bool fromLine = app.count("--codepage") > 0;
+    const std::string codePageText = fromLine ? options.codePage
+                                     : fromEnvironment != nullptr && *fromEnvironment != '\0'
+                                         ? fromEnvironment
+                                         : "437";
+    const CodePage* const chosenPage = codePageNamed(codePageText);
+    if (chosenPage == nullptr) {
+        // The line's value was checked by the parse: this one is the environment's.
+        reportProblem(std::cerr, codePageVariable, std::nullopt, notACodePage(codePageText));
+        return exitUsage;
+    }
     if (chosen && interactive.window) {
         std::cerr << "wordlark: --window is for the program itself, not for a verb\n";
         return exitUsage;
@@ -305,12 +361,33 @@ int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
         reportProblem(std::cerr, options.directory, std::nullopt, std::strerror(errno));
         return exitFailed;
     }
-    const CodePage& codePage = *findCodePage(options.codePage);
+    const CodePage& codePage = *chosenPage;
     if (!chosen) {
         return interactive.window ? startWindow(WindowRequest{codePage, interactive.scale})
                                   : runInteractiveProgram(codePage);
     }
-    return chosen(VerbContext{codePage, std::cin, std::cout, std::cerr});
+    // A verb past a file size limit fails as on a full disk, as the program itself does.
+    prepareRun();
+    const VerbContext context{codePage, std::cin, out, std::cerr};
+    return runReportingFailures(context, [&] { return chosen(context); });
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, const WindowStart& startWindow) {
+    StandardOutputBuffer output;
+    std::ostream out(&output);
+    int status = exitFailed;
+    try {
+        status = commandLineStatus(argc, argv, startWindow, out);
+    } catch (...) {
+        reportFailure(std::cerr, std::current_exception());
+    }
+    if (const std::optional<int> error = closeStandardOutput(output)) {
+        reportProblem(std::cerr, "standard output", std::nullopt, std::strerror(*error));
+        return status == exitDone ? exitFailed : status;
+    }
+    return status;
 }
 
 }  // namespace wordlark

@@ -6,8 +6,9 @@
 namespace wordlark {
 
 // Parses the arguments and runs what they ask for; returns the exit status (0 done, 1 wrong
-// usage, no terminal or no window, 2 a file that could not be read, converted or written).
-// `--window` goes to `startWindow`.
+// usage, no terminal or no window, 2 a file that could not be read, converted or written, or
+// standard output that could not be written). `--window` goes to `startWindow`. No failure
+// escapes it: each is a message on standard error.
 int runCommandLine(int argc, char** argv, const WindowStart& startWindow);
 
 }  // namespace wordlark

@@ -11,6 +11,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <source_location>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "commands/menu_commands.hpp"
 #include "console/console_backend.hpp"
 #include "console/input_line.hpp"
+#include "files/failure.hpp"
 #include "history/history_appender.hpp"
 #include "terminal/terminal.hpp"
 #include "text/code_page.hpp"
@@ -100,6 +103,13 @@ RunOutcome runToEnd(Console& console, TestHistory& history,
                 {}};
     } catch (const IllegalScreenCall& call) {
         return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0, {}};
+    } catch (const std::bad_alloc&) {
+        const auto where = std::source_location::current();
+        return {255, showFailureStop(console, Failure::outOfMemory, where), {}, 0, {}};
+    } catch (const std::filesystem::filesystem_error& error) {
+        const auto where = std::source_location::current();
+        return {255, showFailureStop(console, failureOfError(error.code().value()), where),
+                error.path1().string(), 0, {}};
     }
 }
 

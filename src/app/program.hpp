@@ -52,10 +52,11 @@ using WindowStart = std::function<int(const WindowRequest&)>;
 // running program, with the same request; says why and returns 1 when there is none.
 int startWindowProgram(const WindowRequest& request);
 
-// What a run on the terminal or in the window does to the process around it, before the console
-// opens and once it is gone.
+// What a run on the terminal or in the window, or a verb, does to the process around it, before
+// the console opens and once it is gone.
 // A write past a file size limit (ulimit -f) then fails as on a full disk, and the failure stop
-// says so, instead of the signal ending the program in the middle of its screen.
+// or the verb's message says so, instead of the signal ending the program in the middle of its
+// screen or of a file.
 void prepareRun();
 
 // The history of tests in the user's state directory, or none where the environment says so.

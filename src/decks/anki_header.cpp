@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include <utf8proc.h>
+
 #include "text/text_error.hpp"
 #include "decks/delimited_records.hpp"
 #include "text/utf8_text.hpp"
@@ -16,13 +18,13 @@ constexpr std::array<std::string_view, 10> knownKeys = {
     "guid column", "tags",  "notetype column", "deck column", "tags column",
 };
 
-constexpr std::array<std::pair<std::string_view, char>, 6> separatorNames = {{
-    {"tab", '\t'},
-    {"comma", ','},
-    {"semicolon", ';'},
-    {"space", ' '},
-    {"pipe", '|'},
-    {"colon", ':'},
+constexpr std::array<std::pair<std::string_view, char32_t>, 6> separatorNames = {{
+    {"tab", U'\t'},
+    {"comma", U','},
+    {"semicolon", U';'},
+    {"space", U' '},
+    {"pipe", U'|'},
+    {"colon", U':'},
 }};
 
 constexpr std::array<std::pair<std::string_view, ColumnRole>, 4> roleKeys = {{
@@ -70,12 +72,12 @@ std::optional<HeaderLine> splitHeaderLine(std::string_view text, std::size_t sta
 }
 
 // Only spaces are trimmed here, since a tab may be the separator itself.
-char separatorOf(const HeaderLine& header) {
+char32_t separatorOf(const HeaderLine& header) {
     const std::string_view value = trimmed(header.value, " ");
     if (value.empty() && !header.value.empty()) {
-        return ' ';  // "#separator: " names the blank itself
+        return U' ';  // "#separator: " names the blank itself
     }
-    const std::optional<char> separator = separatorNamed(value);
+    const std::optional<char32_t> separator = separatorNamed(value);
     if (!separator) {
         throw TextError(header.line, std::nullopt,
                         "the separator \"" + std::string(value) + "\" cannot be used");
@@ -123,16 +125,20 @@ void apply(const HeaderLine& header, AnkiHeader& result) {
 
 }  // namespace
 
-std::optional<char> separatorNamed(std::string_view value) {
+std::optional<char32_t> separatorNamed(std::string_view value) {
     const std::string name = lowerAscii(value);
     for (const auto& [separatorName, separator] : separatorNames) {
         if (name == separatorName) {
             return separator;
         }
     }
-    const bool usable = value.size() == 1 && value[0] != '"' &&
-                        static_cast<unsigned char>(value[0]) < 0x80;
-    return usable ? std::optional<char>(value[0]) : std::nullopt;
+    utf8proc_int32_t character = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(value.data()),
+                         static_cast<utf8proc_ssize_t>(value.size()), &character);
+    const bool usable = !value.empty() && length == static_cast<utf8proc_ssize_t>(value.size()) &&
+                        character != '"';
+    return usable ? std::optional<char32_t>(static_cast<char32_t>(character)) : std::nullopt;
 }
 
 bool isAnkiHeaderLine(std::string_view line) {

@@ -13,7 +13,7 @@
 namespace wordlark {
 
 struct AnkiHeader {
-    char separator = '\t';  // Anki's own export always names it; a tab when it is missing
+    char32_t separator = U'\t';  // Anki's own export always names it; a tab when it is missing
     bool html = false;
     std::vector<std::string> columnNames;
     int columnNamesLine = 0;
@@ -28,8 +28,8 @@ struct AnkiHeader {
 bool isAnkiHeaderLine(std::string_view line);
 
 // A separator by Anki's name for it (Tab, Comma, Semicolon, Space, Pipe, Colon, in any letter
-// case) or as one ASCII character other than the quote; none for anything else.
-std::optional<char> separatorNamed(std::string_view value);
+// case) or as one character in UTF-8 other than the quote; none for anything else.
+std::optional<char32_t> separatorNamed(std::string_view value);
 
 // Every line at the top that begins with '#' belongs to the header, as in Anki; unknown keys
 // are ignored. Known keys with a value that cannot be used throw a TextError naming the line.

@@ -29,7 +29,7 @@ std::string lowerExtensionOf(std::string_view fileName) {
     return extension;
 }
 
-char csvSeparatorOf(std::string_view text) {
+char32_t csvSeparatorOf(std::string_view text) {
     int commas = 0;
     int semicolons = 0;
     bool quoted = false;
@@ -41,7 +41,7 @@ char csvSeparatorOf(std::string_view text) {
             semicolons += c == ';';
         }
     }
-    return semicolons > commas ? ';' : ',';
+    return semicolons > commas ? U';' : U',';
 }
 
 bool isEmptyRecord(const Record& record) {
@@ -76,9 +76,9 @@ Source sourceOf(std::string_view text, DeckFormat format, const DeckReadOptions&
         return ankiSource(text);
     }
     if (format == DeckFormat::tsv) {
-        return {{'\t', Quoting::wholeFieldOnly, false}, 0, {}, {}};
+        return {{U'\t', Quoting::wholeFieldOnly, false}, 0, {}, {}};
     }
-    const char separator = options.separator ? *options.separator : csvSeparatorOf(text);
+    const char32_t separator = options.separator ? *options.separator : csvSeparatorOf(text);
     return {{separator, Quoting::rfc4180, false}, 0, {}, {}};
 }
 
@@ -108,7 +108,7 @@ DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName
         return {DeckFormat::csv, csvSeparatorOf(text)};
     }
     if (extension == ".tsv" || extension == ".txt") {
-        return {DeckFormat::tsv, '\t'};
+        return {DeckFormat::tsv, U'\t'};
     }
     throw TextError(std::nullopt, std::nullopt,
                     "cannot tell the format of \"" + std::string(fileName) + "\"; name it");

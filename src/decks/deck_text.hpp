@@ -12,7 +12,7 @@ namespace wordlark {
 
 struct DetectedFormat {
     DeckFormat format;
-    char separator;
+    char32_t separator;
 };
 
 // Anki when the first line is an Anki header line, such as "#separator:tab"; otherwise by the
@@ -23,7 +23,7 @@ DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName
 
 struct DeckReadOptions {
     std::optional<DeckFormat> format;  // detected when absent
-    std::optional<char> separator;     // for CSV only; detected when absent
+    std::optional<char32_t> separator;  // for CSV only; detected when absent
     // The first row names the columns (in place of Anki's "#columns:") and is no entry.
     bool headerRow = false;
 };

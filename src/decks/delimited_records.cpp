@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/code_page.hpp"
 #include "text/text_error.hpp"
 #include "text/utf8_text.hpp"
 
@@ -17,7 +18,9 @@ public:
           position_(start),
           line_(positionOf(text, start).line),
           dialect_(dialect),
-          rewritten_(rewritten) {}
+          rewritten_(rewritten) {
+        appendUtf8(separator_, dialect.separator);
+    }
 
     std::vector<Record> records() {
         std::vector<Record> records;
@@ -36,6 +39,10 @@ public:
 
 private:
     bool atEnd() const { return position_ >= text_.size(); }
+
+    bool atSeparator() const {
+        return separator_.size() == 1 || text_.substr(position_).starts_with(separator_);
+    }
 
     bool atLineEnd() const { return lineEndLengthAt(text_, position_) > 0; }
 
@@ -65,7 +72,7 @@ private:
                 skipLineEnd();
                 return fields;
             }
-            ++position_;  // the separator
+            position_ += separator_.size();
         }
     }
 
@@ -99,7 +106,7 @@ private:
         const std::size_t start = position_;
         while (!atEnd()) {
             const char c = text_[position_];
-            if (c == dialect_.separator || atLineEnd()) {
+            if ((c == separator_.front() && atSeparator()) || atLineEnd()) {
                 break;
             }
             ++position_;
@@ -155,6 +162,7 @@ private:
     std::size_t position_;
     int line_;
     const RecordDialect& dialect_;
+    std::string separator_;  // in UTF-8
     std::deque<std::string>& rewritten_;
 };
 

@@ -21,7 +21,9 @@ enum class Quoting {
 };
 
 struct RecordDialect {
-    char separator = ',';
+    // One character, which may take several bytes in UTF-8: the text is UTF-8 already checked,
+    // in which the bytes of a whole character never stand inside another's.
+    char32_t separator = U',';
     Quoting quoting = Quoting::rfc4180;
     // Anki skips every record whose first character is an unquoted '#'.
     bool hashLinesAreComments = false;

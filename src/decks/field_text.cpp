@@ -25,6 +25,16 @@ bool isControl(std::string_view text, std::size_t offset) {
 
 bool isBlank(char c) { return c == ' ' || c == madeBlank; }
 
+// Line breaks and tabs are blanks to the author too; the other controls are not.
+int strayControlsOf(std::string_view field) {
+    int count = 0;
+    for (std::size_t offset = 0; offset < field.size(); ++offset) {
+        const char c = field[offset];
+        count += isControl(field, offset) && c != '\t' && c != '\n' && c != '\r' ? 1 : 0;
+    }
+    return count;
+}
+
 // C1 controls take two bytes in UTF-8, and so does the no-break space.
 std::size_t madeBlankLength(std::string_view text, std::size_t offset, bool html) {
     if (isControl(text, offset) || (html && text.substr(offset).starts_with(noBreakSpace))) {
@@ -117,9 +127,17 @@ std::uint8_t marksOf(std::string_view field) {
 }  // namespace
 
 std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
+    int strayControls = 0;
+    return cleanField(field, html, ends, strayControls);
+}
+
+std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls) {
     requireValidUtf8(field);
     // Entities can spell controls and combining marks, so an HTML field takes every step.
     const std::uint8_t marks = html ? 0xFF : marksOf(field);
+    if ((marks & controlMark) != 0) {
+        strayControls += strayControlsOf(field);
+    }
     // One copy of the field goes through the steps.
     std::string text(field);
     if ((marks & soundMark) != 0) {

@@ -18,6 +18,10 @@ namespace wordlark {
 // line and column within the field.
 enum class FieldEnds { trimmed, typedBlanksKept };
 std::string cleanField(std::string_view field, bool html, FieldEnds ends = FieldEnds::trimmed);
+// The same, adding to `strayControls` the control characters of the field other than line
+// breaks and tabs (the C0 controls, DEL and the C1 controls as they stand in it), which no
+// author means as blanks, so that the caller can say how many were made blanks.
+std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls);
 
 // Anki's own markup inside a field: sound references and cloze deletions.
 

@@ -1,16 +1,17 @@
 #include "history/history_line.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <ext/stdio_filebuf.h>
-#include <fcntl.h>
-#include <istream>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "files/retry_interrupted.hpp"
 #include "history/history_appender.hpp"
 
 namespace wordlark {
@@ -34,38 +35,42 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+// Into `out`, whose memory a reading reuses line after line.
+bool unescapeInto(std::string_view text, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
             out += text[i];
             continue;
         }
         if (++i == text.size()) {
-            return std::nullopt;
+            return false;
         }
         switch (text[i]) {
         case '\\': out += '\\'; break;
         case 't': out += '\t'; break;
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
-        default: return std::nullopt;
+        default: return false;
         }
     }
-    return out;
+    return true;
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
+using Fields = std::array<std::string_view, fieldCount>;
+
+// None for a line with more or fewer fields than ours.
+std::optional<Fields> fieldsOf(std::string_view line) {
+    Fields fields;
+    for (std::size_t field = 0; field < fieldCount; ++field) {
         const std::size_t tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
+        fields[field] = line.substr(0, tab);
         if (tab == std::string_view::npos) {
-            return fields;
+            return field + 1 == fieldCount ? std::optional<Fields>(fields) : std::nullopt;
         }
         line.remove_prefix(tab + 1);
     }
+    return std::nullopt;
 }
 
 std::optional<int> countOf(std::string_view text) {
@@ -76,6 +81,10 @@ std::optional<int> countOf(std::string_view text) {
     }
     return value;
 }
+
+// Longer than any line the program writes (a path, and a title and a question of a line of
+// 32767 bytes, each in UTF-8 and escaped): such a line is none of ours, and is not kept.
+constexpr std::size_t longestHistoryLine = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -93,51 +102,94 @@ std::string historyLine(const HistoryRecord& record) {
     return line + '\n';
 }
 
-std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
-    const std::vector<std::string_view> fields = fieldsOf(line);
-    if (fields.size() != fieldCount || (fields[7] != "0" && fields[7] != "1")) {
-        return std::nullopt;
+bool parseHistoryLine(std::string_view line, HistoryRecord& record) {
+    const std::optional<Fields> fields = fieldsOf(line);
+    if (!fields || ((*fields)[7] != "0" && (*fields)[7] != "1")) {
+        return false;
     }
-    std::array<std::optional<std::string>, 6> texts = {
-        unescaped(fields[0]), unescaped(fields[1]), unescaped(fields[2]),
-        unescaped(fields[3]), unescaped(fields[5]), unescaped(fields[6]),
-    };
-    const std::optional<int> runSize = countOf(fields[4]);
-    for (const std::optional<std::string>& text : texts) {
-        if (!text) {
-            return std::nullopt;
-        }
+    const std::optional<int> runSize = countOf((*fields)[4]);
+    if (!runSize || !unescapeInto((*fields)[0], record.time) ||
+        !unescapeInto((*fields)[1], record.run) || !unescapeInto((*fields)[2], record.file) ||
+        !unescapeInto((*fields)[3], record.title) || !unescapeInto((*fields)[5], record.entry) ||
+        !unescapeInto((*fields)[6], record.question)) {
+        return false;
     }
-    if (!runSize) {
-        return std::nullopt;
-    }
-    return HistoryRecord{std::move(*texts[0]), std::move(*texts[1]), std::move(*texts[2]),
-                         std::move(*texts[3]), *runSize,             std::move(*texts[4]),
-                         std::move(*texts[5]), fields[7] == "1"};
+    record.runSize = *runSize;
+    record.right = (*fields)[7] == "1";
+    return true;
 }
 
-std::vector<HistoryRecord> readHistory(const std::filesystem::path& file) {
+std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
+    HistoryRecord record;
+    return parseHistoryLine(line, record) ? std::optional<HistoryRecord>(std::move(record))
+                                          : std::nullopt;
+}
+
+namespace {
+
+struct ClosedAtEnd {
+    int descriptor;
+    ~ClosedAtEnd() { close(descriptor); }
+};
+
+}  // namespace
+
+void readHistory(const std::filesystem::path& file,
+                 const std::function<void(const HistoryRecord&)>& visit) {
     const OpenedHistory opened = openHistoryFile(file, O_RDONLY);
     if (opened.problem) {
         throw HistoryUnreadable(*opened.problem);
     }
     if (opened.descriptor < 0) {
-        return {};
+        return;
     }
-    // The buffer owns the descriptor from here on.
-    __gnu_cxx::stdio_filebuf<char> buffer(opened.descriptor, std::ios::in | std::ios::binary);
-    std::istream in(&buffer);
-    std::vector<HistoryRecord> records;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (std::optional<HistoryRecord> record = parseHistoryLine(line)) {
-            records.push_back(std::move(*record));
+    const ClosedAtEnd closing{opened.descriptor};
+    HistoryRecord record;
+    // A line that runs across pieces is gathered here; most are read where they lie.
+    std::string gathered;
+    bool overlong = false;
+    const auto gather = [&](std::string_view part) {
+        overlong = overlong || gathered.size() + part.size() > longestHistoryLine;
+        if (!overlong) {
+            gathered += part;
         }
+    };
+    const auto take = [&](std::string_view line) {
+        if (parseHistoryLine(line, record)) {
+            visit(record);
+        }
+    };
+    std::array<char, 1 << 16> piece;
+    for (;;) {
+        const ssize_t count = retryInterrupted(
+            [&] { return ::read(opened.descriptor, piece.data(), piece.size()); });
+        if (count < 0) {
+            throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        std::string_view rest(piece.data(), static_cast<std::size_t>(count));
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            if (gathered.empty() && !overlong) {
+                take(rest.substr(0, end));
+            } else {
+                gather(rest.substr(0, end));
+                if (!overlong) {
+                    take(gathered);
+                }
+                gathered.clear();
+                overlong = false;
+            }
+            rest.remove_prefix(end + 1);
+        }
+        gather(rest);
     }
-    if (in.bad()) {
-        throw HistoryUnreadable(file.string() + ": " + std::strerror(errno));
+    // The last line, without its line feed, as a line cut short by a full disk is.
+    if (!gathered.empty() && !overlong) {
+        take(gathered);
     }
-    return records;
 }
 
 std::string isoLocalTime(std::time_t time) {

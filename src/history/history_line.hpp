@@ -11,11 +11,11 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace wordlark {
 
@@ -38,6 +38,9 @@ std::string historyLine(const HistoryRecord& record);
 // A line without its line feed; none for a line that is not one of ours (a line cut short by a
 // full disk, or written by a later version with more fields).
 std::optional<HistoryRecord> parseHistoryLine(std::string_view line);
+// The same into `record`, whose memory it reuses; false, and the record changed anyhow, for a
+// line that is not one of ours.
+bool parseHistoryLine(std::string_view line, HistoryRecord& record);
 
 // Reading the history file back, for the verbs that report on it.
 
@@ -47,10 +50,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The records in the order they were appended. A missing file is an empty history; anything but
-// a regular file of the user's is unreadable (openHistoryFile). Lines that do not parse are
-// passed over.
-std::vector<HistoryRecord> readHistory(const std::filesystem::path& file);
+// Gives `visit` each record in the order they were appended, as its line is read: the history is
+// never held whole, however long it grows, and the record given is one object filled anew for
+// each line. A missing file is an empty history; anything but a regular file of the user's is
+// unreadable (openHistoryFile). Lines that do not parse are passed over.
+void readHistory(const std::filesystem::path& file,
+                 const std::function<void(const HistoryRecord&)>& visit);
 
 // Times as the history writes them.
 

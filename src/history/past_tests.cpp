@@ -1,9 +1,7 @@
 #include "history/past_tests.hpp"
 
-#include <map>
-#include <set>
+#include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "files/text_file.hpp"
@@ -16,52 +14,45 @@ int TestTaken::percent() const {
     return asked == 0 ? 0 : learnedPercent(static_cast<float>(right), static_cast<float>(asked));
 }
 
-std::vector<TestTaken> testsTaken(const std::vector<HistoryRecord>& records,
-                                  std::string_view file) {
-    std::vector<TestTaken> tests;
-    std::unordered_map<std::string, std::size_t> placeOfRun;
-    for (const HistoryRecord& record : records) {
-        if (!file.empty() && record.file != file) {
-            continue;
-        }
-        const auto [found, isNew] = placeOfRun.try_emplace(record.run, tests.size());
-        if (isNew) {
-            tests.push_back({record.run, record.time, record.file, record.title, record.runSize});
-        }
-        TestTaken& test = tests[found->second];
-        test.asked += 1;
-        test.right += record.right ? 1 : 0;
+TestsTaken::TestsTaken(std::string file) : file_(std::move(file)) {}
+
+void TestsTaken::add(const HistoryRecord& record) {
+    if (!file_.empty() && record.file != file_) {
+        return;
     }
-    return tests;
+    const auto [found, isNew] = placeOfRun_.try_emplace(record.run, tests_.size());
+    if (isNew) {
+        tests_.push_back({record.run, record.time, record.file, record.title, record.runSize});
+    }
+    TestTaken& test = tests_[found->second];
+    test.asked += 1;
+    test.right += record.right ? 1 : 0;
 }
 
-namespace {
+MissedInLastTests::MissedInLastTests(std::string file, int lastTests)
+    : file_(std::move(file)), lastTests_(static_cast<std::size_t>(std::max(lastTests, 0))) {}
 
-using EntryKey = std::pair<std::string, std::string>;  // number, question
-
-EntryKey keyOf(const FileEntry& entry) { return {entry.number, entry.question}; }
-EntryKey keyOf(const HistoryRecord& record) { return {record.entry, record.question}; }
-
-}  // namespace
-
-std::vector<FileEntry> missedEntries(const std::vector<FileEntry>& entries,
-                                     const std::vector<HistoryRecord>& records,
-                                     std::string_view file, int lastTests) {
-    const std::vector<TestTaken> tests = testsTaken(records, file);
-    std::set<std::string> recentRuns;
-    for (auto test = tests.rbegin(); test != tests.rend() && std::ssize(recentRuns) < lastTests;
-         ++test) {
-        recentRuns.insert(test->run);
+void MissedInLastTests::add(const HistoryRecord& record) {
+    if (record.file != file_) {
+        return;
     }
-    std::set<EntryKey> missed;
-    for (const HistoryRecord& record : records) {
-        if (!record.right && record.file == file && recentRuns.contains(record.run)) {
-            missed.insert(keyOf(record));
-        }
+    // Tests are ordered by their first line: the lines of two programs at once come in turns.
+    const std::size_t order = orderOfRun_.try_emplace(record.run, orderOfRun_.size()).first->second;
+    if (record.right) {
+        return;
     }
+    auto place = latestMiss_.lower_bound(record);
+    if (place == latestMiss_.end() || EntryKeyOrder{}(record, place->first)) {
+        place = latestMiss_.emplace_hint(place, EntryKey{record.entry, record.question}, order);
+    }
+    place->second = std::max(place->second, order);
+}
+
+std::vector<FileEntry> MissedInLastTests::of(const std::vector<FileEntry>& entries) const {
     std::vector<FileEntry> chosen;
     for (const FileEntry& entry : entries) {
-        if (missed.contains(keyOf(entry))) {
+        const auto found = latestMiss_.find(entry);
+        if (found != latestMiss_.end() && found->second + lastTests_ >= orderOfRun_.size()) {
             chosen.push_back(entry);
         }
     }
@@ -76,22 +67,26 @@ std::vector<bool> placesOf(const std::vector<FileEntry>& chosen, std::size_t ent
     return places;
 }
 
-std::vector<EntryTally> entryTallies(const std::vector<FileEntry>& entries,
-                                     const std::vector<HistoryRecord>& records,
-                                     std::string_view file) {
-    std::map<EntryKey, std::pair<int, int>> counts;
-    for (const HistoryRecord& record : records) {
-        if (record.file == file) {
-            auto& [asked, missed] = counts[keyOf(record)];
-            asked += 1;
-            missed += record.right ? 0 : 1;
-        }
+EntryTallies::EntryTallies(std::string file) : file_(std::move(file)) {}
+
+void EntryTallies::add(const HistoryRecord& record) {
+    if (record.file != file_) {
+        return;
     }
+    auto place = counts_.lower_bound(record);
+    if (place == counts_.end() || EntryKeyOrder{}(record, place->first)) {
+        place = counts_.emplace_hint(place, EntryKey{record.entry, record.question}, Counts{});
+    }
+    place->second.asked += 1;
+    place->second.missed += record.right ? 0 : 1;
+}
+
+std::vector<EntryTally> EntryTallies::of(const std::vector<FileEntry>& entries) const {
     std::vector<EntryTally> tallies;
     for (const FileEntry& entry : entries) {
-        const auto found = counts.find(keyOf(entry));
-        const auto [asked, missed] = found == counts.end() ? std::pair{0, 0} : found->second;
-        tallies.push_back({entry, asked, missed});
+        const auto found = counts_.find(entry);
+        const Counts counts = found == counts_.end() ? Counts{} : found->second;
+        tallies.push_back({entry, counts.asked, counts.missed});
     }
     return tallies;
 }

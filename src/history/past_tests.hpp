@@ -2,8 +2,11 @@
 // What the history says of past tests: the tests taken, each gathered from the lines of its
 // run, and how each entry of a test file fared in them.
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "history/history_line.hpp"
@@ -38,19 +41,65 @@ struct TestTaken {
     int percent() const;
 };
 
-// In the order the tests began; only those of `file` when it is not empty.
-std::vector<TestTaken> testsTaken(const std::vector<HistoryRecord>& records,
-                                  std::string_view file = {});
+// What the history says is gathered one record at a time, as readHistory gives them, keeping
+// only what is told in the end: the history itself is never held.
+
+// The tests taken, in the order they began; only those of `file` when it is not empty.
+class TestsTaken {
+public:
+    explicit TestsTaken(std::string file = {});
+    void add(const HistoryRecord& record);
+    const std::vector<TestTaken>& tests() const { return tests_; }
+
+private:
+    std::string file_;
+    std::vector<TestTaken> tests_;
+    std::unordered_map<std::string, std::size_t> placeOfRun_;
+};
 
 // What the history says of each entry of a test file. An entry is known by its number and its
 // question: one whose question was changed, or that was removed, is no longer the entry that
 // was asked, and the history says nothing of it.
-//
-// The entries of `entries` answered wrong in any of the last `lastTests` tests of `file`, in
-// file order.
-std::vector<FileEntry> missedEntries(const std::vector<FileEntry>& entries,
-                                     const std::vector<HistoryRecord>& records,
-                                     std::string_view file, int lastTests = 1);
+struct EntryKey {
+    std::string number;
+    std::string question;
+};
+
+// Orders entry keys, file entries and history records alike by number and question, so that a
+// record is looked up without a copy of its texts.
+struct EntryKeyOrder {
+    using is_transparent = void;
+    static std::pair<std::string_view, std::string_view> viewOf(const EntryKey& key) {
+        return {key.number, key.question};
+    }
+    static std::pair<std::string_view, std::string_view> viewOf(const FileEntry& entry) {
+        return {entry.number, entry.question};
+    }
+    static std::pair<std::string_view, std::string_view> viewOf(const HistoryRecord& record) {
+        return {record.entry, record.question};
+    }
+    bool operator()(const auto& left, const auto& right) const {
+        return viewOf(left) < viewOf(right);
+    }
+};
+
+// The entries answered wrong in any of the last `lastTests` tests of `file` (the last begun). Only
+// the latest test that missed each entry is kept.
+class MissedInLastTests {
+public:
+    explicit MissedInLastTests(std::string file, int lastTests = 1);
+    void add(const HistoryRecord& record);
+    // Every test of the file in the history, not only the last ones.
+    std::size_t testsTaken() const { return orderOfRun_.size(); }
+    // Those of `entries`, in file order.
+    std::vector<FileEntry> of(const std::vector<FileEntry>& entries) const;
+
+private:
+    std::string file_;
+    std::size_t lastTests_;
+    std::unordered_map<std::string, std::size_t> orderOfRun_;  // 0 for the first test begun
+    std::map<EntryKey, std::size_t, EntryKeyOrder> latestMiss_;  // of each entry, by that order
+};
 
 // One flag per entry line by its place: the missed ones, as a test asks only those.
 std::vector<bool> placesOf(const std::vector<FileEntry>& chosen, std::size_t entryLines);
@@ -61,9 +110,21 @@ struct EntryTally {
     int missed = 0;
 };
 
-// How often each entry was asked and missed in all the tests of `file`, in file order.
-std::vector<EntryTally> entryTallies(const std::vector<FileEntry>& entries,
-                                     const std::vector<HistoryRecord>& records,
-                                     std::string_view file);
+// How often each entry was asked and missed in all the tests of `file`.
+class EntryTallies {
+public:
+    explicit EntryTallies(std::string file);
+    void add(const HistoryRecord& record);
+    // One for each of `entries`, in file order.
+    std::vector<EntryTally> of(const std::vector<FileEntry>& entries) const;
+
+private:
+    struct Counts {
+        int asked = 0;
+        int missed = 0;
+    };
+    std::string file_;
+    std::map<EntryKey, Counts, EntryKeyOrder> counts_;
+};
 
 }  // namespace wordlark

@@ -35,8 +35,11 @@ std::size_t ownBytesLength(std::string_view utf8) {
 }  // namespace
 
 UnencodableCharacter::UnencodableCharacter(char32_t character, int column,
-                                           const std::string& reason)
-    : std::runtime_error(reason), character_(character), column_(column) {}
+                                           const std::string& reason, bool lackedByPage)
+    : std::runtime_error(reason),
+      character_(character),
+      column_(column),
+      lackedByPage_(lackedByPage) {}
 
 std::string describedCharacter(char32_t character) {
     char code[16];
@@ -113,7 +116,7 @@ void CodePageEncoder::appendByteOrSpelling(std::string& bytes, char32_t characte
     }
     const std::string lacking = "is not in code page " + std::to_string(page_.number);
     if (!transliterator_) {
-        throw UnencodableCharacter(character, column, lacking + " (try --transliterate)");
+        throw UnencodableCharacter(character, column, lacking, true);
     }
     std::optional<std::string> spelled;
     if (const locale_t unicode = unicodeCLocale(); unicode != nullptr) {

@@ -18,14 +18,18 @@ namespace wordlark {
 // have taken (codes 0 to 27: byte 1 separates the parts of an entry line).
 class UnencodableCharacter : public std::runtime_error {
 public:
-    UnencodableCharacter(char32_t character, int column, const std::string& reason);
+    UnencodableCharacter(char32_t character, int column, const std::string& reason,
+                         bool lackedByPage = false);
 
     char32_t character() const { return character_; }
     int column() const { return column_; }  // from 1, in characters of the text
+    // The page has no byte for it, and no transliteration was asked for.
+    bool lackedByPage() const { return lackedByPage_; }
 
 private:
     char32_t character_;
     int column_;
+    bool lackedByPage_;
 };
 
 class CodePageEncoder {

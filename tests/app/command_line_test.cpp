@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/verb_process_fixture.hpp"
+#include "history/history_line.hpp"
 #include "support/process_run.hpp"
 #include "support/test_files.hpp"
 #include "support/working_directory.hpp"
@@ -50,6 +55,18 @@ TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
         {{"--codepage", "1252", "list"}, {}, "437, 737, 775, 850, 852, 855, 857, 860, 861, 862, "
                                              "863, 865, 866, 869"},
         {{"list"}, {{"WORDLARK_CODEPAGE", "abc"}}, "abc is not a code page"},
+        // Code pages are decimal numbers, no more and no less, wherever they come from.
+        {{"--codepage", "0x1b5", "list"}, {}, "--codepage: 0x1b5 is not a code page"},
+        {{"--codepage", " 437", "list"}, {}, "--codepage:  437 is not a code page"},
+        {{"--codepage", "437 ", "list"}, {}, "--codepage: 437  is not a code page"},
+        {{"--codepage", "+437", "list"}, {}, "--codepage: +437 is not a code page"},
+        {{"--codepage", "", "list"}, {}, "--codepage:  is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "junk"}},
+         "wordlark: WORDLARK_CODEPAGE: junk is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", " 866"}},
+         "wordlark: WORDLARK_CODEPAGE:  866 is not a code page"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "0x362"}},
+         "wordlark: WORDLARK_CODEPAGE: 0x362 is not a code page"},
         {{"list", "--no-such-option"}, {}, "--no-such-option"},
         {{"--scale", "2"}, {}, "--window"},
         {{"--window", "--scale", "0"}, {}, "0"},
@@ -61,6 +78,29 @@ TEST_F(CommandLineTest, WrongUsageIsStatusOneWithAMessage) {
         EXPECT_EQ(result.status, 1) << c.arguments.front();
         EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CommandLineTest, ACodePageIsItsDecimalNumberFromTheLineOrTheEnvironment) {
+    testing::writeFile((directory() / "R.TST").string(), "VOL \xE0\r\n001 a\x01" "b");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"list"}, {}, "\xCE\xB1"},
+        {{"--codepage", "866", "list"}, {}, "\xD1\x80"},
+        {{"--codepage", "0866", "list"}, {}, "\xD1\x80"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xD1\x80"},
+        {{"list", "--codepage", "437"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xCE\xB1"},
+        // The line wins: the environment's junk is not looked at.
+        {{"--codepage", "866", "list"}, {{"WORDLARK_CODEPAGE", "junk"}}, "\xD1\x80"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = wordlark(c.arguments, c.environment);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "R.TST\t1\t" + c.title + "\n");
     }
 }
 
@@ -116,6 +156,93 @@ TEST_F(CommandLineTest, TheWindowNeedsItsProgramBesideWordlark) {
     EXPECT_NE(result.err.find((directory() / "bin" / "wordlark-window").string()),
               std::string::npos)
         << result.err;
+}
+
+// Standard output is flushed and closed at the end of every verb, and a write that failed is an
+// error as in the GNU tools: a script never takes a cut output for a whole one.
+class StandardOutputTest : public testing::VerbProcessTest<> {
+protected:
+    void SetUp() override {
+        place("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+        // Far more than any buffer on the way: the write fails before the end.
+        testing::Entries many;
+        for (int i = 1; i <= 4095; ++i) {
+            many.emplace_back("question number " + std::to_string(i),
+                              "answer number " + std::to_string(i));
+        }
+        place("BIG.TST", testing::testFileBytes("Big", many));
+        fs::create_directories(directory() / "state" / "wordlark");
+        const std::string file = (fs::canonical(directory()) / "A.TST").string();
+        testing::writeFile((directory() / "state" / "wordlark" / "history.tsv").string(),
+                           historyLine({"T1", "r1", file, "Animals", 2, "001", "cat", true}) +
+                               historyLine({"T1", "r1", file, "Animals", 2, "002", "dog", false}));
+    }
+
+    testing::ProcessRun verb(std::vector<std::string> arguments) const {
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.environment = {{"XDG_STATE_HOME", (directory() / "state").string()}};
+        return run;
+    }
+
+    // The device of /dev/full made here, where nothing can replace the system's own.
+    bool makeFullDevice() const {
+        return mknod((directory() / "full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    }
+};
+
+TEST_F(StandardOutputTest, AFailedWriteIsStatusTwoWithTheReason) {
+    struct Target {
+        const char* label;
+        testing::OutputTarget output;
+        std::string file;
+        std::optional<rlim_t> fileSizeLimit;
+        std::string reason;
+    };
+    const Target targets[] = {
+        {"a full disk", testing::OutputTarget::file, "full", std::nullopt,
+         "No space left on device"},
+        {"a closed standard output", testing::OutputTarget::closed, "", std::nullopt,
+         "Bad file descriptor"},
+        {"a reader gone, SIGPIPE ignored", testing::OutputTarget::readerGone, "", std::nullopt,
+         "Broken pipe"},
+        {"a file past ulimit -f", testing::OutputTarget::file, "backup.txt", 8,
+         "File too large"},
+    };
+    const std::vector<std::string> verbs[] = {
+        {"list"}, {"export", "BIG"}, {"history"}, {"history", "A.TST"}, {"missed", "A.TST"},
+    };
+    ASSERT_TRUE(makeFullDevice()) << "mknod needs root, as CI runs";
+    for (const Target& target : targets) {
+        for (const std::vector<std::string>& arguments : verbs) {
+            SCOPED_TRACE(std::string(target.label) + ": " + arguments.front() + " " +
+                         arguments.back());
+            place("backup.txt", "");
+            testing::ProcessRun run = verb(arguments);
+            run.output = target.output;
+            run.outputFile = directory() / target.file;
+            run.fileSizeLimit = target.fileSizeLimit;
+            run.ignoredSignals = {SIGPIPE};
+            const ProcessResult result = wordlarkRun(run);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_TRUE(result.err.ends_with("wordlark: standard output: " + target.reason + "\n"))
+                << result.err;
+        }
+    }
+}
+
+TEST_F(StandardOutputTest, AVerbThatWritesNothingThereNeedsNoStandardOutput) {
+    place("deck.csv", "a,b\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"import", "deck.csv"}, {"reverse", "A", "R"},
+          {"export", "A", "-o", "out.txt"}}) {
+        SCOPED_TRACE(arguments.front());
+        testing::ProcessRun run = verb(arguments);
+        run.output = testing::OutputTarget::closed;
+        const ProcessResult result = wordlarkRun(run);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 }  // namespace

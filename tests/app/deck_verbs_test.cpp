@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +35,10 @@ TEST_F(DeckVerbsTest, EveryVerbHasHelpAndChecksItsArguments) {
     }
     EXPECT_EQ(wordlark({"import", "--split", "0", "x.csv"}).status, 1);
     EXPECT_EQ(wordlark({"import", "--separator", "\"", "x.csv"}).status, 1);
+    // A separator is one character, of however many bytes.
+    for (const char* separator : {"ab", "\xC2\xA7\xC2\xA7", "\xC2", ""}) {
+        EXPECT_EQ(wordlark({"import", "--separator", separator, "x.csv"}).status, 1) << separator;
+    }
     EXPECT_EQ(files(), DirectoryFiles{});
 }
 
@@ -63,6 +68,73 @@ TEST_F(DeckVerbsTest, TwentyTestFilesAreTheLimitForImportAndReverse) {
     EXPECT_EQ(wordlark({"reverse", "F1", "S"}).status, 2);
     EXPECT_EQ(wordlark({"import", "big.csv", "-o", "R", "--force"}).status, 0)
         << "replacing a file adds none";
+}
+
+TEST_F(DeckVerbsTest, AFileSizeLimitIsADiskFullForEveryWriter) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}, {"c", "d"}}));
+    std::string rows;
+    for (int i = 0; i < 100; ++i) {
+        rows += "question " + std::to_string(i) + ",answer\n";
+    }
+    place("deck.csv", rows);
+    const DirectoryFiles before = files();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"import", "deck.csv"}, {"export", "ONE", "-o", "out.txt"},
+          {"reverse", "ONE", "REV"}}) {
+        SCOPED_TRACE(arguments.front());
+        testing::ProcessRun run;
+        run.arguments = arguments;
+        run.fileSizeLimit = 16;  // ulimit -f: a write past it fails, or SIGXFSZ ends the writer
+        const ProcessResult result = wordlarkRun(run);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.starts_with("wordlark: ")) << result.err;
+        EXPECT_TRUE(result.err.ends_with(": Disk full\n")) << result.err;
+        EXPECT_EQ(files(), before) << "nothing is left of what was written";
+    }
+}
+
+// What the system refuses in a path given on the line is told with the path, and nothing is
+// written; it never aborts the program.
+TEST_F(DeckVerbsTest, APathTheSystemRefusesIsAMessage) {
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    place("file", "");
+    const std::string tooLong(300, 'a');
+    const DirectoryFiles before = files();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"import", tooLong + ".tsv"}, tooLong + ".tsv: File name too long"},
+        {{"import", "file/x.tsv"}, "file/x.tsv: Not a directory"},
+        {{"export", "ONE", "-o", tooLong}, tooLong + ": Bad file name"},
+        {{"export", "ONE", "-o", "file/x"}, "file/x: Path not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back().substr(0, 12));
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "wordlark: " + c.said + "\n");
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(DeckVerbsTest, ADirectoryWithoutSearchPermissionIsAMessage) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root searches every directory";
+    }
+    place("ONE.TST", testFileBytes("One", {{"a", "b"}}));
+    fs::create_directory(directory() / "noexec");
+    place("noexec/x.tsv", "a\tb\n");
+    fs::permissions(directory() / "noexec", fs::perms::owner_read | fs::perms::owner_write);
+    const ProcessResult imported = wordlark({"import", "noexec/x.tsv"});
+    const ProcessResult exported = wordlark({"export", "ONE", "-o", "noexec/out.txt"});
+    fs::permissions(directory() / "noexec", fs::perms::owner_all);
+    EXPECT_EQ(imported.status, 2);
+    EXPECT_EQ(imported.err, "wordlark: noexec/x.tsv: Permission denied\n");
+    EXPECT_EQ(exported.status, 2);
+    EXPECT_EQ(exported.err, "wordlark: noexec/out.txt: Permission denied\n");
+    EXPECT_FALSE(fs::exists(directory() / "noexec" / "out.txt"));
 }
 
 TEST_F(DeckVerbsTest, StandardInputNeedsAName) {
@@ -143,6 +215,86 @@ TEST_F(DeckVerbsTest, ReverseSwapsKeepingTheNumbers) {
         wordlark({"reverse", "ORIG", "rev", "--force", "--title", "\xC3\xA9t\xC3\xA9"});
     EXPECT_EQ(titled.status, 0) << titled.err;
     EXPECT_EQ(files().at("rev.TST").substr(0, 9), "VOL \x82t\x82\r\n");
+}
+
+// A character the code page lacks is refused alike; only import, which has --transliterate, says
+// to try it.
+TEST_F(DeckVerbsTest, OnlyImportSuggestsTransliteration) {
+    place("ORIG.TST", testFileBytes("Orig", {{"cat", "chat"}}));
+    place("euro.csv", "\xE2\x82\xAC,x\n");
+    const std::string lacking = "character 1: U+20AC \"\xE2\x82\xAC\" is not in code page 437";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", "euro.csv"},
+         "wordlark: euro.csv:1: column 1, " + lacking + " (try --transliterate)\n"},
+        {{"reverse", "ORIG", "REV", "--title", "\xE2\x82\xAC"},
+         "wordlark: --title: the title, " + lacking + "\n"},
+    };
+    const DirectoryFiles before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// What import refuses, no other writer writes: an answer longer than the answer line, an empty
+// question, more entries than a test file holds. A question longer than its input field is
+// kept with the same warning.
+TEST_F(DeckVerbsTest, EveryWriterKeepsToTheLimitsOfImport) {
+    const std::string longest(255, 'q');
+    const std::string tooLong(256, 'q');
+    const std::string wide(70, 'a');
+    place("LONGEST.TST", testFileBytes("L", {{longest + "  ", "a"}}));
+    place("TOOLONG.TST", testFileBytes("T", {{"ok", "b"}, {tooLong, "a"}}));
+    place("NOANSWER.TST", "VOL N\r\n001 question\x01");
+    place("WIDE.TST", testFileBytes("W", {{"q", wide}}));
+    place("MOST.TST", testFileBytes("M", testing::numberedEntries(4095)));
+    place("TOOMANY.TST", testFileBytes("M", testing::numberedEntries(4096)));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"reverse", "LONGEST", "R", "--force"}, 0, ""},
+        {{"reverse", "TOOLONG", "R", "--force"}, 2,
+         "wordlark: TOOLONG.TST: entry 002: the answer would have 256 characters; the answer "
+         "line holds 255, so it could never be judged right\n"},
+        {{"reverse", "NOANSWER", "R", "--force"}, 2,
+         "wordlark: NOANSWER.TST: entry 001: the question would be empty\n"},
+        {{"reverse", "WIDE", "R", "--force"}, 0,
+         "wordlark: WIDE.TST: warning: 1 question(s) longer than the 69 characters that Edit can "
+         "retype; kept whole, the test wraps them\n"},
+        {{"reverse", "MOST", "R", "--force"}, 0, ""},
+        {{"reverse", "TOOMANY", "R", "--force"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+        {{"export", "MOST", "-o", "out.txt", "--force"}, 0, ""},
+        {{"export", "TOOMANY", "-o", "out.txt", "--force"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+        {{"export", "TOOMANY"}, 2,
+         "wordlark: TOOMANY.TST: 4096 entries; a test file holds at most 4095\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        fs::remove(directory() / "R.TST");
+        fs::remove(directory() / "out.txt");
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        const bool written = fs::exists(directory() / "R.TST") || fs::exists(directory() / "out.txt");
+        EXPECT_EQ(written, c.status == 0 && c.arguments.size() > 2);
+        if (c.status != 0) {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    EXPECT_EQ(wordlark({"reverse", "LONGEST", "R", "--force"}).status, 0);
+    EXPECT_EQ(files().at("R.TST"), testFileBytes("L (reversed)", {{"a", longest}}));
 }
 
 }  // namespace

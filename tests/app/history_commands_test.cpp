@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,11 +23,13 @@ namespace fs = std::filesystem;
 
 class HistoryCommandsTest : public ::testing::Test {
 protected:
-    ProcessResult wordlark(std::vector<std::string> arguments) const {
+    ProcessResult wordlark(std::vector<std::string> arguments,
+                           std::map<std::string, std::string> environment = {}) const {
         testing::ProcessRun run;
         run.arguments = std::move(arguments);
         run.workingDirectory = directory_.path();
-        run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+        run.environment = std::move(environment);
+        run.environment["XDG_STATE_HOME"] = state_.path().string();
         return testing::runWordlark(run);
     }
     fs::path historyFile() const { return state_.path() / "wordlark" / "history.tsv"; }
@@ -39,12 +42,24 @@ protected:
     }
     // One line per judged question; the time tells the test, the run is named after it.
     void putHistory(const std::vector<HistoryRecord>& records) const {
-        fs::create_directories(state_.path() / "wordlark");
         std::string text;
         for (const HistoryRecord& record : records) {
             text += historyLine(record);
         }
+        putHistoryText(text);
+    }
+    void putHistoryText(const std::string& text) const {
+        fs::create_directories(state_.path() / "wordlark");
         testing::writeFile((state_.path() / "wordlark" / "history.tsv").string(), text);
+    }
+    // The run's peak of memory, read once it has done its work.
+    ProcessResult measured(std::vector<std::string> arguments) const {
+        testing::ProcessRun run;
+        run.arguments = std::move(arguments);
+        run.workingDirectory = directory_.path();
+        run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+        run.measurePeakMemory = true;
+        return testing::runWordlark(run);
     }
     HistoryRecord judged(const std::string& time, const std::string& name, int runSize,
                          const std::string& entry, const std::string& question, bool right) const {
@@ -141,6 +156,143 @@ TEST_F(HistoryCommandsTest, ExportAndReverseOfTheMissedWriteOnlyThose) {
     EXPECT_EQ(testing::readFile((fs::path(pathOf("A.TST")).parent_path() / "MISSED.TST").string()),
               "VOL Animals (reversed)\r\n" + testing::entryLine(2, "pies", "dog") + "\r\n" +
                   testing::entryLine(3, "krowa", "cow"));
+}
+
+// Every verb finds the test file of NAME as Create names it, ".TST" given or not.
+TEST_F(HistoryCommandsTest, EveryVerbTakesTheNameWithOrWithoutItsExtension) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    putHistory({judged("T1", "A.TST", 2, "001", "cat", true),
+                judged("T1", "A.TST", 2, "002", "dog", false)});
+    const std::string a = pathOf("A.TST");
+    struct Verb {
+        std::string verb;
+        std::vector<std::string> after;  // the arguments after NAME
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Verb verbs[] = {
+        {"history", {}, 0,
+         "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n\n001\tcat\t1\t0\n002\tdog\t1\t1\n",
+         ""},
+        {"missed", {}, 0, "002\tdog\tpies\n", ""},
+        // Found, with something to ask: it is the terminal that is missing.
+        {"test", {"--missed"}, 1, "", "wordlark: standard input and output must be a terminal\n"},
+        {"export", {"--format", "tsv"}, 0, "cat\tkot\ndog\tpies\n", ""},
+        {"reverse", {"REV", "--force"}, 0, "", ""},
+        {"edit", {}, 0, "", "wordlark: A.TST: unchanged\n"},
+    };
+    for (const char* name : {"A", "a", "A.TST", "a.tst", "a.Tst"}) {
+        for (const Verb& verb : verbs) {
+            SCOPED_TRACE(verb.verb + " " + name);
+            std::vector<std::string> arguments{verb.verb, name};
+            arguments.insert(arguments.end(), verb.after.begin(), verb.after.end());
+            const ProcessResult result = wordlark(arguments, {{"VISUAL", "true"}});
+            EXPECT_EQ(result.status, verb.status);
+            EXPECT_EQ(result.out, verb.out);
+            EXPECT_EQ(result.err, verb.err);
+        }
+    }
+}
+
+TEST_F(HistoryCommandsTest, AnEmptyNameIsWrongUsage) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}}));
+    putFile("deck.csv", "a,b\n");
+    const std::vector<std::string> lines[] = {
+        {"history", ""}, {"missed", ""},  {"test", ""},          {"export", ""},
+        {"edit", ""},    {"reverse", "", "R"}, {"reverse", "A", ""}, {"import", "deck.csv", "-o", ""},
+    };
+    for (const std::vector<std::string>& arguments : lines) {
+        SCOPED_TRACE(arguments.front() + " " + std::to_string(arguments.size()));
+        const ProcessResult result = wordlark(arguments, {{"VISUAL", "true"}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("an empty name"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(fs::exists(fs::path(pathOf("A.TST")).parent_path() / ".TST"));
+}
+
+// Test of the missed takes the last tests as missed does; a file never tested has nothing to
+// ask, and says so.
+TEST_F(HistoryCommandsTest, TestOfTheMissedLooksAtTheLastTestsAsMissedDoes) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));
+    putFile("NEW.TST", testing::testFileBytes("New", {{"cat", "kot"}}));
+    putHistory({judged("T1", "A.TST", 2, "001", "cat", false),
+                judged("T1", "A.TST", 2, "002", "dog", true),
+                judged("T2", "A.TST", 2, "001", "cat", true),
+                judged("T2", "A.TST", 2, "002", "dog", true)});
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const std::string noTerminal = "wordlark: standard input and output must be a terminal\n";
+    const Case cases[] = {
+        {{"test", "A", "--missed"}, 0, "wordlark: A.TST: nothing was missed in its last test\n"},
+        {{"test", "A", "--missed", "--last", "1"},
+         0,
+         "wordlark: A.TST: nothing was missed in its last test\n"},
+        {{"test", "A", "--missed", "--last", "2"}, 1, noTerminal},
+        {{"test", "NEW", "--missed"}, 0, "wordlark: NEW.TST: has not been tested yet\n"},
+        {{"test", "NEW", "--missed", "--last", "3"}, 0,
+         "wordlark: NEW.TST: has not been tested yet\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(wordlark({"test", "A", "--last", "2"}).status, 1) << "--last goes with --missed";
+    EXPECT_EQ(wordlark({"test", "A", "--missed", "--last", "0"}).status, 1);
+    putHistory({judged("T2", "A.TST", 2, "001", "cat", true)});
+    EXPECT_EQ(wordlark({"test", "A", "--missed", "--last", "3"}).err,
+              "wordlark: A.TST: nothing was missed in its last 3 tests\n");
+}
+
+// The history is read a line at a time and a verb keeps only what it prints or adds up, so that
+// a long history costs no more memory than a short one.
+TEST_F(HistoryCommandsTest, TheHistoryIsReadAsAStream) {
+    constexpr int entries = 1000;
+    constexpr int longRuns = 300;
+    putFile("A.TST", testing::testFileBytes("Animals", testing::numberedEntries(entries)));
+    // Every test of the file asks every entry and misses it.
+    const std::string file = pathOf("A.TST");
+    const auto historyOf = [&](int runs, int perRun) {
+        std::string text;
+        for (int run = 0; run < runs; ++run) {
+            const std::string time = "T" + std::to_string(run);
+            for (int entry = 1; entry <= perRun; ++entry) {
+                text += historyLine({time, "run" + time, file, "Animals", entries,
+                                     testing::entryLine(entry, "", "").substr(0, 3),
+                                     "q" + std::to_string(entry), false});
+            }
+        }
+        return text;
+    };
+    // The peak is read while the program waits to write more than a pipe's page, so that it has
+    // not ended yet: the short history gives as many lines as the long one.
+    const std::string fewEntries = historyOf(longRuns, 1);
+    const std::string oneTest = historyOf(1, entries);
+    const std::string longHistory = historyOf(longRuns, entries);
+    ASSERT_GT(longHistory.size(), std::size_t{16} << 20);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"history"}, {"history", "A.TST"}, {"missed", "A.TST"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        putHistoryText(arguments.size() == 1 ? fewEntries : oneTest);
+        const ProcessResult once = measured(arguments);
+        putHistoryText(longHistory);
+        const ProcessResult often = measured(arguments);
+        ASSERT_EQ(once.status, 0) << once.err;
+        ASSERT_EQ(often.status, 0) << often.err;
+        ASSERT_TRUE(once.peakKilobytes && often.peakKilobytes);
+        EXPECT_LT(*often.peakKilobytes - *once.peakKilobytes, 8 * 1024)
+            << "a history of " << (longHistory.size() >> 20) << " MiB";
+        const auto lines = std::count(often.out.begin(), often.out.end(), '\n');
+        EXPECT_EQ(lines, arguments.front() == "missed" ? entries
+                         : arguments.size() == 1      ? longRuns
+                                                      : longRuns + 1 + entries);
+    }
 }
 
 TEST_F(HistoryCommandsTest, WhatCannotBeDoneIsToldOnStandardError) {

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
+
 #include "console/key.hpp"
 #include "ui/backdrop.hpp"
 #include "support/program_fixture.hpp"
@@ -124,6 +131,41 @@ TEST_F(MainMenuTest, EveryCommandComesBackWithItemOneHighlighted) {
     EXPECT_EQ(highlightedItem(shot(0)), 1);
     EXPECT_EQ(highlightedItem(shot(1)), 1);
     EXPECT_EQ(row(shot(1), 1), std::string(Backdrop::titleRow()));
+}
+
+// A failure beyond the file operations ends the run in the failure stop as theirs do, never by
+// an exception out of the program: exhausted memory, or a path the file system refuses.
+TEST(FailureStopTest, ExhaustedMemoryAndFileSystemErrorsStopTheProgram) {
+    struct Case {
+        const char* label;
+        std::function<void()> failure;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, "Out of memory in module WORDLARK at address "},
+        {"file system",
+         [] {
+             throw std::filesystem::filesystem_error(
+                 "status", "x", std::make_error_code(std::errc::filename_too_long));
+         },
+         "Bad file name in module WORDLARK at address "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MemoryConsole console;
+        // The script keeps an action that throws until it has run once whole.
+        console.perform([&, thrown = false]() mutable {
+            if (!std::exchange(thrown, true)) {
+                c.failure();
+            }
+        });
+        console.type(characterKey('x'));
+        RunOutcome outcome;
+        EXPECT_NO_THROW(outcome = runProgram(console));
+        EXPECT_EQ(outcome.exitStatus, 255);
+        EXPECT_TRUE(outcome.failureLine.starts_with(c.line)) << outcome.failureLine;
+        EXPECT_TRUE(console.scriptDone()) << "the stop waits for its key";
+    }
 }
 
 class QuitPauseTest : public testing::ProgramTest,

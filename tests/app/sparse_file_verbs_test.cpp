@@ -27,7 +27,8 @@ struct VerbCase {
 const VerbCase verbCases[] = {
     {"list", {"list"}},
     {"export", {"export", "BIG"}},
-    {"reverse", {"reverse", "BIG", "REVERSED"}},
+    // reverse reads through the same reader as export, and refuses the filler lines of these
+    // files (questions too long to be answers), so it is not among them.
     // An editor that changes nothing: the file is read, shown and read back.
     {"edit", {"edit", "BIG"}},
     {"history of the file", {"history", "BIG.TST"}},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,7 +28,16 @@ protected:
         run.input = std::move(input);
         run.workingDirectory = directory_.path();
         run.environment = std::move(environment);
-        run.fileSizeCap = fileSizeCap;
+        if (fileSizeCap) {
+            // A write past it fails as on a full disk (EFBIG, with SIGXFSZ ignored).
+            run.fileSizeLimit = static_cast<rlim_t>(*fileSizeCap);
+            run.ignoredSignals = {SIGXFSZ};
+        }
+        return runWordlark(run);
+    }
+    // A run with more than arguments, input and environment, in the test's directory.
+    ProcessResult wordlarkRun(testing::ProcessRun run) const {
+        run.workingDirectory = directory_.path();
         return runWordlark(run);
     }
     const std::filesystem::path& directory() const { return directory_.path(); }

@@ -43,7 +43,8 @@ std::vector<SignalCase> signalCases() {
         {"reverse", {"reverse", "--force", "SRC", "OLD"}},
     };
     std::vector<SignalCase> cases;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ, SIGKILL}) {
+    // SIGXFSZ is not among them: the verbs ignore it, and a file size limit is a full disk.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
         for (const SignalledWriter& writer : writers) {
             cases.push_back({signal, writer});
         }

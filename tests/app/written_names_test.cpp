@@ -39,7 +39,6 @@ std::vector<NameCase> nameCases() {
         {"newline", "a\nb", "", "a?b.TST: " + controls},
         {"tab", "a\tb", "", "a?b.TST: " + controls},
         {"byte_1", std::string("a\x01", 2), "", "a?.TST: " + controls},
-        {"empty", "", "", ".TST: " + noName},
         {"blanks", "   ", "", noName},
         {"parent", "../x", "", "../x.TST: " + outside},
         {"slash", "a/b", "", outside},

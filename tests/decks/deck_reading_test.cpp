@@ -25,7 +25,7 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
         const char* fileName;
         std::string text;
         DeckFormat format;
-        char separator;
+        char32_t separator;
     };
     const Case cases[] = {
         {"deck.txt", "#separator:tab\n#html:false\na\tb\n", DeckFormat::anki, '\t'},
@@ -34,6 +34,7 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
         {"deck.tsv", "\xEF\xBB\xBF#deck:Words\na\tb\n", DeckFormat::anki, '\t'},
         {"deck.txt", "#Separator:Pipe\na|b\n", DeckFormat::anki, '|'},
         {"deck.txt", "#separator:Pipe\ra|b\r", DeckFormat::anki, '|'},  // an old Mac's line ends
+        {"deck.txt", "#separator:\xC2\xA7\na\xC2\xA7" "b\n", DeckFormat::anki, U'\u00A7'},
         {"deck.csv", "#exit,leave\n", DeckFormat::csv, ','},
         {"deck.txt", "# a comment\na\tb\n", DeckFormat::tsv, '\t'},
         {"deck.csv", "a,b\n", DeckFormat::csv, ','},
@@ -150,6 +151,7 @@ TEST(DeckReadingTest, AnkiSeparatorsByNameOrCharacter) {
         {"#separator: ", "a b"},           {"#separator:;", "a;b"},
         {"#separator:/", "a/b"},           {"#separator:Pipe \r", "a|b"},
         {"#separator:,", "a,b"},           {"#separator:\t", "a\tb"},
+        {"#separator:\xC2\xA7", "a\xC2\xA7" "b"}, {"#separator: \xE2\x80\xA2 ", "a\xE2\x80\xA2" "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -225,6 +227,7 @@ TEST(DeckReadingTest, ErrorsNameTheirLineAndColumn) {
         {"cut short at the end", "d.tsv", "\xC3\xA9\xE2\x82", 1, 2},
         {"unusable separator", "d.txt", "#deck:x\n#separator:Semi\n", 2, std::nullopt},
         {"quote as separator", "d.txt", "#separator:\"\n", 1, std::nullopt},
+        {"two characters as separator", "d.txt", "#separator:\xC2\xA7\xC2\xA7\n", 1, std::nullopt},
         {"html not boolean", "d.txt", "#separator:tab\n#html:yes\n", 2, std::nullopt},
         {"column number zero", "d.txt", "#guid column:0\n", 1, std::nullopt},
         {"column number not a number", "d.txt", "#tags column:three\n", 1, std::nullopt},

@@ -83,6 +83,18 @@ TEST(DelimitedRecordsTest, TheSeparatorIsAParameter) {
             {"quoted semicolon", "\"a;b\";c\n", {{"a;b", "c"}}, {1}},
         },
         {';', Quoting::rfc4180, false});
+    // A character of several bytes in UTF-8 splits where the whole of it stands.
+    expectSplits(
+        {
+            {"two bytes", "a\xC2\xA7" "b\n", {{"a", "b"}}, {1}},
+            {"same first byte", "a\xC2\xA1" "b\xC2\xA7\xC2\xA7" "c\n", {{"a\xC2\xA1" "b", "", "c"}}, {1}},
+            {"quoted", "\"a\xC2\xA7" "b\"\xC2\xA7" "c\n", {{"a\xC2\xA7" "b", "c"}}, {1}},
+            {"text after the quote", "\"a\"b\xC2\xA7" "c\r\n", {{"ab", "c"}}, {1}},
+            {"at the end", "a\xC2\xA7", {{"a", ""}}, {1}},
+        },
+        {U'\u00A7', Quoting::rfc4180, false});
+    expectSplits({{"three bytes", "x\xE2\x80\xA2y\tz\n", {{"x", "y\tz"}}, {1}}},
+                 {U'\u2022', Quoting::wholeFieldOnly, false});
 }
 
 TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesOnlyWholeQuotedFields) {

@@ -134,6 +134,38 @@ TEST(FieldTextTest, PlainTextKeepsTheBlanksTheAuthorTyped) {
         false);
 }
 
+// Controls become blanks; those other than line breaks and tabs are counted, for the warning
+// that says so.
+TEST(FieldTextTest, StrayControlsAreCountedAsTheyAreMadeBlanks) {
+    struct Case {
+        const char* name;
+        std::string field;
+        bool html;
+        std::string cleaned;
+        int strayControls;
+    };
+    const Case cases[] = {
+        {"none", "cat", false, "cat", 0},
+        {"line breaks and tabs", "a\tb\nc\r\nd", false, "a b c d", 0},
+        {"nul and escape", std::string("a\0b\x1B" "c", 5), false, "a b c", 2},
+        {"del, vertical tab, form feed", "a\x7F" "b\x0B" "c\x0C" "d", false, "a b c d", 3},
+        {"unit separator", "a\x1F" "b", false, "a b", 1},
+        {"c1 control", "a\xC2\x85" "b", false, "a b", 1},
+        {"no-break space is none", "a\xC2\xA0" "b", false, "a\xC2\xA0" "b", 0},
+        {"in html", "<b>a</b>\x01<br>b", true, "a b", 1},
+        {"html's no-break space is none", "a&nbsp;\xC2\xA0" "b", true, "a b", 0},
+    };
+    int total = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int strayControls = 0;
+        EXPECT_EQ(cleanField(c.field, c.html, FieldEnds::trimmed, strayControls), c.cleaned);
+        EXPECT_EQ(strayControls, c.strayControls);
+        cleanField(c.field, c.html, FieldEnds::trimmed, total);
+    }
+    EXPECT_EQ(total, 8) << "each field adds to the count";
+}
+
 TEST(FieldTextTest, TextIsComposedToNfc) {
     for (const bool html : {false, true}) {
         SCOPED_TRACE(html ? "html" : "plain");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "history/history_appender.hpp"
 #include "history/history_line.hpp"
@@ -57,6 +58,30 @@ TEST(HistoryLineTest, LinesThatAreNotWholeAreRefused) {
     for (const std::string& line : refused) {
         EXPECT_FALSE(parseHistoryLine(line)) << line;
     }
+}
+
+// Lines are read one at a time, whatever pieces the file is read in: each record is given as its
+// line ends, a line far longer than any of ours is passed over unkept, and the last line
+// counts without its line feed.
+TEST(HistoryReadingTest, EachLineIsReadWhereverItLies) {
+    const testing::TemporaryWorkingDirectory directory;
+    std::vector<HistoryRecord> written;
+    std::string text = std::string(100000, 'x') + "\n";  // none of ours, across two pieces
+    for (int i = 0; i < 3000; ++i) {
+        HistoryRecord record = plain;
+        record.question = "question " + std::to_string(i);
+        record.right = i % 3 == 0;
+        written.push_back(record);
+        text += historyLine(record);
+        if (i == 1500) {
+            text += historyLine(plain).substr(0, 20) + std::string(3 << 20, 'y') + "\n";
+        }
+    }
+    text.pop_back();
+    testing::writeFile("history.tsv", text);
+    std::vector<HistoryRecord> read;
+    readHistory("history.tsv", [&](const HistoryRecord& record) { read.push_back(record); });
+    EXPECT_EQ(read, written);
 }
 
 TEST(HistoryPlaceTest, FollowsTheStateDirectoryOfTheUser) {
@@ -140,12 +165,17 @@ TEST_F(HistoryAppenderTest, AFailureIsKeptAndNothingMoreIsTried) {
 
 TEST_F(HistoryAppenderTest, ReadingBackPassesOverLinesThatAreNotWhole) {
     const fs::path file = directory() / "history.tsv";
-    EXPECT_TRUE(readHistory(file).empty()) << "no history yet";
+    const auto recordsIn = [](const fs::path& history) {
+        std::vector<HistoryRecord> records;
+        readHistory(history, [&](const HistoryRecord& record) { records.push_back(record); });
+        return records;
+    };
+    EXPECT_TRUE(recordsIn(file).empty()) << "no history yet";
     HistoryRecord second = plain;
     second.question = "dog";
     testing::writeFile(file.string(), historyLine(plain) + "cut short\t\n" + historyLine(second));
-    EXPECT_EQ(readHistory(file), (std::vector<HistoryRecord>{plain, second}));
-    EXPECT_THROW(readHistory(directory()), HistoryUnreadable);
+    EXPECT_EQ(recordsIn(file), (std::vector<HistoryRecord>{plain, second}));
+    EXPECT_THROW(recordsIn(directory()), HistoryUnreadable);
 }
 
 // Two questions of a test judged as Run Test judges them, through the history classes.
@@ -165,7 +195,8 @@ TEST_F(HistoryAppenderTest, ALineCutShortStaysALineOfItsOwn) {
     TestHistory history(codePage437(), file);
     takeTestOfTwo(history);
     EXPECT_FALSE(history.problem());
-    const std::vector<HistoryRecord> records = readHistory(file);
+    std::vector<HistoryRecord> records;
+    readHistory(file, [&](const HistoryRecord& record) { records.push_back(record); });
     ASSERT_EQ(records.size(), 3U) << "the cut line is passed over, the new ones are whole";
     EXPECT_EQ(records[0], plain);
     EXPECT_EQ(records[1].question, "cat");
@@ -201,7 +232,8 @@ TEST_P(AppendingToPlantedHistoryTest, ATestAppendsOnlyToARegularFileOfTheUsers) 
     takeTestOfTwo(history);
     if (kind.usable) {
         EXPECT_FALSE(history.problem()) << *history.problem();
-        const std::vector<HistoryRecord> records = readHistory(file);
+        std::vector<HistoryRecord> records;
+    readHistory(file, [&](const HistoryRecord& record) { records.push_back(record); });
         ASSERT_EQ(records.size(), 3U);
         EXPECT_EQ(records[2].question, "dog");
         EXPECT_EQ(fs::is_symlink(file), kind.planted == testing::Planted::linkToOwnFile)

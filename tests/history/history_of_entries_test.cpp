@@ -19,6 +19,15 @@ HistoryRecord judged(const std::string& run, const std::string& entry,
     return {"T" + run, run, "/d/A.TST", "Animals", runSize, entry, question, right};
 }
 
+// What `gathering` makes of the records, given one at a time as the history is read.
+template <typename Gathering>
+Gathering fed(Gathering gathering, const std::vector<HistoryRecord>& records) {
+    for (const HistoryRecord& record : records) {
+        gathering.add(record);
+    }
+    return gathering;
+}
+
 class HistoryOfEntriesTest : public ::testing::Test {
 protected:
     // A second header line and two entries of one number and question, as files from elsewhere
@@ -43,10 +52,12 @@ TEST_F(HistoryOfEntriesTest, EntriesAreKnownByNumberAndQuestionInUtf8) {
         judged("r1", "003", "horse", false),  // the question is another now
         judged("r1", "004", "pig", false),    // removed since
     };
-    const std::vector<FileEntry> missed = missedEntries(file, records, "/d/A.TST");
+    const std::vector<FileEntry> missed = fed(MissedInLastTests("/d/A.TST"), records).of(file);
     ASSERT_EQ(missed.size(), 3U);
     EXPECT_EQ(placesOf(missed, file.size()), (std::vector<bool>{true, true, true, false}));
-    EXPECT_TRUE(missedEntries(file, records, "/d/B.TST").empty()) << "another file's test";
+    const MissedInLastTests other = fed(MissedInLastTests("/d/B.TST"), records);
+    EXPECT_TRUE(other.of(file).empty()) << "another file's test";
+    EXPECT_EQ(other.testsTaken(), 0U);
 }
 
 TEST_F(HistoryOfEntriesTest, TheLastTestsAreTheLastBegun) {
@@ -62,11 +73,11 @@ TEST_F(HistoryOfEntriesTest, TheLastTestsAreTheLastBegun) {
     };
     for (const Case& c : {Case{1, {false, true, true, false}}, Case{2, {true, true, true, false}},
                           Case{3, {true, true, true, true}}}) {
-        EXPECT_EQ(placesOf(missedEntries(file, records, "/d/A.TST", c.lastTests), file.size()),
-                  c.places)
-            << c.lastTests;
+        const MissedInLastTests missed = fed(MissedInLastTests("/d/A.TST", c.lastTests), records);
+        EXPECT_EQ(placesOf(missed.of(file), file.size()), c.places) << c.lastTests;
+        EXPECT_EQ(missed.testsTaken(), 3U);
     }
-    const std::vector<EntryTally> tallies = entryTallies(file, records, "/d/A.TST");
+    const std::vector<EntryTally> tallies = fed(EntryTallies("/d/A.TST"), records).of(file);
     ASSERT_EQ(tallies.size(), 4U);
     EXPECT_EQ(tallies[3].asked, 2);
     EXPECT_EQ(tallies[3].missed, 1);
@@ -79,7 +90,7 @@ TEST(TestsTakenTest, PercentagesAreTheCompletionScreensInSinglePrecision) {
         records.push_back(judged("r1", "001", "q", question == 0, 8));
     }
     records.push_back(judged("r2", "001", "q", true, 3));
-    const std::vector<TestTaken> tests = testsTaken(records);
+    const std::vector<TestTaken> tests = fed(TestsTaken(), records).tests();
     ASSERT_EQ(tests.size(), 2U);
     EXPECT_EQ(tests[0].percent(), 12) << "1 of 8 is 12.5, to even";
     EXPECT_TRUE(tests[0].finished());

@@ -8,13 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace wordlark::testing {
 
@@ -33,9 +37,23 @@ struct Pipe {
     }
 };
 
+// VmHWM of /proc/PID/status, in kilobytes.
+std::optional<long> peakKilobytesOf(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
 // Feeds standard input and drains both outputs together, so that no pipe fills up and stalls
-// the program.
-void exchange(int input, const std::string& bytes, int out, int err, ProcessResult& result) {
+// the program; `beforeOutput` runs once, when standard output first has something to read.
+void exchange(int input, const std::string& bytes, int out, int err, ProcessResult& result,
+              const std::function<void()>& beforeOutput) {
+    bool outputBegun = false;
     std::size_t written = 0;
     if (bytes.empty()) {
         close(input);
@@ -50,6 +68,9 @@ void exchange(int input, const std::string& bytes, int out, int err, ProcessResu
         for (int which = 0; which < 2; ++which) {
             int& fd = which == 0 ? out : err;
             if (fd >= 0 && watched[static_cast<std::size_t>(which)].revents != 0) {
+                if (which == 0 && !std::exchange(outputBegun, true)) {
+                    beforeOutput();
+                }
                 const ssize_t count = ::read(fd, buffer.data(), buffer.size());
                 if (count <= 0) {
                     close(fd);
@@ -76,27 +97,50 @@ void exchange(int input, const std::string& bytes, int out, int err, ProcessResu
     }
 }
 
+// In the child, before the program starts: standard output where the run asks.
+void directOutput(const ProcessRun& run, int pipeEnd) {
+    switch (run.output) {
+    case OutputTarget::captured:
+    case OutputTarget::readerGone: dup2(pipeEnd, STDOUT_FILENO); break;
+    case OutputTarget::closed: close(STDOUT_FILENO); break;
+    case OutputTarget::file: {
+        const int file = open(run.outputFile.c_str(), O_WRONLY);
+        if (file < 0 || dup2(file, STDOUT_FILENO) < 0) {
+            _exit(125);
+        }
+        close(file);
+        break;
+    }
+    }
+}
+
+// In the child: the limits and the ignored signals a shell could have given the program.
+void limitProcess(const ProcessRun& run) {
+    for (const int signalNumber : run.ignoredSignals) {
+        std::signal(signalNumber, SIG_IGN);
+    }
+    if (run.fileSizeLimit) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = std::min(*run.fileSizeLimit, limit.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+}
+
 // In the child: the pipes as the standard streams, the run's directory and environment, then the
 // program. `beforeStart` runs just before it is started.
 template <typename BeforeStart>
 [[noreturn]] void startProgram(const ProcessRun& run, int input, int output, int error,
                                BeforeStart beforeStart) {
     dup2(input, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
     dup2(error, STDERR_FILENO);
+    directOutput(run, output);
+    limitProcess(run);
     if (chdir(run.workingDirectory.c_str()) != 0) {
         _exit(126);
     }
     for (const auto& [name, value] : run.environment) {
         setenv(name.c_str(), value.c_str(), 1);
-    }
-    if (run.fileSizeCap) {
-        // An ignored signal stays ignored in the program that exec starts.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped{};
-        getrlimit(RLIMIT_FSIZE, &capped);
-        capped.rlim_cur = static_cast<rlim_t>(*run.fileSizeCap);
-        setrlimit(RLIMIT_FSIZE, &capped);
     }
     std::vector<char*> argv;
     std::string program = run.program.empty() ? WORDLARK_BINARY : run.program.string();
@@ -239,6 +283,13 @@ ProcessResult runWordlark(const ProcessRun& run) {
     Pipe input;
     Pipe output;
     Pipe error;
+    if (run.output == OutputTarget::readerGone) {
+        close(output.read);
+        output.read = -1;
+    }
+    if (run.measurePeakMemory) {
+        fcntl(output.read, F_SETPIPE_SZ, 4096);
+    }
     const pid_t child = fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -249,9 +300,17 @@ ProcessResult runWordlark(const ProcessRun& run) {
     close(input.read);
     close(output.write);
     close(error.write);
+    if (run.output != OutputTarget::captured && output.read >= 0) {
+        close(output.read);
+        output.read = -1;
+    }
     ProcessResult result;
     try {
-        exchange(input.write, run.input, output.read, error.read, result);
+        exchange(input.write, run.input, output.read, error.read, result, [&] {
+            if (run.measurePeakMemory) {
+                result.peakKilobytes = peakKilobytesOf(child);
+            }
+        });
     } catch (...) {
         // A program that hangs fails its test and is not left behind.
         kill(child, SIGKILL);

@@ -2,6 +2,8 @@
 // The built program run as a process of its own, the way a script runs it: arguments, standard
 // input, what it writes to standard output and standard error, and its exit status.
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <cstddef>
 #include <functional>
@@ -12,21 +14,35 @@
 
 namespace wordlark::testing {
 
+// Where the program's standard output goes.
+enum class OutputTarget {
+    captured,    // a pipe read into ProcessResult::out
+    file,        // ProcessRun::outputFile opened for writing, as "> FILE" opens it
+    closed,      // no descriptor 1 at all, as "1>&-" leaves it
+    readerGone,  // a pipe whose reading end was closed before the program started
+};
+
 struct ProcessRun {
     std::vector<std::string> arguments;  // after the program's name
     std::string input;                   // standard input; a pipe, so no terminal
     std::filesystem::path workingDirectory = std::filesystem::current_path();
     std::map<std::string, std::string> environment;  // set on top of the test's own
     std::filesystem::path program;  // the built wordlark when empty
-    // No file may grow past this many bytes: a write beyond fails as on a full disk (EFBIG,
-    // with SIGXFSZ ignored), as FileSizeCap does in-process.
-    std::optional<std::size_t> fileSizeCap = std::nullopt;
+    OutputTarget output = OutputTarget::captured;
+    std::filesystem::path outputFile{};  // for OutputTarget::file; never created, never truncated
+    std::vector<int> ignoredSignals{};   // ignored from the start, as a shell's trap '' leaves them
+    std::optional<rlim_t> fileSizeLimit{};  // ulimit -f, in bytes
+    // The program's peak of memory is read as it starts to write standard output (captured),
+    // when it has done its work: the pipe then holds one page, so that a program that writes
+    // more than that waits in its write while it is measured.
+    bool measurePeakMemory = false;
 };
 
 struct ProcessResult {
     int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
     std::string out;
     std::string err;
+    std::optional<long> peakKilobytes;  // the resident peak (VmHWM), when measured
 };
 
 // A program that neither writes nor ends within 10 s is killed, and the run throws.

@@ -32,6 +32,7 @@ struct EditCase {
     std::string said;   // a part of standard error
     bool interrupted = false;  // Ctrl+C is typed while the editor runs
     const char* question = "Edit again?";  // what `answers` answer
+    std::string unsaid{};      // what standard error must not hold
 
     friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -57,7 +58,12 @@ const EditCase editCases[] = {
      "VOL Animals\r\n001 cat\x01" "chat\r\n003 owl \x01sowa  \r\n004 dog\x01pies",
      ".tsv:8: the number \"XY\" is not three hexadecimal digits"},
     {"given_up", "printf '005\\tdog\\t\\342\\202\\254\\n' >> \"$1\"", "n\r", 2, original,
-     "U+20AC"},
+     "U+20AC \"\xE2\x82\xAC\" is not in code page 437\n", false, "Edit again?", "--transliterate"},
+    // The first twenty problems, then how many more: a text of a million lines does not flood
+    // the terminal.
+    {"problems_counted_past_twenty", "i=0; while [ $i -lt 995 ]; do echo 'XY\tq\ta'; i=$((i+1)); done"
+     " >> \"$1\"", "n\r", 2, original, ".tsv: and 975 more problem(s)\n", false, "Edit again?",
+     ".tsv:28:"},
     {"editor_failed", "exit 3", std::nullopt, 2, original, "the editor ended with status 3"},
     // No fork after the mark: a Ctrl+C between the shell's fork and exec of the sleep is lost.
     {"ctrl_c_in_the_editor", "touch started; exec sleep 20", std::nullopt, 2, original,
@@ -112,6 +118,9 @@ TEST_P(EditVerbTest, WritesTheFileOnlyWhenTheEditedTextPasses) {
     EXPECT_EQ(ended->status, c.status);
     const std::string said = testing::readFile((dir / "err.txt").string());
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (!c.unsaid.empty()) {
+        EXPECT_EQ(said.find(c.unsaid), std::string::npos) << said;
+    }
     EXPECT_EQ(testing::readFile((dir / "ANIMALS.TST").string()), c.bytes);
     EXPECT_EQ(testing::readFile((dir / "mode.txt").string()), "600\n");
     const std::string given = testing::readFile((dir / "given.txt").string());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <csignal>
 #include <filesystem>
@@ -267,6 +268,24 @@ TEST_F(HistoryOnTerminal, AScriptGetsOnlyThePercentageWhileTheTestTakesTheTermin
     EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 0));
     EXPECT_EQ(bytesOf("out"), "75\n");
     expectTerminalRestored(session());
+}
+
+TEST_F(HistoryOnTerminal, APercentageThatCannotBeWrittenIsStatusTwo) {
+    putFile("QUIZ.TST", testFileBytes("Animals", animals));
+    // The device of /dev/full, made here, where nothing can replace the system's own.
+    ASSERT_EQ(mknod((directory() / "full").c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    launch({.program = "/bin/sh",
+            .arguments = {"-c", std::string("exec ") + WORDLARK_BINARY + " test QUIZ.TST >full"},
+            .environment = {stateSetting()}});
+    for (int question = 1; question <= 4; ++question) {
+        ASSERT_TRUE(waitForQuestion(question));
+        answer(true);
+        session().send(" ");
+    }
+    ASSERT_TRUE(waitForRow(4, "You have learned 100%"));
+    EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 2));
+    EXPECT_EQ(errorOutput(), "wordlark: standard output: No space left on device\n");
+    EXPECT_EQ(history().size(), 4U) << "the test itself was taken";
 }
 
 TEST_F(HistoryOnTerminal, TurnedOffNothingIsWritten) {

@@ -1,5 +1,6 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -16,6 +17,8 @@
 namespace wordlark {
 
 namespace {
+
+constexpr std::size_t problemsShown = 20;
 
 constexpr std::string_view emptyingQuestion =
     "The text holds no entries: empty the test file (y/N)? ";
@@ -106,8 +109,16 @@ int editTestFile(const VerbContext& context, const std::string& name, int& endin
             }
             return exitDone;
         }
-        for (const EditProblem& problem : outcome.problems) {
-            reportProblem(context.err, temporary.path(), problem.line, problem.what);
+        // Enough to go on with: a text gone wrong throughout would flood the terminal.
+        const std::size_t shown = std::min(outcome.problems.size(), problemsShown);
+        for (std::size_t i = 0; i < shown; ++i) {
+            reportProblem(context.err, temporary.path(), outcome.problems[i].line,
+                          outcome.problems[i].what);
+        }
+        if (outcome.problems.size() > shown) {
+            reportProblem(context.err, temporary.path(), std::nullopt,
+                          "and " + std::to_string(outcome.problems.size() - shown) +
+                              " more problem(s)");
         }
         if (!askOnTerminal("Edit again? (Y/n) ", true)) {
             throw VerbFailure(original.name, std::nullopt,

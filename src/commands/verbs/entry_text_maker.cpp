@@ -2,7 +2,6 @@
 
 #include "commands/verbs/verbs.hpp"
 #include "text/text_error.hpp"
-#include "decks/field_text.hpp"
 #include "files/line_reader.hpp"
 #include "text/text_rules.hpp"
 #include "tst/tst_format.hpp"
@@ -10,11 +9,29 @@
 
 namespace wordlark {
 
-namespace {
+std::string unjudgeableAnswerText(std::size_t characters) {
+    return std::to_string(characters) + " characters; the answer line holds " +
+           std::to_string(longestJudgedAnswer) + ", so it could never be judged right";
+}
 
-std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place) {
+std::string tooManyEntriesText(std::size_t entries) {
+    return std::to_string(entries) + " entries; a test file holds at most " +
+           std::to_string(maxEntryOrdinal);
+}
+
+std::string longQuestionsWarning(int questions) {
+    return "warning: " + std::to_string(questions) + " question(s) longer than the " +
+           std::to_string(entryFieldLength) +
+           " characters that Edit can retype; kept whole, the test wraps them";
+}
+
+EntryTextMaker::EntryTextMaker(const CodePage& page, Transliteration transliteration)
+    : encoder_(page, transliteration == Transliteration::on), transliteration_(transliteration) {}
+
+std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds ends,
+                                    const TextPlace& place) {
     try {
-        return cleanField(field, html, ends);
+        return cleanField(field, html, ends, strayControls_);
     } catch (const TextError& error) {
         // A line of the field is a line of the input after the field's first.
         const auto line = place.line
@@ -24,19 +41,15 @@ std::string cleaned(std::string_view field, bool html, FieldEnds ends, const Tex
     }
 }
 
-}  // namespace
-
-EntryTextMaker::EntryTextMaker(const CodePage& page, bool transliterate)
-    : encoder_(page, transliterate) {}
-
 std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& place) {
     try {
         return encoder_.bytesOf(cleaned);
     } catch (const UnencodableCharacter& refused) {
+        const bool hinted = refused.lackedByPage() && transliteration_ == Transliteration::off;
         throw VerbFailure(place.file, place.line,
                           place.part + ", character " + std::to_string(refused.column()) +
                               ": " + describedCharacter(refused.character()) + " " +
-                              refused.what());
+                              refused.what() + (hinted ? " (try --transliterate)" : ""));
     }
 }
 
@@ -58,10 +71,7 @@ std::string EntryTextMaker::answer(std::string_view field, bool html, const Text
     answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
     if (stored.size() > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
-                          place.part + ": the answer has " + std::to_string(stored.size()) +
-                              " characters; the answer line holds " +
-                              std::to_string(longestJudgedAnswer) +
-                              ", so it could never be judged right");
+                          place.part + ": the answer has " + unjudgeableAnswerText(stored.size()));
     }
     return std::string(stored);
 }
@@ -96,10 +106,7 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                           " characters that Edit can retype; it is kept whole");
     }
     if (longQuestions_ > 0) {
-        reportProblem(context.err, file, std::nullopt,
-                      "warning: " + std::to_string(longQuestions_) +
-                          " question(s) longer than the " + std::to_string(entryFieldLength) +
-                          " characters that Edit can retype; kept whole, the test wraps them");
+        reportProblem(context.err, file, std::nullopt, longQuestionsWarning(longQuestions_));
     }
     if (answersWithLeadingBlanks_ > 0) {
         reportProblem(context.err, file, std::nullopt,
@@ -110,6 +117,11 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
         reportProblem(context.err, file, std::nullopt,
                       "warning: " + std::to_string(encoder_.replacements()) +
                           " character(s) replaced by transliteration");
+    }
+    if (strayControls_ > 0) {
+        reportProblem(context.err, file, std::nullopt,
+                      "warning: " + std::to_string(strayControls_) +
+                          " control character(s) were made blanks");
     }
 }
 

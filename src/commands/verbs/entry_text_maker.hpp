@@ -10,6 +10,7 @@
 
 #include "text/code_page_encoder.hpp"
 #include "commands/verbs/verbs.hpp"
+#include "decks/field_text.hpp"
 
 namespace wordlark {
 
@@ -23,9 +24,22 @@ struct TextPlace {
 
 inline constexpr std::size_t longestJudgedAnswer = 255;  // what the answer line holds
 
+// The limits every writer of test files keeps to, in the words of its message.
+
+// "N characters; the answer line holds 255, ...": an answer too long ever to be typed whole.
+std::string unjudgeableAnswerText(std::size_t characters);
+// "N entries; a test file holds at most 4095".
+std::string tooManyEntriesText(std::size_t entries);
+// The warning about questions longer than the input field, which are kept.
+std::string longQuestionsWarning(int questions);
+
+// Whether a character the code page lacks is spelled by transliteration, and whether the user
+// could have asked for that (only import has --transliterate).
+enum class Transliteration { unavailable, off, on };
+
 class EntryTextMaker {
 public:
-    EntryTextMaker(const CodePage& page, bool transliterate);
+    EntryTextMaker(const CodePage& page, Transliteration transliteration);
 
     // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them.
     std::string question(std::string_view field, bool html, const TextPlace& place);
@@ -38,13 +52,16 @@ public:
                           const TextPlace& place);
 
     // Warnings about what was accepted: texts longer than their input fields, answers that begin
-    // with a blank, characters spelled by transliteration.
+    // with a blank, characters spelled by transliteration, control characters made blanks.
     void reportWarnings(const VerbContext& context, std::string_view file) const;
 
 private:
+    std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place);
     std::string encoded(std::string_view cleaned, const TextPlace& place);
 
     CodePageEncoder encoder_;
+    Transliteration transliteration_;
+    int strayControls_ = 0;
     int longQuestions_ = 0;
     int answersWithLeadingBlanks_ = 0;
     bool longTitle_ = false;

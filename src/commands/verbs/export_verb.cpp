@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/whole_file.hpp"
@@ -95,12 +96,18 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
         return !options.missedOnly || (place < missed.size() && missed[place]);
     };
     DeckWriter writer(texts.text(file.title()), options.format);
+    std::size_t entries = 0;
     for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
          ++place) {
         if (exported(place)) {
             const TestEntry entry = parseEntry(*line);
             writer.add(texts.text(entry.question), texts.text(entry.answer));
+            ++entries;
         }
+    }
+    // A deck that import could not make back into a test file is written by no one.
+    if (entries > static_cast<std::size_t>(maxEntryOrdinal)) {
+        throw VerbFailure(file.name(), std::nullopt, tooManyEntriesText(entries));
     }
     const WrittenDeck deck = writer.finished();
     if (options.output == "-") {

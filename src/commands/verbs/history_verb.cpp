@@ -6,6 +6,7 @@
 #include "commands/verbs/user_history.hpp"
 #include "text/locale_text.hpp"
 #include "tst/tst_listing.hpp"
+#include "tst/tst_rules.hpp"
 
 namespace wordlark {
 
@@ -28,19 +29,27 @@ void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
 
 }  // namespace
 
-int historyVerb(const VerbContext& context, const std::string& name) {
+int historyVerb(const VerbContext& context, const std::string& typedName) {
+    const std::string name = typedName.empty() ? typedName : withTestFileExtension(typedName);
     return withHistoryProblemsTold(context, name, [&] {
-        const std::vector<HistoryRecord> records = userHistory();
         if (name.empty()) {
-            writeTests(context.out, testsTaken(records));
+            TestsTaken tests;
+            readUserHistory([&](const HistoryRecord& record) { tests.add(record); });
+            writeTests(context.out, tests.tests());
             return exitDone;
         }
         // The file is read first, so that a name that denotes no file writes nothing.
         const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
         const std::string file = testFilePath(name).string();
-        writeTests(context.out, testsTaken(records, file));
+        TestsTaken tests(file);
+        EntryTallies tallies(file);
+        readUserHistory([&](const HistoryRecord& record) {
+            tests.add(record);
+            tallies.add(record);
+        });
+        writeTests(context.out, tests.tests());
         context.out << '\n';
-        writeTallies(context.out, entryTallies(entries, records, file));
+        writeTallies(context.out, tallies.of(entries));
         return exitDone;
     });
 }

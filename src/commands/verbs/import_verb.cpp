@@ -109,13 +109,12 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
         return exitUsage;
     }
     const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
-    EntryTextMaker maker(context.codePage, options.transliterate);
+    EntryTextMaker maker(context.codePage, options.transliterate ? Transliteration::on
+                                                                     : Transliteration::off);
     const ColumnChoice choice = chosenColumns(options, deck);
     if (!options.split && deck.rows.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
         throw VerbFailure(options.input, std::nullopt,
-                          std::to_string(deck.rows.size()) +
-                              " entries; a test file holds at most " +
-                              std::to_string(maxEntryOrdinal) +
+                          tooManyEntriesText(deck.rows.size()) +
                               ": give --split N to write files of N entries each");
     }
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};

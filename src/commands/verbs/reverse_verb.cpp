@@ -1,5 +1,6 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "commands/verbs/entry_text_maker.hpp"
@@ -8,6 +9,7 @@
 #include "commands/verbs/user_history.hpp"
 #include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
+#include "text/code_page.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
@@ -17,32 +19,68 @@ namespace {
 
 constexpr std::string_view reversedMark = " (reversed)";
 
-// The number and the blank after it stay as they are.
-std::string reversedLine(const std::string& line) {
-    const TestEntry entry = parseEntry(line);
-    return entry.prefix + entry.answer + entrySeparator +
-           std::string(withoutTrailingBlanks(entry.question));
-}
+// The copy holds only what import would take: an answer that can be typed whole and a question
+// at all. A question longer than its input field is kept, as import keeps one, and counted.
+class Reversal {
+public:
+    Reversal(const CodePage& page, std::string fileName)
+        : page_(page), fileName_(std::move(fileName)) {}
+
+    // The number and the blank after it stay as they are.
+    std::string reversedLine(const std::string& line) {
+        const TestEntry entry = parseEntry(line);
+        const std::string_view answer = withoutTrailingBlanks(entry.question);
+        const std::string entryName = "entry " + utf8Of(page_, entry.number) + ": ";
+        if (entry.answer.empty()) {
+            throw VerbFailure(fileName_, std::nullopt, entryName + "the question would be empty");
+        }
+        if (answer.size() > longestJudgedAnswer) {
+            throw VerbFailure(fileName_, std::nullopt,
+                              entryName + "the answer would have " +
+                                  unjudgeableAnswerText(answer.size()));
+        }
+        longQuestions_ += entry.answer.size() > static_cast<std::size_t>(entryFieldLength) ? 1 : 0;
+        return entry.prefix + entry.answer + entrySeparator + std::string(answer);
+    }
+
+    void reportWarnings(const VerbContext& context) const {
+        if (longQuestions_ > 0) {
+            reportProblem(context.err, fileName_, std::nullopt,
+                          longQuestionsWarning(longQuestions_));
+        }
+    }
+
+private:
+    const CodePage& page_;
+    std::string fileName_;
+    int longQuestions_ = 0;
+};
 
 int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
     std::string title;
     if (options.title) {
-        EntryTextMaker maker(context.codePage, false);
+        EntryTextMaker maker(context.codePage, Transliteration::unavailable);
         title = maker.title(*options.title, {"--title", std::nullopt, "the title"});
         maker.reportWarnings(context, "--title");
     } else {
         title = (file.title() + std::string(reversedMark)).substr(0, titleFieldLength);
     }
+    const std::vector<std::string> chosen =
+        options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
+                           : file.entryLines;
+    if (chosen.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
+        throw VerbFailure(file.name, std::nullopt, tooManyEntriesText(chosen.size()));
+    }
+    Reversal reversal(context.codePage, file.name);
     std::vector<std::string> lines;
-    for (const std::string& line :
-         options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
-                            : file.entryLines) {
-        lines.push_back(reversedLine(line));
+    for (const std::string& line : chosen) {
+        lines.push_back(reversal.reversedLine(line));
     }
     writeTestFiles({{withTestFileExtension(options.newName),
                      testFileBytes(std::string(headerPrefix) + title, lines)}},
                    options.force);
+    reversal.reportWarnings(context);
     return exitDone;
 }
 

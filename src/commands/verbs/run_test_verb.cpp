@@ -7,6 +7,7 @@
 #include "files/file_names.hpp"
 #include "history/past_tests.hpp"
 #include "tst/tst_listing.hpp"
+#include "tst/tst_rules.hpp"
 
 namespace wordlark {
 
@@ -21,19 +22,27 @@ std::string chooserName(std::string_view name) {
     return padded;
 }
 
+std::string nothingMissedIn(int lastTests) {
+    return lastTests == 1 ? std::string("nothing was missed in its last test")
+                          : "nothing was missed in its last " + std::to_string(lastTests) +
+                                " tests";
+}
+
 }  // namespace
 
 int testVerb(const VerbContext& context, const TestOptions& options,
              const std::function<int(const TestChoice&)>& runProgram) {
-    return withHistoryProblemsTold(context, options.name, [&] {
-        TestChoice choice{chooserName(options.name), {}};
-        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, options.name);
+    const std::string name = withTestFileExtension(options.name);
+    return withHistoryProblemsTold(context, name, [&] {
+        TestChoice choice{chooserName(name), {}};
+        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
         if (options.missedOnly) {
-            const std::vector<FileEntry> missed = missedEntries(
-                entries, userHistory(), testFilePath(options.name).string());
+            const MissedInLastTests misses = missesOf(name, options.lastTests);
+            const std::vector<FileEntry> missed = misses.of(entries);
             if (missed.empty()) {
-                reportProblem(context.err, options.name, std::nullopt,
-                              "nothing was missed in its last test");
+                reportProblem(context.err, resolveFileName(name).name, std::nullopt,
+                              misses.testsTaken() == 0 ? std::string("has not been tested yet")
+                                                       : nothingMissedIn(options.lastTests));
                 return exitDone;
             }
             choice.onlyEntries = placesOf(missed, entries.size());

@@ -12,15 +12,23 @@
 
 namespace wordlark {
 
-std::vector<HistoryRecord> userHistory() {
+void readUserHistory(const std::function<void(const HistoryRecord&)>& visit) {
     const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
-    return place.file.empty() ? std::vector<HistoryRecord>() : readHistory(place.file);
+    if (!place.file.empty()) {
+        readHistory(place.file, visit);
+    }
+}
+
+MissedInLastTests missesOf(std::string_view name, int lastTests) {
+    MissedInLastTests misses(testFilePath(name).string(), lastTests);
+    readUserHistory([&](const HistoryRecord& record) { misses.add(record); });
+    return misses;
 }
 
 std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
                                        int lastTests) {
     const std::vector<FileEntry> entries = fileEntriesOf(codePage, name);
-    return missedEntries(entries, userHistory(), testFilePath(name).string(), lastTests);
+    return missesOf(name, lastTests).of(entries);
 }
 
 std::vector<bool> missedPlacesOf(const CodePage& codePage, std::string_view name) {

@@ -13,9 +13,13 @@
 
 namespace wordlark {
 
-// The history in the user's state directory (history_place.hpp), kept or not; HistoryUnreadable
-// when it exists but cannot be read.
-std::vector<HistoryRecord> userHistory();
+// Each record of the history in the user's state directory (history_place.hpp), kept or not, as
+// readHistory gives them; HistoryUnreadable when it exists but cannot be read.
+void readUserHistory(const std::function<void(const HistoryRecord&)>& visit);
+
+// What the history says of the misses of the test file of that name in the current directory in
+// its last `lastTests` tests.
+MissedInLastTests missesOf(std::string_view name, int lastTests);
 
 // The entries of the test file of that name in the current directory answered wrong in any of
 // its last `lastTests` tests, in file order. StorageError when the file cannot be read.

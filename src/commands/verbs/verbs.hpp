@@ -4,6 +4,7 @@
 // writes files and standard streams, and tells what went wrong on standard error. The command
 // line (app/command_line.cpp) fills the options and picks the verb.
 
+#include <exception>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -50,8 +51,13 @@ private:
     std::optional<int> line_;
 };
 
-// Runs `work` and returns its status; a VerbFailure or a StorageError that escapes it is
-// reported and gives exitFailed.
+// The message of any failure that ends a verb: a VerbFailure or a StorageError with its file
+// (and line), a file system error with its path, exhausted memory as "Out of memory", anything
+// else by what it says of itself.
+void reportFailure(std::ostream& err, const std::exception_ptr& failure);
+
+// Runs `work` and returns its status; whatever escapes it is reported and gives exitFailed, so
+// that no failure ends the process without a word.
 int runReportingFailures(const VerbContext& context, const std::function<int()>& work);
 
 // `wordlark list`: the test files of the directory for scripts and people. One line per test file in the chooser's order: the name, the number of entries and the title,
@@ -62,8 +68,9 @@ int listVerb(const VerbContext& context);
 // `wordlark history [NAME]`: the tests taken, and how each entry of a file has fared. One line per test taken, newest first: the time of its first question, the file's path, its
 // title, the questions asked, those answered right, the percentage as the completion screen
 // showed it (of those asked, for a test broken off) and "finished" or "broken off", separated
-// by tabs. With a NAME, only the tests of that file, then an empty line, then one line per
-// entry of the file as it is now: number, question, how often asked, how often missed.
+// by tabs. With a NAME (".TST" added as Create adds it; empty: none), only the tests of that
+// file, then an empty line, then one line per entry of the file as it is now: number, question,
+// how often asked, how often missed.
 int historyVerb(const VerbContext& context, const std::string& name);
 
 // `wordlark missed NAME [--last N]`: what to drill again. The entries of the test file answered
@@ -71,17 +78,18 @@ int historyVerb(const VerbContext& context, const std::string& name);
 // answer separated by tabs, in UTF-8 through the code page, in file order. Entries changed or
 // removed since are left out.
 struct MissedOptions {
-    std::string name;
+    std::string name;  // ".TST" added as Create adds it
     int lastTests = 1;
 };
 int missedVerb(const VerbContext& context, const MissedOptions& options);
 
-// `wordlark test NAME [--missed]`: Run Test on one file, started from the shell. What to ask is
-// found before the terminal is taken over, so that a file that cannot be read, or a test of
-// nothing, is told in the shell; then `runProgram` starts the program on that choice.
+// `wordlark test NAME [--missed [--last N]]`: Run Test on one file, started from the shell. What
+// to ask is found before the terminal is taken over, so that a file that cannot be read, or a
+// test of nothing, is told in the shell; then `runProgram` starts the program on that choice.
 struct TestOptions {
-    std::string name;
-    bool missedOnly = false;  // only the entries answered wrong in the file's last test
+    std::string name;         // ".TST" added as Create adds it
+    bool missedOnly = false;  // only the entries answered wrong in the file's last tests
+    int lastTests = 1;        // with missedOnly: how many of the last tests
 };
 int testVerb(const VerbContext& context, const TestOptions& options,
              const std::function<int(const TestChoice&)>& runProgram);
@@ -90,7 +98,7 @@ int testVerb(const VerbContext& context, const TestOptions& options,
 struct ImportOptions {
     std::string input;  // a file name, or "-" for standard input
     std::optional<DeckFormat> format;
-    std::optional<char> separator;
+    std::optional<char32_t> separator;  // one character, of one or more bytes in UTF-8
     bool headerRow = false;
     std::optional<std::string> columns;  // "Q,A"
     bool reverse = false;

@@ -12,14 +12,20 @@
 #include <unistd.h>
 
 #include "commands/verbs/verbs.hpp"
+#include "files/failure.hpp"
 #include "files/retry_interrupted.hpp"
 
 namespace wordlark {
 
 namespace {
 
+// A file size limit and a full disk say what the test files' writes say of them.
 [[noreturn]] void failOn(const std::string& path) {
-    throw VerbFailure(path, std::nullopt, std::strerror(errno != 0 ? errno : EIO));
+    const int error = errno != 0 ? errno : EIO;
+    throw VerbFailure(path, std::nullopt,
+                      failureOfError(error) == Failure::diskFull
+                          ? std::string(failureText(Failure::diskFull))
+                          : std::string(std::strerror(error)));
 }
 
 // The most of a deck or an edited text read into memory: hundreds of times a large deck, yet a
