@@ -6,17 +6,20 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
 #include "ui/backdrop.hpp"
 
 namespace wordlark {
 
-// The console of the run, the backdrop the menus share and the history that tests are recorded
-// in. The run owns them; a command keeps its own state local.
+// The console of the run, the backdrop the menus share, the history that tests are recorded
+// in and the place of the run's scratch files. The run owns them; a command keeps its own state
+// local.
 struct Session {
     Console& console;
     Backdrop& backdrop;
     TestHistory& history;
+    const ScratchPlace& scratch;
 };
 
 // Run Test: every entry of a chosen test file asked once, in random order.

@@ -95,9 +95,9 @@ int openForWriting(std::string_view name, TextWriter::Start start, const Where& 
     return startAt(openOrThrow(name, O_RDWR | O_CREAT, where), start, std::string(name), where);
 }
 
-OpenedScratchFile openScratchOrThrow(ScratchName scratch, ScratchAccess access,
-                                     const Where& where) {
-    OpenedScratchFile opened = openScratchFile(scratch, access);
+OpenedScratchFile openScratchOrThrow(ScratchName scratch, const ScratchPlace& place,
+                                     ScratchAccess access, const Where& where) {
+    OpenedScratchFile opened = place.open(scratch, access);
     if (opened.file.failure) {
         throw StorageError(*opened.file.failure, opened.path, where);
     }
@@ -117,9 +117,9 @@ Replacement startOrThrow(std::string_view name, const Where& where) {
 TextReader::TextReader(std::string_view name, Where where)
     : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
-TextReader::TextReader(ScratchName scratch, Where where)
+TextReader::TextReader(ScratchName scratch, const ScratchPlace& place, Where where)
     : TextReader(std::string(scratch.name),
-                 openScratchOrThrow(scratch, ScratchAccess::reading, where).file) {}
+                 openScratchOrThrow(scratch, place, ScratchAccess::reading, where).file) {}
 
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {
@@ -251,14 +251,14 @@ void LineWriter::writeWhole(std::string_view first, std::string_view second, Whe
 TextWriter::TextWriter(std::string_view name, Start start, Where where)
     : TextWriter(std::string(name), openForWriting(name, start, where)) {}
 
-TextWriter::TextWriter(ScratchName scratch, Start start, Where where)
+TextWriter::TextWriter(ScratchName scratch, const ScratchPlace& place, Start start, Where where)
     : TextWriter(std::string(scratch.name), [&] {
           if (start == Start::empty) {
-              return openScratchOrThrow(scratch, ScratchAccess::emptyForWriting, where)
+              return openScratchOrThrow(scratch, place, ScratchAccess::emptyForWriting, where)
                   .file.descriptor;
           }
           const OpenedScratchFile opened =
-              openScratchOrThrow(scratch, ScratchAccess::keptForWriting, where);
+              openScratchOrThrow(scratch, place, ScratchAccess::keptForWriting, where);
           return startAt(opened.file.descriptor, start, opened.path, where);
       }()) {}
 

@@ -34,7 +34,8 @@ struct ReadBuffer {
 class TextReader {
 public:
     explicit TextReader(std::string_view name, Where where = Where::current());
-    explicit TextReader(ScratchName scratch, Where where = Where::current());
+    // The scratch file in the run's place for it.
+    TextReader(ScratchName scratch, const ScratchPlace& place, Where where = Where::current());
     ~TextReader();
     TextReader(TextReader&& other) noexcept;
     TextReader& operator=(TextReader&&) = delete;
@@ -143,9 +144,10 @@ public:
     };
 
     TextWriter(std::string_view name, Start start, Where where = Where::current());
-    // A scratch file: never written through a link, made anew when something else stands there
-    // or when it starts empty.
-    TextWriter(ScratchName scratch, Start start, Where where = Where::current());
+    // A scratch file in the run's place for it: never written through a link, made anew when
+    // something else stands there or when it starts empty.
+    TextWriter(ScratchName scratch, const ScratchPlace& place, Start start,
+               Where where = Where::current());
     // Unwinding closes without a word: the program is ending, and what cannot be written now is
     // lost. The normal end of a command calls close().
     ~TextWriter();

@@ -10,6 +10,7 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/key.hpp"
+#include "files/scratch_files.hpp"
 #include "support/memory_console.hpp"
 #include "support/working_directory.hpp"
 #include "ui/backdrop.hpp"
@@ -19,7 +20,7 @@ namespace wordlark::testing {
 class ProgramTest : public ::testing::Test {
 protected:
     RunOutcome run() {
-        const RunOutcome outcome = runProgram(console);
+        const RunOutcome outcome = runProgram(console, scratch);
         EXPECT_TRUE(console.scriptDone()) << "keys left over in the script";
         return outcome;
     }
@@ -49,6 +50,10 @@ protected:
 
 private:
     TemporaryWorkingDirectory directory_;
+
+protected:
+    // Taken in the test's directory once it is the current one, as a run takes it in its own.
+    ScratchPlace scratch{privateScratchBase()};
 };
 
 }  // namespace wordlark::testing

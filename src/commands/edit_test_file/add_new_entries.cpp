@@ -32,8 +32,9 @@ int stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
 // Rewrites the test file from the staging copy, with CR LF between its lines and none after
 // the last, in one piece: the file is always either its old or its new content.
 // False when the file is no longer the one opened, and was left alone.
-bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
-    TextReader staged(stagingFileName);
+bool rewroteFromStagingCopy(const ScratchPlace& scratch, const std::string& testFileName,
+                            const FileIdentity& opened) {
+    TextReader staged(stagingFileName, scratch);
     Rewrite rewrite(testFileName);
     rewrite.writeText(staged.readLine());
     while (!staged.atEnd()) {
@@ -45,7 +46,8 @@ bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity&
 
 }  // namespace
 
-void addNewEntries(Console& console, TextReader testFile, TextWriter staging) {
+void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                   TextWriter staging) {
     console.clearScreen();
     console.printLine();
     console.printLine(quitHint);
@@ -56,7 +58,7 @@ void addNewEntries(Console& console, TextReader testFile, TextWriter staging) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;
     }
-    if (!rewroteFromStagingCopy(name, opened)) {
+    if (!rewroteFromStagingCopy(scratch, name, opened)) {
         showChangedMeanwhileNotice(console, name);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The two ways of editing a test file. Each starts with the test file open for reading and the
-// staging copy, NAUKA.TMP, just emptied for writing; each closes both.
+// staging copy, NAUKA.TMP in the run's scratch place, just emptied for writing; each closes
+// both.
 
 #include <string>
 #include <string_view>
@@ -14,10 +15,12 @@ namespace wordlark {
 // The staging copy: the test file as it will be written back.
 inline constexpr ScratchName stagingFileName = scratchFileName;
 
-void addNewEntries(Console& console, TextReader testFile, TextWriter staging);
+void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                   TextWriter staging);
 // The notice when the test file was replaced or changed by another program during the edit:
 // the file keeps that content, and the edit stays in the staging copy.
 void showChangedMeanwhileNotice(Console& console, const std::string& testFileName);
-void editExistingEntries(Console& console, TextReader testFile, TextWriter staging);
+void editExistingEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                         TextWriter staging);
 
 }  // namespace wordlark

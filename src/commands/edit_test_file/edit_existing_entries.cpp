@@ -54,8 +54,9 @@ void editEntry(Console& console, LineWriter& staging, const std::string& line) {
 
 // Copies the staging copy back over the test file in one piece; false when the file is no
 // longer the one opened, and was left alone.
-bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
-    TextReader staged(stagingFileName);
+bool rewroteFromStagingCopy(const ScratchPlace& scratch, const std::string& testFileName,
+                            const FileIdentity& opened) {
+    TextReader staged(stagingFileName, scratch);
     Rewrite rewrite(testFileName);
     while (!staged.atEnd()) {
         rewrite.writeLine(staged.readLine());
@@ -65,7 +66,8 @@ bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity&
 
 }  // namespace
 
-void editExistingEntries(Console& console, TextReader testFile, TextWriter staging) {
+void editExistingEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                         TextWriter staging) {
     // A file without a header line is edited as one with an empty title: its first line is an
     // entry like the others (a test asks it), and taking it for the header would lose it.
     std::string header(headerPrefix);
@@ -87,7 +89,7 @@ void editExistingEntries(Console& console, TextReader testFile, TextWriter stagi
         editEntry(console, staging, testFile.readLine());
     }
     staging.close();
-    if (!rewroteFromStagingCopy(testFile.name(), testFile.identity())) {
+    if (!rewroteFromStagingCopy(scratch, testFile.name(), testFile.identity())) {
         showChangedMeanwhileNotice(console, testFile.name());
     }
 }

@@ -52,7 +52,7 @@ void editTestFile(Session& session) {
     if (showedReadOnlyDirectoryNotice(console)) {
         return;
     }
-    const std::string name = chooseTestFile(console, session.backdrop);
+    const std::string name = chooseTestFile(console, session.backdrop, session.scratch);
     if (name.empty()) {
         return;
     }
@@ -61,7 +61,7 @@ void editTestFile(Session& session) {
     if (showedEditRefusal(console, name)) {
         return;
     }
-    TextWriter staging(stagingFileName, TextWriter::Start::empty);
+    TextWriter staging(stagingFileName, session.scratch, TextWriter::Start::empty);
     drawSubmenuFrame(console);
     const int chosen = chooseFromMenu(console, submenuLabels, 2,
                                       {.firstRow = submenuTopRow + 1,
@@ -75,9 +75,9 @@ void editTestFile(Session& session) {
     }
     console.setColor(7, 0);
     if (chosen == 1) {
-        addNewEntries(console, std::move(testFile), std::move(staging));
+        addNewEntries(console, session.scratch, std::move(testFile), std::move(staging));
     } else {
-        editExistingEntries(console, std::move(testFile), std::move(staging));
+        editExistingEntries(console, session.scratch, std::move(testFile), std::move(staging));
     }
 }
 
