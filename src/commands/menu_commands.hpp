@@ -56,8 +56,4 @@ bool showedReadOnlyDirectoryNotice(Console& console);
 // after a key press.
 void showTooManyFilesNotice(Session& session);
 
-// The notice when the test file was replaced or changed by another program during an edit: the
-// file keeps that content, and the edit stays in the staging copy.
-void showChangedMeanwhileNotice(Console& console, const std::string& testFileName);
-
 }  // namespace wordlark

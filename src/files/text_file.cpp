@@ -117,9 +117,12 @@ Replacement startOrThrow(std::string_view name, const Where& where) {
 TextReader::TextReader(std::string_view name, Where where)
     : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
+// Named by its path, so that a failure names the private directory when it is there.
 TextReader::TextReader(ScratchName scratch, const ScratchPlace& place, Where where)
-    : TextReader(std::string(scratch.name),
-                 openScratchOrThrow(scratch, place, ScratchAccess::reading, where).file) {}
+    : TextReader(openScratchOrThrow(scratch, place, ScratchAccess::reading, where)) {}
+
+TextReader::TextReader(OpenedScratchFile opened)
+    : TextReader(std::move(opened.path), opened.file) {}
 
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {
@@ -252,15 +255,18 @@ TextWriter::TextWriter(std::string_view name, Start start, Where where)
     : TextWriter(std::string(name), openForWriting(name, start, where)) {}
 
 TextWriter::TextWriter(ScratchName scratch, const ScratchPlace& place, Start start, Where where)
-    : TextWriter(std::string(scratch.name), [&] {
+    : TextWriter([&] {
           if (start == Start::empty) {
-              return openScratchOrThrow(scratch, place, ScratchAccess::emptyForWriting, where)
-                  .file.descriptor;
+              return openScratchOrThrow(scratch, place, ScratchAccess::emptyForWriting, where);
           }
-          const OpenedScratchFile opened =
+          OpenedScratchFile opened =
               openScratchOrThrow(scratch, place, ScratchAccess::keptForWriting, where);
-          return startAt(opened.file.descriptor, start, opened.path, where);
+          opened.file.descriptor = startAt(opened.file.descriptor, start, opened.path, where);
+          return opened;
       }()) {}
+
+TextWriter::TextWriter(OpenedScratchFile opened)
+    : TextWriter(std::move(opened.path), opened.file.descriptor) {}
 
 TextWriter::TextWriter(std::string name, int descriptor)
     : LineWriter(std::move(name), descriptor) {}
@@ -285,13 +291,16 @@ void TextWriter::reserveRoom(std::uint64_t bytes) {
     }
 }
 
-void TextWriter::close(Where where) {
+FileIdentity TextWriter::close(Where where) {
     open_ = false;
     std::optional<Failure> failure = flush();
+    // None only where fstat(2) fails on an open file: then the file is taken for another's.
+    const FileIdentity closedAs = identityOf(descriptor()).value_or(FileIdentity{});
     const std::optional<Failure> closing = closeDescriptor(descriptor());
     if (failure || closing) {
         fail(failure ? *failure : *closing, where);
     }
+    return closedAs;
 }
 
 Rewrite::Rewrite(std::string_view name, Where where) : Rewrite(startOrThrow(name, where)) {}

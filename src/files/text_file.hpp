@@ -83,6 +83,7 @@ public:
     }
 
 private:
+    explicit TextReader(OpenedScratchFile opened);
     TextReader(std::string name, const OpenedFile& opened);
     void unloadBuffer();
 
@@ -159,10 +160,12 @@ public:
     // take no new blocks. Only a hint: a file system that cannot is written as before.
     void reserveRoom(std::uint64_t bytes);
 
-    // Writes out what is pending and closes.
-    void close(Where where = Where::current());
+    // Writes out what is pending and closes. Returns the file's identity as it was closed, to
+    // see later whether it is still the file that was written.
+    FileIdentity close(Where where = Where::current());
 
 private:
+    explicit TextWriter(OpenedScratchFile opened);
     TextWriter(std::string name, int descriptor);
 
     bool open_ = true;

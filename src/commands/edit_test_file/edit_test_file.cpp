@@ -1,6 +1,7 @@
 #include "commands/menu_commands.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
@@ -46,6 +47,14 @@ bool showedEditRefusal(Console& console, const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<TextReader> ownStagingCopy(const ScratchPlace& scratch, const FileIdentity& written) {
+    TextReader staged(stagingFileName, scratch);
+    if (staged.identity() != written) {
+        return std::nullopt;
+    }
+    return staged;
+}
 
 void editTestFile(Session& session) {
     Console& console = session.console;
