@@ -1,6 +1,7 @@
 #include "files/scratch_files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,13 +42,52 @@ ScratchDirectory openPrivateDirectory(const std::string& path) {
     return {descriptor, path, std::nullopt};
 }
 
-ScratchDirectory openCurrentDirectory() {
-    const int descriptor =
-        retryInterrupted([] { return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (descriptor < 0) {
-        return {-1, {}, failureOfError(errno)};
+enum class Hold {
+    taken,
+    heldByAnotherRun,
+    unknown,  // the file system keeps no such locks (some network ones)
+};
+
+// Never waits: a directory that another run holds is one to stay out of.
+Hold holdDirectory(int descriptor) {
+    if (retryInterrupted([&] { return flock(descriptor, LOCK_EX | LOCK_NB); }) == 0) {
+        return Hold::taken;
     }
-    return {descriptor, {}, std::nullopt};
+    return errno == EWOULDBLOCK ? Hold::heldByAnotherRun : Hold::unknown;
+}
+
+// More runs of one user at once than anyone starts by hand.
+constexpr int mostPrivateDirectories = 64;
+
+// The first private directory that no other run holds. Where the file system cannot tell, the
+// directory is used all the same: nothing better is to be had.
+ScratchDirectory heldPrivateDirectory(const std::string& base) {
+    const std::string first = base + "/wordlark-" + std::to_string(geteuid());
+    for (int number = 1; number <= mostPrivateDirectories; ++number) {
+        ScratchDirectory directory =
+            openPrivateDirectory(number == 1 ? first : first + "/" + std::to_string(number));
+        if (directory.failure || holdDirectory(directory.descriptor) != Hold::heldByAnotherRun) {
+            return directory;
+        }
+        close(directory.descriptor);
+    }
+    return {-1, first, Failure::tooManyFiles};
+}
+
+// The current directory when it can be written and this run can hold it. A directory whose
+// lock cannot be taken at all could hold another run's files unseen, so it is not used either.
+ScratchDirectory heldScratchDirectory(const std::string& privateBase) {
+    if (currentDirectoryIsWritable()) {
+        const int descriptor =
+            retryInterrupted([] { return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        if (descriptor >= 0 && holdDirectory(descriptor) == Hold::taken) {
+            return {descriptor, {}, std::nullopt};
+        }
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    return heldPrivateDirectory(privateBase);
 }
 
 }  // namespace
@@ -67,10 +107,7 @@ std::string privateScratchBase() {
 }
 
 ScratchPlace::ScratchPlace(const std::string& privateBase) {
-    const ScratchDirectory directory =
-        currentDirectoryIsWritable()
-            ? openCurrentDirectory()
-            : openPrivateDirectory(privateBase + "/wordlark-" + std::to_string(geteuid()));
+    const ScratchDirectory directory = heldScratchDirectory(privateBase);
     directory_ = directory.descriptor;
     prefix_ = directory.path.empty() ? std::string() : directory.path + "/";
     failure_ = directory.failure;
