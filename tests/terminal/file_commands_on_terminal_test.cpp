@@ -39,6 +39,14 @@ protected:
         }
     }
 
+    // From the main menu to the edit submenu of FRENCH.TST, the second of the examples.
+    void openFrenchEditSubmenu(PtySession& session) {
+        session.send(down + down + enter);
+        ASSERT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
+        session.send(down + enter);
+        ASSERT_TRUE(waitFor([&] { return showsEditSubmenu(session, 1); }, "edit submenu"));
+    }
+
     // Types one entry into the prompts that number it `shown`, starting on `row`.
     void typeEntry(int row, const std::string& shown, const std::string& question,
                    const std::string& answer) {
@@ -181,10 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CreateWithoutAName, ::testing::Values("", "   ",
 TEST_F(FileCommandsOnTerminal, EscInTheEditSubmenuLeavesTheFileAndEmptiesTheScratchFile) {
     copyExamples();
     PtySession& session = start();
-    session.send(down + down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
-    session.send(down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsEditSubmenu(session, 1); }, "edit submenu"));
+    ASSERT_NO_FATAL_FAILURE(openFrenchEditSubmenu(session));
     EXPECT_TRUE(showsBackdropEnd(session));
     session.send(esc);
     ASSERT_TRUE(waitForMenu());
@@ -215,10 +220,7 @@ TEST_F(FileCommandsOnTerminal, EscInTheDeleteChooserDeletesNothing) {
 TEST_F(FileCommandsOnTerminal, ATestBesideAnEditLeavesTheEditedFileItsEntries) {
     copyExamples();
     PtySession& editing = start();
-    editing.send(down + down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsChooser(editing, 1); }, "chooser"));
-    editing.send(down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsEditSubmenu(editing, 1); }, "edit submenu"));
+    ASSERT_NO_FATAL_FAILURE(openFrenchEditSubmenu(editing));
     editing.send(down + enter);
     ASSERT_TRUE(waitForRow(3, "Edit (Y/N)? _"));
 
