@@ -149,7 +149,8 @@ struct WholeTestFigures {
 // on the break screen. The time is taken at every wait for the answer, so each interval holds
 // one draw and one question screen; the first also holds the counting pass. With a history, a
 // line is appended to it for each judged question.
-WholeTestFigures runWholeTest(int entries, int questions, TestHistory* history = nullptr) {
+WholeTestFigures runWholeTest(int entries, int questions, const ScratchPlace& scratch,
+                              TestHistory* history = nullptr) {
     std::vector<Clock::time_point> marks;
     marks.reserve(static_cast<std::size_t>(questions) + 2);
     const auto mark = [&marks] { marks.push_back(Clock::now()); };
@@ -167,7 +168,7 @@ WholeTestFigures runWholeTest(int entries, int questions, TestHistory* history =
 
     const std::size_t before = heapInUse;
     heapPeak = before;
-    const RunOutcome outcome = runProgram(console, codePage437(), {history, {}});
+    const RunOutcome outcome = runProgram(console, scratch, codePage437(), {history, {}});
     const std::size_t peak = heapPeak - before;
     if (outcome.exitStatus != 0 || !console.scriptDone() ||
         marks.size() != static_cast<std::size_t>(questions) + 2) {
@@ -184,8 +185,9 @@ WholeTestFigures runWholeTest(int entries, int questions, TestHistory* history =
 // A whole test of `entries` entries in a directory of its own.
 WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
     const testing::TemporaryWorkingDirectory directory;
+    const ScratchPlace scratch(privateScratchBase());
     writeBenchFile(entries);
-    return runWholeTest(entries, entries, history);
+    return runWholeTest(entries, entries, scratch, history);
 }
 
 // The draw as the original program makes it: a random line position of the whole file, drawn
@@ -194,9 +196,10 @@ WholeTestFigures runWholeTest(int entries, TestHistory* history = nullptr) {
 class RereadingDraw {
 public:
     // The program's own preparation: the asked list emptied and the entries counted.
-    RereadingDraw(std::string testFileName, std::uint32_t seed)
+    RereadingDraw(std::string testFileName, const ScratchPlace& scratch, std::uint32_t seed)
         : testFileName_(std::move(testFileName)),
-          entryCount_(EntryDraw(testFileName_, seed).entryCount()),
+          scratch_(scratch),
+          entryCount_(EntryDraw(testFileName_, scratch_, seed).entryCount()),
           generator_(seed) {}
 
     float entryCount() const { return entryCount_; }
@@ -221,7 +224,7 @@ public:
             if (asked(number)) {
                 continue;
             }
-            TextWriter askedList(askedListFileName, TextWriter::Start::afterData);
+            TextWriter askedList(askedListFileName, scratch_, TextWriter::Start::afterData);
             askedList.writeLine(number);
             askedList.close();
             askedCount_ += 1;
@@ -233,7 +236,7 @@ private:
     float unitFloat() { return static_cast<float>(generator_() >> 8) * 0x1p-24f; }
 
     bool asked(const std::string& number) const {
-        TextReader askedList(askedListFileName);
+        TextReader askedList(askedListFileName, scratch_);
         while (!askedList.atEnd()) {
             if (askedList.readLine() == number) {
                 return true;
@@ -243,6 +246,7 @@ private:
     }
 
     std::string testFileName_;
+    const ScratchPlace& scratch_;
     float entryCount_ = 0;
     float askedCount_ = 0;
     std::mt19937 generator_;
@@ -250,13 +254,14 @@ private:
 
 constexpr std::uint32_t drawSeed = 20240601;
 
-// Every entry of the large file drawn by the draw that `makeDraw` prepares, timed one by one,
-// outside the program.
+// Every entry of the large file drawn by the draw that `makeDraw` prepares with the scratch place
+// given, timed one by one, outside the program.
 template <typename MakeDraw>
 QuestionTimes timeDraws(const MakeDraw& makeDraw) {
     const testing::TemporaryWorkingDirectory directory;
     writeBenchFile(largeTest);
-    auto draw = makeDraw();
+    const ScratchPlace scratch(privateScratchBase());
+    auto draw = makeDraw(scratch);
     std::vector<double> seconds;
     const auto start = Clock::now();
     while (draw.askedCount() < draw.entryCount()) {
@@ -383,6 +388,7 @@ struct HugeTestFigures {
 
 HugeTestFigures runHugeTest() {
     const testing::TemporaryWorkingDirectory directory;
+    const ScratchPlace scratch(privateScratchBase());
     writeHugeFile();
     HugeTestFigures figures;
     // Both the plain read and the counting pass find the file in the page cache: it was just
@@ -391,7 +397,7 @@ HugeTestFigures runHugeTest() {
     figures.plainRead = secondsOfPlainRead(hugeFileName);
     for (int round = 0; round < rounds; ++round) {
         figures.plainRead = std::min(figures.plainRead, secondsOfPlainRead(hugeFileName));
-        draws.push_back(timeRound([] { return EntryDraw(hugeFileName, drawSeed); },
+        draws.push_back(timeRound([&] { return EntryDraw(hugeFileName, scratch, drawSeed); },
                                   hugeTestQuestions));
     }
     const RoundTimes fastest = fastestOf(draws);
@@ -399,15 +405,16 @@ HugeTestFigures runHugeTest() {
     const std::vector<double> later(fastest.draws.begin() + 1, fastest.draws.end());
     figures.laterSlowest = slowestOf(later);
     figures.laterMedian = medianOf(later);
-    const RoundTimes onePass = timeRound([] { return OnePassDraw(hugeFileName, drawSeed); },
-                                         onePassHugeTestQuestions);
+    const RoundTimes onePass =
+        timeRound([&] { return OnePassDraw(hugeFileName, scratch, drawSeed); },
+                  onePassHugeTestQuestions);
     if (!std::equal(onePass.lines.begin(), onePass.lines.end(), fastest.lines.begin())) {
         throw std::runtime_error("the indexed and the one-pass draw drew different entries");
     }
     figures.onePassMedian = medianOf(onePass.draws);
 
     std::filesystem::rename(hugeFileName, benchFileName);
-    figures.peakHeap = runWholeTest(hugeTest, hugeTestQuestions).peakHeap;
+    figures.peakHeap = runWholeTest(hugeTest, hugeTestQuestions, scratch).peakHeap;
     return figures;
 }
 
@@ -422,11 +429,12 @@ struct DrawComparison {
 // seed: the same entries in the same order.
 DrawComparison compareDraws() {
     const testing::TemporaryWorkingDirectory directory;
+    const ScratchPlace scratch(privateScratchBase());
     writeBenchFile(largeTest);
-    const RoundTimes indexed =
-        fastestOfRounds([] { return EntryDraw(benchFileName, drawSeed); }, largeTest, rounds);
-    const RoundTimes onePass =
-        fastestOfRounds([] { return OnePassDraw(benchFileName, drawSeed); }, largeTest, rounds);
+    const RoundTimes indexed = fastestOfRounds(
+        [&] { return EntryDraw(benchFileName, scratch, drawSeed); }, largeTest, rounds);
+    const RoundTimes onePass = fastestOfRounds(
+        [&] { return OnePassDraw(benchFileName, scratch, drawSeed); }, largeTest, rounds);
     if (indexed.lines != onePass.lines) {
         throw std::runtime_error("the indexed and the one-pass draw drew different entries");
     }
@@ -457,14 +465,18 @@ void wholeTestThroughTheProgram(benchmark::State& state) {
 
 void drawAlone(benchmark::State& state) {
     for (auto _ : state) {
-        drawTimes = timeDraws([] { return EntryDraw(benchFileName, drawSeed); });
+        drawTimes = timeDraws([](const ScratchPlace& scratch) {
+            return EntryDraw(benchFileName, scratch, drawSeed);
+        });
     }
     report(state, *drawTimes);
 }
 
 void rereadingDrawAlone(benchmark::State& state) {
     for (auto _ : state) {
-        rereadingTimes = timeDraws([] { return RereadingDraw(benchFileName, drawSeed); });
+        rereadingTimes = timeDraws([](const ScratchPlace& scratch) {
+            return RereadingDraw(benchFileName, scratch, drawSeed);
+        });
     }
     report(state, *rereadingTimes);
 }

@@ -17,10 +17,10 @@ namespace wordlark {
 
 class OnePassDraw {
 public:
-    OnePassDraw(std::string testFileName, std::uint32_t seed)
-        : testFileName_(std::move(testFileName)), generator_(seed) {
+    OnePassDraw(std::string testFileName, const ScratchPlace& scratch, std::uint32_t seed)
+        : testFileName_(std::move(testFileName)), scratch_(scratch), generator_(seed) {
         TextReader testFile(testFileName_);
-        TextWriter(askedListFileName, TextWriter::Start::empty).close();
+        TextWriter(askedListFileName, scratch_, TextWriter::Start::empty).close();
         entryCount_ = static_cast<float>(countEntryLines(testFile));
         askedEntries_.assign(static_cast<std::size_t>(entryCount_), false);
     }
@@ -41,7 +41,7 @@ public:
             }
             if (!askedEntries_[place] && skip-- == 0) {
                 askedEntries_[place] = true;
-                TextWriter askedList(askedListFileName, TextWriter::Start::afterData);
+                TextWriter askedList(askedListFileName, scratch_, TextWriter::Start::afterData);
                 askedList.writeLine(drawnLine.substr(0, 3));
                 askedList.close();
                 askedCount_ += 1;
@@ -53,6 +53,7 @@ public:
 
 private:
     std::string testFileName_;
+    const ScratchPlace& scratch_;
     std::mt19937 generator_;
     float entryCount_ = 0;
     float askedCount_ = 0;

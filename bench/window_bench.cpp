@@ -100,7 +100,8 @@ ScreenShot screenAfter(std::initializer_list<Key> keys) {
         console.type(key);
     }
     console.snapshot().type(keyCtrlBreak).type(keyEsc).type(keyEsc).type(keyEsc);
-    runProgram(console);
+    const ScratchPlace scratch(privateScratchBase());
+    runProgram(console, scratch);
     return console.snapshots().at(0);
 }
 

@@ -37,9 +37,9 @@ void drawMenuBox(Screen& screen) {
 
 }  // namespace
 
-void runMainLoop(Console& console, TestHistory& history) {
+void runMainLoop(Console& console, TestHistory& history, const ScratchPlace& scratch) {
     Backdrop backdrop;
-    Session session{console, backdrop, history};
+    Session session{console, backdrop, history, scratch};
     for (;;) {
         backdrop.show(console);
         drawMenuBox(console);

@@ -6,12 +6,13 @@
 
 #include "console/console.hpp"
 #include "files/failure.hpp"
+#include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
 
 namespace wordlark {
 
 // Runs the menu and its commands until a command ends the program by throwing.
-[[noreturn]] void runMainLoop(Console& console, TestHistory& history);
+[[noreturn]] void runMainLoop(Console& console, TestHistory& history, const ScratchPlace& scratch);
 
 // The ends of a run that show a screen of their own: the failure stop, the one place where a
 // failure becomes what the user sees, and the break of Ctrl+C in the line input. Both are drawn

@@ -80,18 +80,18 @@ bool BorrowedTerminal::ready() const {
 
 // The run as far as its end; the ends that show a screen of their own are shown here, after the
 // files of the command that ended have been closed or, for a rewrite, abandoned.
-RunOutcome runToEnd(Console& console, TestHistory& history,
+RunOutcome runToEnd(Console& console, TestHistory& history, const ScratchPlace& scratch,
                     const std::optional<TestChoice>& firstTest) {
     try {
         if (firstTest) {
             Backdrop backdrop;
-            Session session{console, backdrop, history};
+            Session session{console, backdrop, history, scratch};
             RunOutcome outcome;
             outcome.finalPercent = runTestOn(session, *firstTest);
             console.present();
             return outcome;
         }
-        runMainLoop(console, history);
+        runMainLoop(console, history, scratch);
     } catch (const QuitRequested&) {
         console.present();
         return {};
@@ -115,12 +115,13 @@ RunOutcome runToEnd(Console& console, TestHistory& history,
 
 }  // namespace
 
-RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage,
-                      const ProgramStart& start) {
+RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
+                      const CodePage& codePage, const ProgramStart& start) {
     Console console(backend, codePage);
     TestHistory noHistory(codePage);
     try {
-        return runToEnd(console, start.history ? *start.history : noHistory, start.firstTest);
+        return runToEnd(console, start.history ? *start.history : noHistory, scratch,
+                        start.firstTest);
     } catch (const ProgramTerminated& terminated) {
         return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}};
     } catch (const BreakWhileHidden&) {
@@ -131,6 +132,7 @@ RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage,
 int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
     prepareRun();
     TestHistory history = historyOfTheUser(codePage);
+    const ScratchPlace scratch(privateScratchBase());
     RunOutcome outcome;
     try {
         const BorrowedTerminal borrowed;
@@ -139,7 +141,7 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
             return 1;
         }
         const std::unique_ptr<Terminal> terminal = openTerminal(codePage);
-        outcome = runProgram(*terminal, codePage, {&history, firstTest});
+        outcome = runProgram(*terminal, scratch, codePage, {&history, firstTest});
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());

@@ -8,6 +8,7 @@
 
 #include "commands/menu_commands.hpp"
 #include "console/console_backend.hpp"
+#include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
 #include "text/code_page.hpp"
 
@@ -27,9 +28,10 @@ struct ProgramStart {
     std::optional<TestChoice> firstTest;
 };
 
-// The console shows and reads its bytes through `codePage`.
-RunOutcome runProgram(ConsoleBackend& backend, const CodePage& codePage = codePage437(),
-                      const ProgramStart& start = {});
+// The console shows and reads its bytes through `codePage`; the scratch files go to `scratch`,
+// which the run holds from its start to its end.
+RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
+                      const CodePage& codePage = codePage437(), const ProgramStart& start = {});
 
 // The program on the terminal, from taking it over to giving it back. The exit status; a signal
 // that ended the run ends the process the way it would have. With `firstTest` the program

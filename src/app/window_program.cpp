@@ -11,12 +11,13 @@ namespace wordlark {
 int runWindowProgram(const WindowRequest& request) {
     prepareRun();
     TestHistory history = historyOfTheUser(request.codePage);
+    const ScratchPlace scratch(privateScratchBase());
     RunOutcome outcome;
     try {
         const GlyphSource glyphs = loadGlyphSource();
         WindowBackend window(TextScreenRaster(glyphs, request.codePage), request.codePage,
                              request.scale);
-        outcome = runProgram(window, request.codePage, {&history, {}});
+        outcome = runProgram(window, scratch, request.codePage, {&history, {}});
     } catch (const FontsMissing& missing) {
         std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());
         return 1;

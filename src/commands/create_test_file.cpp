@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
-int listExistingTestFiles(Console& console) {
-    const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage());
+int listExistingTestFiles(Console& console, const ScratchPlace& scratch) {
+    const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage(), scratch);
     for (const ListedTestFile& file : listed) {
         console.printLine(
             listingRow(file.shownName, headerLineOf(file.name)).substr(0, listingWidth));
@@ -69,7 +69,7 @@ void createTestFile(Session& session) {
         return;
     }
     console.clearScreen();
-    if (listExistingTestFiles(console) >= maxTestFiles) {
+    if (listExistingTestFiles(console, session.scratch) >= maxTestFiles) {
         showTooManyFilesNotice(session);
         return;
     }

@@ -15,7 +15,7 @@ void deleteTestFile(Session& session) {
     if (showedReadOnlyDirectoryNotice(session.console)) {
         return;
     }
-    const std::string name = chooseTestFile(session.console, session.backdrop);
+    const std::string name = chooseTestFile(session.console, session.backdrop, session.scratch);
     if (name.empty()) {
         return;
     }

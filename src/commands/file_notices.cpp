@@ -6,6 +6,7 @@
 
 #include "commands/edit_test_file/edit_branches.hpp"
 #include "files/scratch_files.hpp"
+#include "text/locale_text.hpp"
 #include "text/text_rules.hpp"
 #include "ui/notice.hpp"
 
@@ -71,11 +72,26 @@ void showTooManyFilesNotice(Session& session) {
     }
 }
 
-void showChangedMeanwhileNotice(Console& console, const std::string& testFileName) {
-    showNotice(console, "\"" + std::string(withoutTrailingBlanks(testFileName)) +
-                            "\" was changed by another program during the edit, so it keeps "
-                            "that content; the edited copy is in " +
-                            std::string(stagingFileName.name) + ".");
+void showCopyBackNotice(Console& console, CopyBack outcome, const std::string& testFileName,
+                        const ScratchPlace& scratch) {
+    std::string quoted = "\"";
+    quoted += withoutTrailingBlanks(testFileName);
+    quoted += '"';
+    const std::string stagingCopy = pageTextOf(console.codePage(), scratch.pathOf(stagingFileName));
+    switch (outcome) {
+        case CopyBack::done:
+            return;
+        case CopyBack::testFileChanged:
+            showNotice(console, quoted + " was changed by another program during the edit, so it "
+                                         "keeps that content; the edited copy is in " +
+                                    stagingCopy + ".");
+            return;
+        case CopyBack::stagingCopyChanged:
+            showNotice(console, quoted + " is left as it was: another program replaced or "
+                                         "changed its edited copy in " +
+                                    stagingCopy + " during the edit.");
+            return;
+    }
 }
 
 }  // namespace wordlark

@@ -6,17 +6,20 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
 #include "ui/backdrop.hpp"
 
 namespace wordlark {
 
-// The console of the run, the backdrop the menus share and the history that tests are recorded
-// in. The run owns them; a command keeps its own state local.
+// The console of the run, the backdrop the menus share, the history that tests are recorded
+// in and the place of the run's scratch files. The run owns them; a command keeps its own state
+// local.
 struct Session {
     Console& console;
     Backdrop& backdrop;
     TestHistory& history;
+    const ScratchPlace& scratch;
 };
 
 // Run Test: every entry of a chosen test file asked once, in random order.
@@ -52,9 +55,5 @@ bool showedReadOnlyDirectoryNotice(Console& console);
 // The notice of Create test file when the directory holds the most test files it may; returns
 // after a key press.
 void showTooManyFilesNotice(Session& session);
-
-// The notice when the test file was replaced or changed by another program during an edit: the
-// file keeps that content, and the edit stays in the staging copy.
-void showChangedMeanwhileNotice(Console& console, const std::string& testFileName);
 
 }  // namespace wordlark

@@ -1,6 +1,7 @@
 #include "files/scratch_files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,20 +22,9 @@ struct ScratchDirectory {
     std::optional<Failure> failure;
 };
 
-std::string privateDirectoryBase() {
-    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] == '/') {
-            return value;
-        }
-    }
-    return "/tmp";
-}
-
 // Made if missing; one that exists must be a directory (not a link to one) of the user's that
 // nobody else may enter, or someone could read or plant the scratch files.
-ScratchDirectory openPrivateDirectory() {
-    const std::string path = privateDirectoryBase() + "/wordlark-" + std::to_string(geteuid());
+ScratchDirectory openPrivateDirectory(const std::string& path) {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         return {-1, path, failureOfError(errno)};
     }
@@ -52,35 +42,101 @@ ScratchDirectory openPrivateDirectory() {
     return {descriptor, path, std::nullopt};
 }
 
+enum class Hold {
+    taken,
+    heldByAnotherRun,
+    unknown,  // the file system keeps no such locks (some network ones)
+};
+
+// Never waits: a directory that another run holds is one to stay out of.
+Hold holdDirectory(int descriptor) {
+    if (retryInterrupted([&] { return flock(descriptor, LOCK_EX | LOCK_NB); }) == 0) {
+        return Hold::taken;
+    }
+    return errno == EWOULDBLOCK ? Hold::heldByAnotherRun : Hold::unknown;
+}
+
+// More runs of one user at once than anyone starts by hand.
+constexpr int mostPrivateDirectories = 64;
+
+// The first private directory that no other run holds. Where the file system cannot tell, the
+// directory is used all the same: nothing better is to be had.
+ScratchDirectory heldPrivateDirectory(const std::string& base) {
+    const std::string first = base + "/wordlark-" + std::to_string(geteuid());
+    for (int number = 1; number <= mostPrivateDirectories; ++number) {
+        ScratchDirectory directory =
+            openPrivateDirectory(number == 1 ? first : first + "/" + std::to_string(number));
+        if (directory.failure || holdDirectory(directory.descriptor) != Hold::heldByAnotherRun) {
+            return directory;
+        }
+        close(directory.descriptor);
+    }
+    return {-1, first, Failure::tooManyFiles};
+}
+
+// The current directory when it can be written and this run can hold it. A directory whose
+// lock cannot be taken at all could hold another run's files unseen, so it is not used either.
+ScratchDirectory heldScratchDirectory(const std::string& privateBase) {
+    if (currentDirectoryIsWritable()) {
+        const int descriptor =
+            retryInterrupted([] { return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        if (descriptor >= 0 && holdDirectory(descriptor) == Hold::taken) {
+            return {descriptor, {}, std::nullopt};
+        }
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    return heldPrivateDirectory(privateBase);
+}
+
 }  // namespace
 
 bool currentDirectoryIsWritable() {
     return faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-OpenedScratchFile openScratchFile(ScratchName scratch, ScratchAccess access) {
-    const auto open = [&](int directory) {
-        switch (access) {
-            case ScratchAccess::reading:
-                return openOwnFileForReading(directory, scratch.name);
-            case ScratchAccess::keptForWriting:
-                return openOwnRegularFile(directory, scratch.name, O_RDWR);
-            case ScratchAccess::emptyForWriting:
-                break;
+std::string privateScratchBase() {
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] == '/') {
+            return value;
         }
-        return makeOwnRegularFileAnew(directory, scratch.name, O_WRONLY);
-    };
-    if (currentDirectoryIsWritable()) {
-        return {open(AT_FDCWD), std::string(scratch.name)};
     }
-    const ScratchDirectory directory = openPrivateDirectory();
-    std::string path = directory.path + "/" + std::string(scratch.name);
-    if (directory.failure) {
-        return {{-1, directory.failure}, std::move(path)};
+    return "/tmp";
+}
+
+ScratchPlace::ScratchPlace(const std::string& privateBase) {
+    const ScratchDirectory directory = heldScratchDirectory(privateBase);
+    directory_ = directory.descriptor;
+    prefix_ = directory.path.empty() ? std::string() : directory.path + "/";
+    failure_ = directory.failure;
+}
+
+ScratchPlace::~ScratchPlace() {
+    if (directory_ >= 0) {
+        close(directory_);
     }
-    OpenedFile opened = open(directory.descriptor);
-    close(directory.descriptor);
-    return {opened, std::move(path)};
+}
+
+std::string ScratchPlace::pathOf(ScratchName scratch) const {
+    return prefix_ + std::string(scratch.name);
+}
+
+OpenedScratchFile ScratchPlace::open(ScratchName scratch, ScratchAccess access) const {
+    std::string path = pathOf(scratch);
+    if (failure_) {
+        return {{-1, failure_}, std::move(path)};
+    }
+    switch (access) {
+        case ScratchAccess::reading:
+            return {openOwnFileForReading(directory_, scratch.name), std::move(path)};
+        case ScratchAccess::keptForWriting:
+            return {openOwnRegularFile(directory_, scratch.name, O_RDWR), std::move(path)};
+        case ScratchAccess::emptyForWriting:
+            break;
+    }
+    return {makeOwnRegularFileAnew(directory_, scratch.name, O_WRONLY), std::move(path)};
 }
 
 }  // namespace wordlark

@@ -97,9 +97,9 @@ int openForWriting(std::string_view name, TextWriter::Start start, const Where& 
     return startAt(openOrThrow(name, O_RDWR | O_CREAT, where), start, std::string(name), where);
 }
 
-OpenedScratchFile openScratchOrThrow(ScratchName scratch, ScratchAccess access,
-                                     const Where& where) {
-    OpenedScratchFile opened = openScratchFile(scratch, access);
+OpenedScratchFile openScratchOrThrow(ScratchName scratch, const ScratchPlace& place,
+                                     ScratchAccess access, const Where& where) {
+    OpenedScratchFile opened = place.open(scratch, access);
     if (opened.file.failure) {
         throw StorageError(*opened.file.failure, opened.path, where);
     }
@@ -118,9 +118,12 @@ Replacement startedOrThrow(ReplacementStart started, std::string_view name, cons
 TextReader::TextReader(std::string_view name, Where where)
     : TextReader(std::string(name), openedOrThrow(name, O_RDONLY, where)) {}
 
-TextReader::TextReader(ScratchName scratch, Where where)
-    : TextReader(std::string(scratch.name),
-                 openScratchOrThrow(scratch, ScratchAccess::reading, where).file) {}
+// Named by its path, so that a failure names the private directory when it is there.
+TextReader::TextReader(ScratchName scratch, const ScratchPlace& place, Where where)
+    : TextReader(openScratchOrThrow(scratch, place, ScratchAccess::reading, where)) {}
+
+TextReader::TextReader(OpenedScratchFile opened)
+    : TextReader(std::move(opened.path), opened.file) {}
 
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {
@@ -253,16 +256,19 @@ void LineWriter::writeWhole(std::string_view first, std::string_view second, Whe
 TextWriter::TextWriter(std::string_view name, Start start, Where where)
     : TextWriter(std::string(name), openForWriting(name, start, where)) {}
 
-TextWriter::TextWriter(ScratchName scratch, Start start, Where where)
-    : TextWriter(std::string(scratch.name), [&] {
+TextWriter::TextWriter(ScratchName scratch, const ScratchPlace& place, Start start, Where where)
+    : TextWriter([&] {
           if (start == Start::empty) {
-              return openScratchOrThrow(scratch, ScratchAccess::emptyForWriting, where)
-                  .file.descriptor;
+              return openScratchOrThrow(scratch, place, ScratchAccess::emptyForWriting, where);
           }
-          const OpenedScratchFile opened =
-              openScratchOrThrow(scratch, ScratchAccess::keptForWriting, where);
-          return startAt(opened.file.descriptor, start, opened.path, where);
+          OpenedScratchFile opened =
+              openScratchOrThrow(scratch, place, ScratchAccess::keptForWriting, where);
+          opened.file.descriptor = startAt(opened.file.descriptor, start, opened.path, where);
+          return opened;
       }()) {}
+
+TextWriter::TextWriter(OpenedScratchFile opened)
+    : TextWriter(std::move(opened.path), opened.file.descriptor) {}
 
 TextWriter::TextWriter(std::string name, int descriptor)
     : LineWriter(std::move(name), descriptor) {}
@@ -287,13 +293,16 @@ void TextWriter::reserveRoom(std::uint64_t bytes) {
     }
 }
 
-void TextWriter::close(Where where) {
+FileIdentity TextWriter::close(Where where) {
     open_ = false;
     std::optional<Failure> failure = flush();
+    // None only where fstat(2) fails on an open file: then the file is taken for another's.
+    const FileIdentity closedAs = identityOf(descriptor()).value_or(FileIdentity{});
     const std::optional<Failure> closing = closeDescriptor(descriptor());
     if (failure || closing) {
         fail(failure ? *failure : *closing, where);
     }
+    return closedAs;
 }
 
 Rewrite::Rewrite(std::string_view name, Where where)

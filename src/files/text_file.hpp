@@ -35,7 +35,8 @@ struct ReadBuffer {
 class TextReader {
 public:
     explicit TextReader(std::string_view name, Where where = Where::current());
-    explicit TextReader(ScratchName scratch, Where where = Where::current());
+    // The scratch file in the run's place for it.
+    TextReader(ScratchName scratch, const ScratchPlace& place, Where where = Where::current());
     ~TextReader();
     TextReader(TextReader&& other) noexcept;
     TextReader& operator=(TextReader&&) = delete;
@@ -83,6 +84,7 @@ public:
     }
 
 private:
+    explicit TextReader(OpenedScratchFile opened);
     TextReader(std::string name, const OpenedFile& opened);
     void unloadBuffer();
 
@@ -144,9 +146,10 @@ public:
     };
 
     TextWriter(std::string_view name, Start start, Where where = Where::current());
-    // A scratch file: never written through a link, made anew when something else stands there
-    // or when it starts empty.
-    TextWriter(ScratchName scratch, Start start, Where where = Where::current());
+    // A scratch file in the run's place for it: never written through a link, made anew when
+    // something else stands there or when it starts empty.
+    TextWriter(ScratchName scratch, const ScratchPlace& place, Start start,
+               Where where = Where::current());
     // Unwinding closes without a word: the program is ending, and what cannot be written now is
     // lost. The normal end of a command calls close().
     ~TextWriter();
@@ -158,10 +161,12 @@ public:
     // take no new blocks. Only a hint: a file system that cannot is written as before.
     void reserveRoom(std::uint64_t bytes);
 
-    // Writes out what is pending and closes.
-    void close(Where where = Where::current());
+    // Writes out what is pending and closes. Returns the file's identity as it was closed, to
+    // see later whether it is still the file that was written.
+    FileIdentity close(Where where = Where::current());
 
 private:
+    explicit TextWriter(OpenedScratchFile opened);
     TextWriter(std::string name, int descriptor);
 
     bool open_ = true;

@@ -90,10 +90,10 @@ std::vector<std::string> testFileNames(std::source_location where) {
     return names;
 }
 
-std::vector<std::string> listTestFiles(const NameInListing& inListing,
+std::vector<std::string> listTestFiles(const NameInListing& inListing, const ScratchPlace& scratch,
                                        std::source_location where) {
     std::vector<std::string> names = testFileNames(where);
-    TextWriter listing(listingFileName, TextWriter::Start::empty, where);
+    TextWriter listing(listingFileName, scratch, TextWriter::Start::empty, where);
     for (const std::string& name : names) {
         listing.writeLine(inListing(name), where);
     }

@@ -19,10 +19,10 @@ std::vector<std::string> testFileNames(std::source_location where = std::source_
 // A name as the file system holds it, as it is written into the listing.
 using NameInListing = std::function<std::string(std::string_view)>;
 
-// Writes the names of the test files into LST_FILE.TMP, one per line as `inListing` gives it,
-// each followed by CR LF. Returns the names as the file system holds them, in the same order:
-// those open the files, whatever the listing could show of them.
-std::vector<std::string> listTestFiles(const NameInListing& inListing,
+// Writes the names of the test files into LST_FILE.TMP in the run's scratch place, one per line
+// as `inListing` gives it, each followed by CR LF. Returns the names as the file system holds
+// them, in the same order: those open the files, whatever the listing could show of them.
+std::vector<std::string> listTestFiles(const NameInListing& inListing, const ScratchPlace& scratch,
                                        std::source_location where = std::source_location::current());
 
 // The first line of a listed test file, for the listings of the chooser and of Create test file.

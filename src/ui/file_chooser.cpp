@@ -35,10 +35,10 @@ struct ChooserTable {
     int selectable = 0;
 };
 
-ChooserTable buildTable(const CodePage& page) {
+ChooserTable buildTable(const CodePage& page, const ScratchPlace& scratch) {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
-    const std::vector<ListedTestFile> listed = listedTestFiles(page);
+    const std::vector<ListedTestFile> listed = listedTestFiles(page, scratch);
     // Files past the 20th are counted but never shown, so their headers are not read.
     table.selectable = static_cast<int>(std::min(listed.size(), std::size_t{tableRows}));
     for (std::size_t index = 0; index < static_cast<std::size_t>(table.selectable); ++index) {
@@ -72,9 +72,9 @@ void drawBox(Screen& screen) {
 
 }  // namespace
 
-std::string chooseTestFile(Console& console, Backdrop& backdrop) {
+std::string chooseTestFile(Console& console, Backdrop& backdrop, const ScratchPlace& scratch) {
     backdrop.show(console);
-    const ChooserTable table = buildTable(console.codePage());
+    const ChooserTable table = buildTable(console.codePage(), scratch);
     drawBox(console);
     // Each row is framed by a blank on either side, in the row's colours.
     std::array<std::string, tableRows> framed;
@@ -108,10 +108,10 @@ std::string chooserRowText(std::string_view name, std::string_view header) {
     return row;
 }
 
-std::vector<ListedTestFile> listedTestFiles(const CodePage& page) {
+std::vector<ListedTestFile> listedTestFiles(const CodePage& page, const ScratchPlace& scratch) {
     const auto inPage = [&page](std::string_view name) { return pageTextOf(page, name); };
     std::vector<ListedTestFile> listed;
-    for (std::string& name : listTestFiles(inPage)) {
+    for (std::string& name : listTestFiles(inPage, scratch)) {
         std::string shown = inPage(name);
         listed.push_back({std::move(name), std::move(shown)});
     }

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "files/scratch_files.hpp"
 #include "text/code_page.hpp"
 #include "ui/backdrop.hpp"
 
 namespace wordlark {
 
 // The chosen file's name, padded with blanks to 12 characters (a longer name whole), or "" after
-// Esc or when there is nothing to choose. Leaves the colour of the last table row current.
-std::string chooseTestFile(Console& console, Backdrop& backdrop);
+// Esc or when there is nothing to choose. Leaves the colour of the last table row current. The
+// listing goes to the run's scratch place.
+std::string chooseTestFile(Console& console, Backdrop& backdrop, const ScratchPlace& scratch);
 
 // The text of one chooser row: what the chooser shows for a listed file.
 
@@ -33,6 +35,6 @@ struct ListedTestFile {
 };
 
 // Lists the test files afresh, writing LST_FILE.TMP, in the chooser's order.
-std::vector<ListedTestFile> listedTestFiles(const CodePage& page);
+std::vector<ListedTestFile> listedTestFiles(const CodePage& page, const ScratchPlace& scratch);
 
 }  // namespace wordlark

@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
@@ -225,6 +230,50 @@ TEST_F(EditTestFileTest, AFailureStopDuringTheEditLeavesTheTestFileWhole) {
     EXPECT_TRUE(outcome.failureLine.starts_with("File not found in module WORDLARK at address "));
     EXPECT_EQ(readFile("TWO.TST"), bytes);
 }
+
+// Another program puts a file of its own where the staging copy is, while the edit writes it.
+struct StagingCopyTaken {
+    const char* name;
+    std::function<void()> take;
+
+    friend void PrintTo(const StagingCopyTaken& c, std::ostream* out) { *out << c.name; }
+};
+
+const std::string othersCopy = "VOL Other\r\n" + entryLine(7, "x", "y") + "\r\n";
+
+class StagingCopyTakenTest : public EditTestFileTest,
+                             public ::testing::WithParamInterface<StagingCopyTaken> {};
+
+TEST_P(StagingCopyTakenTest, TheTestFileIsLeftAsItWasAndANoticeSaysWhy) {
+    const std::string bytes = testFileBytes("Two", {{"cat", "kot"}, {"dog", "pies"}});
+    writeFile("TWO.TST", bytes);
+    editExisting().type(keyEnter);
+    keep(1);
+    console.perform(GetParam().take).type(keyEnter);
+    console.snapshot().type(keyEnter);
+    quitFromMenu();
+    EXPECT_EQ(run().exitStatus, 0);
+    EXPECT_EQ(readFile("TWO.TST"), bytes);
+    EXPECT_EQ(noticeText(shot(0)),
+              "\"TWO.TST\" is left as it was: another program replaced or changed its edited "
+              "copy in NAUKA.TMP during the edit.");
+    EXPECT_EQ(readFile("NAUKA.TMP"), othersCopy) << "the other program's file stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StagingCopyTakenTest,
+    ::testing::Values(
+        StagingCopyTaken{"RenamedOverIt",
+                         [] {
+                             testing::writeFile("OTHER.TMP", othersCopy);
+                             std::filesystem::rename("OTHER.TMP", "NAUKA.TMP");
+                         }},
+        StagingCopyTaken{"RemovedAndMadeAnew",
+                         [] {
+                             std::filesystem::remove("NAUKA.TMP");
+                             testing::writeFile("NAUKA.TMP", othersCopy);
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace wordlark

@@ -4,6 +4,7 @@
 #include "support/memory_console.hpp"
 #include "console/screen.hpp"
 #include "app/program.hpp"
+#include "files/scratch_files.hpp"
 #include "support/utf8_text.hpp"
 
 namespace wordlark::golden {
@@ -69,7 +70,9 @@ SessionResult ProgramSession::run() {
     MemoryConsole& console = state_->console;
     SessionResult result;
     try {
-        const RunOutcome outcome = runProgram(console);
+        // Taken in the session's directory, as a run takes it in its own.
+        const ScratchPlace scratch(privateScratchBase());
+        const RunOutcome outcome = runProgram(console, scratch);
         result.end.exitStatus = outcome.exitStatus;
         result.end.failureLine = outcome.failureLine;
         result.end.endedByItself = true;

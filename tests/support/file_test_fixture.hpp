@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/failure.hpp"
+#include "files/scratch_files.hpp"
 #include "support/console_fixture.hpp"
 #include "support/working_directory.hpp"
 #include "files/text_file.hpp"
@@ -68,6 +69,10 @@ protected:
 
 private:
     TemporaryWorkingDirectory directory_;
+
+protected:
+    // Taken in the test's directory once it is the current one, as a run takes it in its own.
+    ScratchPlace scratch{privateScratchBase()};
 };
 
 }  // namespace wordlark::testing

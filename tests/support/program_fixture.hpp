@@ -10,16 +10,18 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/key.hpp"
+#include "files/scratch_files.hpp"
 #include "support/memory_console.hpp"
 #include "support/working_directory.hpp"
 #include "ui/backdrop.hpp"
+#include "ui/frame.hpp"
 
 namespace wordlark::testing {
 
 class ProgramTest : public ::testing::Test {
 protected:
     RunOutcome run() {
-        const RunOutcome outcome = runProgram(console);
+        const RunOutcome outcome = runProgram(console, scratch);
         EXPECT_TRUE(console.scriptDone()) << "keys left over in the script";
         return outcome;
     }
@@ -41,6 +43,18 @@ protected:
     }
     static int colour(const ScreenShot& shot, int r, int c) { return attributeAt(shot.page, r, c); }
     const ScreenShot& shot(std::size_t index) const { return console.snapshots().at(index); }
+    // The text of the notice on the screen (ui/notice.hpp), its rows joined by blanks.
+    static std::string noticeText(const ScreenShot& shot) {
+        constexpr int frameColumn = 9;
+        const std::string side(1, boxVertical);
+        std::string text;
+        for (int r = 12; r < 25 && row(shot, r, frameColumn, frameColumn) == side; ++r) {
+            std::string line = row(shot, r, frameColumn + 2, frameColumn + 62);
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += (text.empty() ? "" : " ") + line;
+        }
+        return text;
+    }
 
     MemoryConsole console;
     // For the tests of single operations: the console and backdrop they run on.
@@ -49,6 +63,10 @@ protected:
 
 private:
     TemporaryWorkingDirectory directory_;
+
+protected:
+    // Taken in the test's directory once it is the current one, as a run takes it in its own.
+    ScratchPlace scratch{privateScratchBase()};
 };
 
 }  // namespace wordlark::testing

@@ -2,8 +2,12 @@
 // the bytes of the files afterwards.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_files.hpp"
@@ -33,6 +37,14 @@ protected:
         for (const auto& name : examples) {
             EXPECT_EQ(bytesOf(name), exampleBytes(name)) << name;
         }
+    }
+
+    // From the main menu to the edit submenu of FRENCH.TST, the second of the examples.
+    void openFrenchEditSubmenu(PtySession& session) {
+        session.send(down + down + enter);
+        ASSERT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
+        session.send(down + enter);
+        ASSERT_TRUE(waitFor([&] { return showsEditSubmenu(session, 1); }, "edit submenu"));
     }
 
     // Types one entry into the prompts that number it `shown`, starting on `row`.
@@ -177,10 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CreateWithoutAName, ::testing::Values("", "   ",
 TEST_F(FileCommandsOnTerminal, EscInTheEditSubmenuLeavesTheFileAndEmptiesTheScratchFile) {
     copyExamples();
     PtySession& session = start();
-    session.send(down + down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
-    session.send(down + enter);
-    ASSERT_TRUE(waitFor([&] { return showsEditSubmenu(session, 1); }, "edit submenu"));
+    ASSERT_NO_FATAL_FAILURE(openFrenchEditSubmenu(session));
     EXPECT_TRUE(showsBackdropEnd(session));
     session.send(esc);
     ASSERT_TRUE(waitForMenu());
@@ -203,6 +212,64 @@ TEST_F(FileCommandsOnTerminal, EscInTheDeleteChooserDeletesNothing) {
     EXPECT_EQ(testFiles(), examples);
     expectExamplesUnchanged();
     EXPECT_TRUE(endedWithStatus(quit(), 0));
+}
+
+// Two programs in one directory: a test run beside an edit of existing entries. The second
+// program keeps its scratch files in a private directory, so the edit copies back its own
+// staging copy and not the other program's asked list.
+TEST_F(FileCommandsOnTerminal, ATestBesideAnEditLeavesTheEditedFileItsEntries) {
+    copyExamples();
+    PtySession& editing = start();
+    ASSERT_NO_FATAL_FAILURE(openFrenchEditSubmenu(editing));
+    editing.send(down + enter);
+    ASSERT_TRUE(waitForRow(3, "Edit (Y/N)? _"));
+
+    const ScratchDirectory privateBase;
+    PtySession asking({.environment = {"TMPDIR=" + privateBase.path().string()},
+                        .workingDirectory = directory(),
+                        .errorOutput = privateBase.path() / "stderr.txt"});
+    const auto askingShows = [&](const std::function<bool()>& done, std::string_view what) {
+        return asking.waitUntilSettled(done) ? ::testing::AssertionSuccess()
+                                              : ::testing::AssertionFailure()
+                                                    << "no " << what << " beside the edit:\n"
+                                                    << asking.screenDump();
+    };
+    ASSERT_TRUE(askingShows([&] { return showsMainMenu(asking, 1); }, "main menu"));
+    asking.send(enter);
+    ASSERT_TRUE(askingShows([&] { return showsChooser(asking, 1); }, "chooser"));
+    asking.send(enter);
+    for (const std::string asked : {"1", "2"}) {
+        ASSERT_TRUE(askingShows(
+            [&] { return rowText(asking, 1).starts_with(" Question  " + asked + " / "); },
+            "question " + asked));
+        asking.send("x" + enter);
+        ASSERT_TRUE(askingShows([&] { return rowText(asking, 10) == "Press any key..."; },
+                                 "verdict"));
+        asking.send(" ");
+    }
+    ASSERT_TRUE(askingShows(
+        [&] { return rowText(asking, 1).starts_with(" Question  3 / "); }, "question 3"));
+
+    // The edit keeps the title and every entry.
+    const std::string french = exampleBytes("FRENCH.TST");
+    editing.send(enter);
+    for (std::size_t line = french.find("\r\n"); line != std::string::npos;
+         line = french.find("\r\n", line + 2)) {
+        const std::string question =
+            french.substr(line + 6, french.find('\x01', line) - (line + 6));
+        ASSERT_TRUE(waitForRow(1, "Qstn: " + question));
+        editing.send(enter);
+    }
+    ASSERT_TRUE(waitForMenu());
+    EXPECT_EQ(bytesOf("FRENCH.TST"), french + "\r\n");
+    EXPECT_EQ(bytesOf("NAUKA.TMP"), french + "\r\n") << "the edit's staging copy";
+    const std::string privateDirectory = "wordlark-" + std::to_string(geteuid());
+    EXPECT_EQ(readFile((privateBase.path() / privateDirectory / "NAUKA.TMP").string()).size(),
+              15u)
+        << "the test's asked list: the numbers of the three entries drawn";
+    EXPECT_TRUE(endedWithStatus(quit(), 0));
+    asking.sendSignal(SIGTERM);
+    EXPECT_TRUE(asking.waitForExit());
 }
 
 // Create with this many test files in the directory.

@@ -31,7 +31,7 @@ TEST_F(TestFileListingTest, ListsTestFilesByNameThenExtensionIgnoringCase) {
         writeFile(unlistable, "VOL x");
     }
 
-    listTestFiles(asOnDisk);
+    listTestFiles(asOnDisk, scratch);
 
     // Whole names in byte order would put A-B.TST first and AB.C.TST before ab.tst.
     EXPECT_EQ(readFile("LST_FILE.TMP"),
@@ -42,13 +42,13 @@ TEST_F(TestFileListingTest, TheListingHoldsTheListedFormAndTheNamesOnDiskComeBac
     writeFile("le\xC3\xA7on.TST", "VOL x");
     writeFile("A.TST", "VOL a");
     const auto bracketed = [](std::string_view name) { return "<" + std::string(name) + ">"; };
-    EXPECT_EQ(listTestFiles(bracketed), (std::vector<std::string>{"A.TST", "le\xC3\xA7on.TST"}));
+    EXPECT_EQ(listTestFiles(bracketed, scratch), (std::vector<std::string>{"A.TST", "le\xC3\xA7on.TST"}));
     EXPECT_EQ(readFile("LST_FILE.TMP"), "<A.TST>\r\n<le\xC3\xA7on.TST>\r\n");
 }
 
 TEST_F(TestFileListingTest, AnEmptyDirectoryGivesAnEmptyListing) {
     writeFile("LST_FILE.TMP", "OLD.TST\r\n");
-    listTestFiles(asOnDisk);
+    listTestFiles(asOnDisk, scratch);
     EXPECT_EQ(readFile("LST_FILE.TMP"), "");
 }
 
@@ -56,7 +56,7 @@ TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
     writeFile("A.TST", "VOL a");
     TextWriter staging("NAUKA.TMP", TextWriter::Start::empty);
     staging.writeText("before ");
-    listTestFiles(asOnDisk);
+    listTestFiles(asOnDisk, scratch);
     staging.writeText("after");
     staging.close();
     EXPECT_EQ(readFile("NAUKA.TMP"), "before after");
@@ -65,7 +65,7 @@ TEST_F(TestFileListingTest, FilesOpenMeanwhileAreLeftAsTheyAre) {
 
 TEST_F(TestFileListingTest, AListingThatCannotBeWrittenStops) {
     fs::create_directory("LST_FILE.TMP");
-    expectFailureStop(Failure::pathFileAccessError, [] { listTestFiles(asOnDisk); });
+    expectFailureStop(Failure::pathFileAccessError, [this] { listTestFiles(asOnDisk, scratch); });
 }
 
 // Only the start of a file is read for its first line, holes or not: a sparse file shows what its

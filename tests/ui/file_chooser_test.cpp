@@ -28,7 +28,7 @@ protected:
 TEST_F(FileChooserTest, OneFileIsHighlightedAndUpAndDownStayOnIt) {
     writeFile("CATS.TST", testFileBytes("Cats", {{"a", "b"}}));
     console.snapshot().type(keyUp).type(keyDown).snapshot().type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "CATS.TST    ");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "CATS.TST    ");
     const ScreenShot& first = shot(0);
     EXPECT_EQ(row(first, 3, 3, 78),
               "\xDA" + std::string(29, '\xC4') + "[ Choose a file ]" + std::string(28, '\xC4') +
@@ -51,7 +51,7 @@ TEST_F(FileChooserTest, EscReturnsNothingFromAnyRow) {
     writeFile("A.TST", testFileBytes("a", {}));
     writeFile("B.TST", testFileBytes("b", {}));
     console.type(keyDown).type(keyEsc);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "");
 }
 
 TEST_F(FileChooserTest, ListsInNameThenExtensionOrderWithoutWrapping) {
@@ -61,7 +61,7 @@ TEST_F(FileChooserTest, ListsInNameThenExtensionOrderWithoutWrapping) {
     writeFile("notes.txt", "VOL not a test");
     console.snapshot().type(keyDown).type(keyDown).type(keyDown).snapshot();
     console.type(keyUp).type(keyUp).type(keyUp).type(keyUp).snapshot().type(keyDown).type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "b.tst       ");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "b.tst       ");
     EXPECT_EQ(tableRow(shot(0), 1).substr(0, 20), "A.TST        - first");
     EXPECT_EQ(tableRow(shot(0), 2).substr(0, 21), "b.tst        - second");
     EXPECT_EQ(tableRow(shot(0), 3).substr(0, 20), "C.Tst        - third");
@@ -80,7 +80,7 @@ TEST_F(FileChooserTest, MoreThanTwentyFilesShowTheFirstTwenty) {
         console.type(keyDown);
     }
     console.snapshot().type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "F20.TST     ");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "F20.TST     ");
     EXPECT_EQ(highlightedRow(shot(0)), 20);
     EXPECT_EQ(tableRow(shot(0), 20).substr(0, 22), "F20.TST      - file 20");
     EXPECT_EQ(program.currentAttribute(), 0x1F) << "row 20 was highlighted: its colours stay current";
@@ -90,7 +90,7 @@ TEST_F(FileChooserTest, TitlesAreCutAfter57CharactersAndAnEmptyTitleShowsBlanks)
     writeFile("LONG.TST", "VOL " + std::string(60, 't') + "\r\n001 q\x01" "a");
     writeFile("NONE.TST", "VOL ");
     console.snapshot().type(keyEsc);
-    chooseTestFile(program, backdrop);
+    chooseTestFile(program, backdrop, scratch);
     EXPECT_EQ(tableRow(shot(0), 1), "LONG.TST     - " + std::string(57, 't'));
     EXPECT_EQ(tableRow(shot(0), 2), "NONE.TST     - " + std::string(57, ' '));
 }
@@ -102,7 +102,7 @@ TEST_F(FileChooserTest, BadFilesStillShowARowInsteadOfStopping) {
     writeFile("LOCKED.TST", "VOL secret");
     chmod("LOCKED.TST", 0);
     console.snapshot().type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "EMPTY.TST   ");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "EMPTY.TST   ");
     EXPECT_EQ(tableRow(shot(0), 1), "EMPTY.TST    - " + std::string(57, ' '));
     if (geteuid() != 0) {
         EXPECT_EQ(tableRow(shot(0), 2), "LOCKED.TST   - " + std::string(57, ' '));
@@ -114,13 +114,13 @@ TEST_F(FileChooserTest, BadFilesStillShowARowInsteadOfStopping) {
 TEST_F(FileChooserTest, ALongNameIsShownCutButHandedOutWhole) {
     writeFile("vocabulary-week-12.tst", testFileBytes("Week 12", {}));
     console.snapshot().type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "vocabulary-week-12.tst");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "vocabulary-week-12.tst");
     EXPECT_EQ(tableRow(shot(0), 1).substr(0, 22), "vocabulary-w - Week 12");
 }
 
 TEST_F(FileChooserTest, NothingToChooseSaysSoAndHandsOutNothing) {
     console.snapshot().type(keyDown).type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "");
     EXPECT_NE(tableRow(shot(0), 1).find("No test files"), std::string::npos);
     EXPECT_EQ(highlightedRow(shot(0)), 0);
 }
@@ -128,11 +128,11 @@ TEST_F(FileChooserTest, NothingToChooseSaysSoAndHandsOutNothing) {
 TEST_F(FileChooserTest, EachCallListsTheDirectoryAgainIntoTheListingFile) {
     writeFile("ONE.TST", testFileBytes("1", {}));
     console.type(keyEsc);
-    chooseTestFile(program, backdrop);
+    chooseTestFile(program, backdrop, scratch);
     EXPECT_EQ(readFile("LST_FILE.TMP"), "ONE.TST\r\n");
     writeFile("TWO.TST", testFileBytes("2", {}));
     console.type(keyDown).type(keyEnter);
-    EXPECT_EQ(chooseTestFile(program, backdrop), "TWO.TST     ");
+    EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "TWO.TST     ");
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST_F(WindowBackendTest, AOneEntryTestRunsInTheWindowFromTheMenuToTheEnd) {
         {{textEvent("x")}, true},                         // the completion, then on
         {{keyEvent(SDLK_ESCAPE)}, true},                  // the menu again, and out
     });
-    const RunOutcome outcome = runProgram(scripted);
+    const RunOutcome outcome = runProgram(scripted, scratch);
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.signalNumber, 0);
     ASSERT_TRUE(scripted.scriptDone());
@@ -334,7 +334,7 @@ TEST_F(WindowBackendTest, ClosingTheWindowMidEditLeavesTheFileAsItWas) {
         {{textEvent("Z")}},
         {{windowCloseEvent()}},
     });
-    const RunOutcome outcome = runProgram(scripted);
+    const RunOutcome outcome = runProgram(scripted, scratch);
     EXPECT_EQ(outcome.signalNumber, SIGHUP);
     EXPECT_EQ(outcome.exitStatus, 128 + SIGHUP);
     EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
@@ -351,7 +351,7 @@ TEST_F(WindowBackendTest, SignalsWakeTheWaitAndEndTheRun) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             kill(getpid(), signalNumber);
         });
-        const RunOutcome outcome = runProgram(scripted);
+        const RunOutcome outcome = runProgram(scripted, scratch);
         sender.join();
         EXPECT_EQ(outcome.signalNumber, signalNumber);
         window_.reset();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
@@ -10,12 +11,16 @@ namespace wordlark {
 
 namespace {
 
-// Copies the test file into the staging copy, closing both, and returns the highest entry
-// number in it. New
-// entries are numbered after it rather than after the count of entries: once an entry has been
-// deleted, the count would hand out a number still in the file, and a test keyed by numbers
-// could then never end.
-int stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
+struct Staged {
+    // The highest entry number in the file. New entries are numbered after it rather than after
+    // the count of entries: once an entry has been deleted, the count would hand out a number
+    // still in the file, and a test keyed by numbers could then never end.
+    int highest = 0;
+    FileIdentity closedAs;  // the staging copy as it was closed
+};
+
+// Copies the test file into the staging copy, closing both.
+Staged stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
     // A file without any line gets an empty title, so that entries never end up first.
     const std::string first = testFile.atEnd() ? std::string(headerPrefix) : testFile.readLine();
     staging.writeLine(first);
@@ -25,43 +30,48 @@ int stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
         staging.writeLine(line);
         highest = std::max(highest, entryOrdinalOf(line).value_or(0));
     }
-    staging.close();
-    return highest;
+    return {highest, staging.close()};
 }
 
 // Rewrites the test file from the staging copy, with CR LF between its lines and none after
-// the last, in one piece: the file is always either its old or its new content.
-// False when the file is no longer the one opened, and was left alone.
-bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
-    TextReader staged(stagingFileName);
-    Rewrite rewrite(testFileName);
-    rewrite.writeText(staged.readLine());
-    while (!staged.atEnd()) {
-        rewrite.endLine();
-        rewrite.writeText(staged.readLine());
+// the last, in one piece: the file is always either its old or its new content. Leaves the file
+// alone when it is no longer the one opened or the staging copy is not the one written.
+CopyBack copiedBackFromStagingCopy(const ScratchPlace& scratch, const Staged& staged,
+                                   const std::string& testFileName, const FileIdentity& opened) {
+    std::optional<TextReader> copy = ownStagingCopy(scratch, staged.closedAs);
+    if (!copy) {
+        return CopyBack::stagingCopyChanged;
     }
-    return rewrite.commitIfUnchanged(opened);
+    Rewrite rewrite(testFileName);
+    rewrite.writeText(copy->readLine());
+    while (!copy->atEnd()) {
+        rewrite.endLine();
+        rewrite.writeText(copy->readLine());
+    }
+    return rewrite.commitIfUnchanged(opened) ? CopyBack::done : CopyBack::testFileChanged;
 }
 
 }  // namespace
 
-void addNewEntries(Console& console, TextReader testFile, TextWriter staging) {
+void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                   TextWriter staging) {
     console.clearScreen();
     console.printLine();
     console.printLine(quitHint);
     const std::string name = testFile.name();
     const FileIdentity opened = testFile.identity();
-    const int highest = stageAndFindHighestNumber(std::move(testFile), std::move(staging));
-    if (highest >= maxEntryOrdinal) {
+    const Staged staged = stageAndFindHighestNumber(std::move(testFile), std::move(staging));
+    if (staged.highest >= maxEntryOrdinal) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;
     }
-    if (!rewroteFromStagingCopy(name, opened)) {
-        showChangedMeanwhileNotice(console, name);
+    if (const CopyBack outcome = copiedBackFromStagingCopy(scratch, staged, name, opened);
+        outcome != CopyBack::done) {
+        showCopyBackNotice(console, outcome, name, scratch);
         return;
     }
     TextWriter appended(name, TextWriter::Start::afterData);
-    promptNewEntries(console, appended, highest);
+    promptNewEntries(console, appended, staged.highest);
     appended.close();
 }
 

@@ -52,20 +52,25 @@ void editEntry(Console& console, LineWriter& staging, const std::string& line) {
     staging.writeLine(entry.prefix + question + entrySeparator + answer);
 }
 
-// Copies the staging copy back over the test file in one piece; false when the file is no
-// longer the one opened, and was left alone.
-bool rewroteFromStagingCopy(const std::string& testFileName, const FileIdentity& opened) {
-    TextReader staged(stagingFileName);
-    Rewrite rewrite(testFileName);
-    while (!staged.atEnd()) {
-        rewrite.writeLine(staged.readLine());
+// Copies the staging copy back over the test file in one piece. Leaves the file alone when it
+// is no longer the one opened or the staging copy is not the one written.
+CopyBack copiedBackFromStagingCopy(const ScratchPlace& scratch, const FileIdentity& written,
+                                   const std::string& testFileName, const FileIdentity& opened) {
+    std::optional<TextReader> copy = ownStagingCopy(scratch, written);
+    if (!copy) {
+        return CopyBack::stagingCopyChanged;
     }
-    return rewrite.commitIfUnchanged(opened);
+    Rewrite rewrite(testFileName);
+    while (!copy->atEnd()) {
+        rewrite.writeLine(copy->readLine());
+    }
+    return rewrite.commitIfUnchanged(opened) ? CopyBack::done : CopyBack::testFileChanged;
 }
 
 }  // namespace
 
-void editExistingEntries(Console& console, TextReader testFile, TextWriter staging) {
+void editExistingEntries(Console& console, const ScratchPlace& scratch, TextReader testFile,
+                         TextWriter staging) {
     // A file without a header line is edited as one with an empty title: its first line is an
     // entry like the others (a test asks it), and taking it for the header would lose it.
     std::string header(headerPrefix);
@@ -86,10 +91,11 @@ void editExistingEntries(Console& console, TextReader testFile, TextWriter stagi
     while (!testFile.atEnd()) {
         editEntry(console, staging, testFile.readLine());
     }
-    staging.close();
-    if (!rewroteFromStagingCopy(testFile.name(), testFile.identity())) {
-        showChangedMeanwhileNotice(console, testFile.name());
-    }
+    const FileIdentity written = staging.close();
+    showCopyBackNotice(
+        console,
+        copiedBackFromStagingCopy(scratch, written, testFile.name(), testFile.identity()),
+        testFile.name(), scratch);
 }
 
 }  // namespace wordlark

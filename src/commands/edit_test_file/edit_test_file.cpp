@@ -1,6 +1,7 @@
 #include "commands/menu_commands.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
@@ -47,12 +48,20 @@ bool showedEditRefusal(Console& console, const std::string& name) {
 
 }  // namespace
 
+std::optional<TextReader> ownStagingCopy(const ScratchPlace& scratch, const FileIdentity& written) {
+    TextReader staged(stagingFileName, scratch);
+    if (staged.identity() != written) {
+        return std::nullopt;
+    }
+    return staged;
+}
+
 void editTestFile(Session& session) {
     Console& console = session.console;
     if (showedReadOnlyDirectoryNotice(console)) {
         return;
     }
-    const std::string name = chooseTestFile(console, session.backdrop);
+    const std::string name = chooseTestFile(console, session.backdrop, session.scratch);
     if (name.empty()) {
         return;
     }
@@ -61,7 +70,7 @@ void editTestFile(Session& session) {
     if (showedEditRefusal(console, name)) {
         return;
     }
-    TextWriter staging(stagingFileName, TextWriter::Start::empty);
+    TextWriter staging(stagingFileName, session.scratch, TextWriter::Start::empty);
     drawSubmenuFrame(console);
     const int chosen = chooseFromMenu(console, submenuLabels, 2,
                                       {.firstRow = submenuTopRow + 1,
@@ -75,9 +84,9 @@ void editTestFile(Session& session) {
     }
     console.setColor(7, 0);
     if (chosen == 1) {
-        addNewEntries(console, std::move(testFile), std::move(staging));
+        addNewEntries(console, session.scratch, std::move(testFile), std::move(staging));
     } else {
-        editExistingEntries(console, std::move(testFile), std::move(staging));
+        editExistingEntries(console, session.scratch, std::move(testFile), std::move(staging));
     }
 }
 

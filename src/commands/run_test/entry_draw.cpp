@@ -15,14 +15,14 @@ constexpr std::uint64_t mostRoomForAskedList = 64 * 1024;
 
 }  // namespace
 
-EntryDraw::EntryDraw(std::string testFileName, std::uint32_t seed,
+EntryDraw::EntryDraw(std::string testFileName, const ScratchPlace& scratch, std::uint32_t seed,
                      std::function<void()> whileReading, const std::vector<bool>& only)
     : testFileName_(std::move(testFileName)),
       whileReading_(std::move(whileReading)),
       generator_(seed) {
     TextReader testFile(testFileName_);
     testFile.checkBeforeEachPiece(whileReading_);
-    askedList_.emplace(askedListFileName, TextWriter::Start::empty);
+    askedList_.emplace(askedListFileName, scratch, TextWriter::Start::empty);
     // Taken before the pass: a change while counting makes the file one that has changed.
     countedFile_ = testFile.identity();
     lineStarts_ = LineStartIndex(LineStartIndex::defaultCapacity,

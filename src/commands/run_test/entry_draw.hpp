@@ -31,12 +31,12 @@ inline constexpr ScratchName askedListFileName = scratchFileName;
 class EntryDraw {
 public:
     // Opens the test file (the name as the chooser gave it, used unchanged for every open),
-    // empties the asked list and counts the entries: the draws that follow yield each entry
-    // line once.
+    // empties the asked list in the run's scratch place and counts the entries: the draws that
+    // follow yield each entry line once.
     // `whileReading` runs between the pieces of every reading of the test file, which can be
     // huge: what it throws ends the test. `only`, when not empty, holds a flag per entry line by
     // its place: then only the flagged entries are drawn and counted.
-    EntryDraw(std::string testFileName, std::uint32_t seed,
+    EntryDraw(std::string testFileName, const ScratchPlace& scratch, std::uint32_t seed,
               std::function<void()> whileReading = {}, const std::vector<bool>& only = {});
 
     float entryCount() const { return entryCount_; }

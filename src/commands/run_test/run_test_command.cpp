@@ -21,8 +21,8 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
     Console& console = session.console;
     // In the colours the chooser left: the first question screen keeps them too.
     console.clearScreen();
-    EntryDraw draw(choice.testFileName, seed, [&console] { console.checkForBreak(); },
-                   choice.onlyEntries);
+    EntryDraw draw(choice.testFileName, session.scratch, seed,
+                   [&console] { console.checkForBreak(); }, choice.onlyEntries);
     DrillCounts counts{.entries = draw.entryCount()};
     if (counts.entries == 0) {
         showNoEntriesNotice(console);
@@ -46,12 +46,12 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
 void runTest(Session& session) {
     Console& console = session.console;
     // What the asked list holds when no file gets chosen.
-    TextWriter askedList(askedListFileName, TextWriter::Start::empty);
+    TextWriter askedList(askedListFileName, session.scratch, TextWriter::Start::empty);
     askedList.writeLine("VOL");
     askedList.close();
     const std::uint32_t seed = seedFromClock(console);
 
-    const std::string testFileName = chooseTestFile(console, session.backdrop);
+    const std::string testFileName = chooseTestFile(console, session.backdrop, session.scratch);
     if (testFileName.empty()) {
         return;
     }

@@ -30,8 +30,8 @@ protected:
     };
 
     // Counts the file's entries and draws until every one has been asked, as a test does.
-    static WholeTest drawWholeTest(std::uint32_t seed) {
-        EntryDraw draw("DRAW.TST    ", seed);  // padded, as the chooser hands it out
+    WholeTest drawWholeTest(std::uint32_t seed) const {
+        EntryDraw draw("DRAW.TST    ", scratch, seed);  // padded, as the chooser hands it out
         WholeTest test;
         while (draw.askedCount() < draw.entryCount()) {
             test.drawn.push_back(draw.drawEntry());
@@ -118,7 +118,7 @@ TEST_F(EntryDrawTest, DrawsEveryEntryLineOnceAndRecordsTheirNumbersInOrder) {
 // list is neither held back in memory nor longer than what was asked.
 TEST_F(EntryDrawTest, TheAskedListHoldsTheQuestionsAskedSoFar) {
     writeFile("DRAW.TST", testFileBytes("Many", numberedEntries(1200)));
-    EntryDraw draw("DRAW.TST", 3);
+    EntryDraw draw("DRAW.TST", scratch, 3);
     std::vector<std::string> drawn;
     EXPECT_EQ(readFile("NAUKA.TMP"), "");
     while (draw.askedCount() < draw.entryCount()) {
@@ -185,7 +185,7 @@ TEST_F(EntryDrawTest, NotedLineStartsGiveTheLinesOfTheFullPass) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         writeFile("DRAW.TST", bytes);
-        EntryDraw draw("DRAW.TST", 11);
+        EntryDraw draw("DRAW.TST", scratch, 11);
         FullPassDraw fullPass("DRAW.TST", 11);
         while (draw.askedCount() < draw.entryCount()) {
             ASSERT_EQ(draw.drawEntry(), fullPass.drawEntry()) << "question " << draw.askedCount();
@@ -208,7 +208,7 @@ TEST_F(EntryDrawTest, AFileOfMoreLinesThanTheIndexHoldsGivesTheLinesOfTheFullPas
     }
     ASSERT_GT(entries.size(), LineStartIndex::defaultCapacity);
     constexpr std::uint32_t seed = 5;
-    EntryDraw draw("DRAW.TST", seed);
+    EntryDraw draw("DRAW.TST", scratch, seed);
     ASSERT_EQ(draw.entryCount(), static_cast<float>(entries.size()));
     // The full pass's choices, made over the entries in memory.
     std::mt19937 generator(seed);
@@ -245,7 +245,7 @@ TEST_F(EntryDrawTest, AChangedFileIsReadFromItsStartAsTheFullPassReadsIt) {
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("DRAW.TST", manyLines(200, ""));
-        EntryDraw draw("DRAW.TST", 5);
+        EntryDraw draw("DRAW.TST", scratch, 5);
         FullPassDraw fullPass("DRAW.TST", 5);
         for (int question = 0; question < 20; ++question) {
             ASSERT_EQ(draw.drawEntry(), fullPass.drawEntry());
