@@ -20,6 +20,7 @@
 
 #include "app/program.hpp"
 #include "console/key.hpp"
+#include "files/scratch_files.hpp"
 #include "support/memory_console.hpp"
 #include "support/process_run.hpp"
 #include "support/sparse_files.hpp"
@@ -92,7 +93,8 @@ std::vector<double> runTestThroughTheProgram() {
         console.perform(mark).typeAhead({characterKey('a'), keyEnter, characterKey('x')});
     }
     console.perform(mark).type(keyCtrlC).type(characterKey('x'));
-    const RunOutcome outcome = runProgram(console);
+    const ScratchPlace scratch(privateScratchBase());
+    const RunOutcome outcome = runProgram(console, scratch);
     if (outcome.exitStatus != 0 || !console.scriptDone() || marks.size() != 5) {
         throw std::runtime_error("the scripted test did not run as planned");
     }

@@ -160,8 +160,9 @@ TEST(FailureStopTest, ExhaustedMemoryAndFileSystemErrorsStopTheProgram) {
             }
         });
         console.type(characterKey('x'));
+        const ScratchPlace scratch(privateScratchBase());
         RunOutcome outcome;
-        EXPECT_NO_THROW(outcome = runProgram(console));
+        EXPECT_NO_THROW(outcome = runProgram(console, scratch));
         EXPECT_EQ(outcome.exitStatus, 255);
         EXPECT_TRUE(outcome.failureLine.starts_with(c.line)) << outcome.failureLine;
         EXPECT_TRUE(console.scriptDone()) << "the stop waits for its key";

@@ -292,8 +292,9 @@ struct DrawnTest {
 };
 
 // A whole test of DRAW.TST, every piece of each reading of it first passed to `whileReading`.
-DrawnTest drawnTestOf(std::uint32_t seed, std::function<void()> whileReading = {}) {
-    EntryDraw draw("DRAW.TST", seed, std::move(whileReading));
+DrawnTest drawnTestOf(const ScratchPlace& scratch, std::uint32_t seed,
+                      std::function<void()> whileReading = {}) {
+    EntryDraw draw("DRAW.TST", scratch, seed, std::move(whileReading));
     DrawnTest test{draw.entryCount(), {}};
     while (draw.askedCount() < draw.entryCount()) {
         test.drawn.push_back(draw.drawEntry());
@@ -307,11 +308,11 @@ TEST_F(EntryDrawTest, ASparseFileIsDrawnAsItsBytesWrittenOut) {
     for (const testing::SparseCase& c : testing::sparseCases()) {
         SCOPED_TRACE(c.what);
         writeFile("DRAW.TST", c.shape.denseBytes());
-        const DrawnTest dense = drawnTestOf(5);
+        const DrawnTest dense = drawnTestOf(scratch, 5);
         if (!c.shape.writeSparse("DRAW.TST")) {
             GTEST_SKIP() << "the file system of the temporary directory tells no holes";
         }
-        const DrawnTest sparse = drawnTestOf(5);
+        const DrawnTest sparse = drawnTestOf(scratch, 5);
         EXPECT_EQ(sparse.entries, dense.entries);
         EXPECT_EQ(sparse.drawn, dense.drawn);
     }
@@ -328,13 +329,13 @@ TEST_F(EntryDrawTest, ATebibyteOfHolesIsNotReadByTheCountOrTheQuestions) {
     for (const testing::SparseCase& c : testing::tebibyteCases()) {
         SCOPED_TRACE(c.what);
         writeFile("DRAW.TST", c.shape.compactBytes());
-        const DrawnTest compact = drawnTestOf(9);
+        const DrawnTest compact = drawnTestOf(scratch, 9);
         if (!c.shape.writeSparse("DRAW.TST")) {
             GTEST_SKIP() << "the file system of the temporary directory tells no holes";
         }
         int pieces = 0;
         try {
-            const DrawnTest sparse = drawnTestOf(9, [&pieces] {
+            const DrawnTest sparse = drawnTestOf(scratch, 9, [&pieces] {
                 if (++pieces > mostPieces) {
                     throw HolesRead();
                 }
