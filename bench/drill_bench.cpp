@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.hpp"
 #include "app/program.hpp"
 #include "history/history_of_tests.hpp"
 #include "commands/run_test/entry_draw.hpp"
@@ -605,12 +606,5 @@ void printSummary() {
 }  // namespace wordlark
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wordlark::printSummary();
-    return 0;
+    return wordlark::runBenchmarksThenSummary(argc, argv, wordlark::printSummary);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.hpp"
 #include "history/history_line.hpp"
 #include "support/process_run.hpp"
 #include "support/pty_session.hpp"
@@ -162,22 +163,17 @@ BENCHMARK(historyVerbOfALargeHistory)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (measured) {
-        std::printf("\n%d entries on a terminal: mean question, history off %.3f ms, on %.3f ms: "
-                    "the history costs %.2f%% (target: under %.0f%%)\n",
-                    entries, measured->offSeconds * 1e3, measured->onSeconds * 1e3,
-                    measured->percent(), targetPercent);
-    }
-    if (historyMemory) {
-        std::printf("history of %.0f MiB: peak resident %.1f MiB, of one file %.1f MiB\n",
-                    historyMemory->historyMegabytes, historyMemory->peakMegabytes,
-                    historyMemory->peakOfAFileMegabytes);
-    }
-    return 0;
+    return wordlark::runBenchmarksThenSummary(argc, argv, [] {
+        if (measured) {
+            std::printf("\n%d entries on a terminal: mean question, history off %.3f ms, "
+                        "on %.3f ms: the history costs %.2f%% (target: under %.0f%%)\n",
+                        entries, measured->offSeconds * 1e3, measured->onSeconds * 1e3,
+                        measured->percent(), targetPercent);
+        }
+        if (historyMemory) {
+            std::printf("history of %.0f MiB: peak resident %.1f MiB, of one file %.1f MiB\n",
+                        historyMemory->historyMegabytes, historyMemory->peakMegabytes,
+                        historyMemory->peakOfAFileMegabytes);
+        }
+    });
 }

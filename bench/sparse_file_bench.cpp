@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.hpp"
 #include "app/program.hpp"
 #include "console/key.hpp"
 #include "files/scratch_files.hpp"
@@ -178,12 +179,5 @@ void printSummary() {
 }  // namespace wordlark
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wordlark::printSummary();
-    return 0;
+    return wordlark::runBenchmarksThenSummary(argc, argv, wordlark::printSummary);
 }
