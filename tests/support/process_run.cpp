@@ -391,7 +391,9 @@ TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal) {
            asArgument(PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
     TracedResult result;
     status = traceToEnd(child, signal, result.calls);
-    result.process = {exitStatusOf(status), output.bytes(), error.bytes()};
+    result.process.status = exitStatusOf(status);
+    result.process.out = output.bytes();
+    result.process.err = error.bytes();
     return result;
 }
 
