@@ -41,7 +41,7 @@ constexpr int runs = 5;
 constexpr double targetSeconds = 1;
 constexpr const char* fileName = "SPARSE.TST";
 
-// The header, then clusters of entries (after a line of filler each), each followed by a hole
+// The header, then clusters of entries (after a header line of filler each), each followed by a hole
 // up to the next tenth of the file.
 bool writeSparseFile() {
     testing::SparseShape shape;
@@ -55,11 +55,15 @@ bool writeSparseFile() {
                                           "answer " + std::to_string(number)) +
                        "\r\n";
         }
-        shape.dataToGrain(entries);
+        // A header line for filler: reverse would refuse an entry too long to be an answer.
+        shape.dataToGrain(entries, "\r\n", "VOL ");
         const std::uint64_t next =
             fileSize / clusters * (cluster + 1) / testing::holeGrain * testing::holeGrain;
         shape.hole(next - shape.size());
     }
+    // A line after the last hole: its NULs would otherwise be an empty last line, which reverse
+    // refuses as an entry without a question.
+    shape.data("VOL end");
     return shape.writeSparse(fileName);
 }
 

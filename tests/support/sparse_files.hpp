@@ -33,11 +33,14 @@ public:
 
     // `tail` so that it ends on a multiple of holeGrain, after a line of filler ended by
     // `lineEnd`: the hole that follows starts right after the tail's last byte.
-    SparseShape& dataToGrain(std::string_view tail, std::string_view lineEnd = "\r\n") {
-        const std::uint64_t least = size_ + tail.size() + lineEnd.size() + 4;
+    // The filler line begins with `fillerStart`: a header line ("VOL ") is no entry to any verb.
+    SparseShape& dataToGrain(std::string_view tail, std::string_view lineEnd = "\r\n",
+                             std::string_view fillerStart = "F ") {
+        const std::uint64_t least = size_ + tail.size() + lineEnd.size() + fillerStart.size() + 2;
         const std::uint64_t end = (least + holeGrain - 1) / holeGrain * holeGrain;
         const std::size_t filler = end - size_ - tail.size() - lineEnd.size();
-        return data("F " + std::string(filler - 2, 'f') + std::string(lineEnd) + std::string(tail));
+        return data(std::string(fillerStart) + std::string(filler - fillerStart.size(), 'f') +
+                    std::string(lineEnd) + std::string(tail));
     }
 
     // A hole of `length` bytes, a multiple of holeGrain, where the shape ends so far (which
