@@ -111,7 +111,7 @@ void createTestFile(Session& session) {
     file->writeRecord(std::string(headerPrefix) + title);
     console.printLine();
     console.printLine(quitHint);
-    promptNewEntries(console, *file, 0);
+    promptNewEntries(console, *file);
     file->close();
 }
 

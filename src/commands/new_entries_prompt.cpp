@@ -1,5 +1,6 @@
 #include "commands/new_entries_prompt.hpp"
 
+#include <optional>
 #include <string>
 
 #include "text/text_rules.hpp"
@@ -14,10 +15,36 @@ bool endsTyping(const std::string& text) {
     return text.empty() || lowerAsciiLetters(text) == "#exit";
 }
 
+// The number after the highest used; past FFF, the lowest one free. Entry numbers run from 1:
+// 0 is never handed out. None when all are used.
+std::optional<int> nextEntryNumber(const UsedEntryNumbers& used) {
+    int highest = 0;
+    for (int number = maxEntryOrdinal; number > 0; --number) {
+        if (used[static_cast<std::size_t>(number)]) {
+            highest = number;
+            break;
+        }
+    }
+    if (highest < maxEntryOrdinal) {
+        return highest + 1;
+    }
+    for (int number = 1; number <= maxEntryOrdinal; ++number) {
+        if (!used[static_cast<std::size_t>(number)]) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-void promptNewEntries(Console& console, LineWriter& testFile, int lastOrdinal) {
-    for (int ordinal = lastOrdinal + 1; ordinal <= maxEntryOrdinal; ++ordinal) {
+bool allEntryNumbersUsed(const UsedEntryNumbers& used) {
+    return !nextEntryNumber(used).has_value();
+}
+
+void promptNewEntries(Console& console, LineWriter& testFile, UsedEntryNumbers used) {
+    for (std::optional<int> next = nextEntryNumber(used); next; next = nextEntryNumber(used)) {
+        const int ordinal = *next;
         const std::string shownNumber = promptNumberText(ordinal);
         console.printText(shownNumber);
         console.printText(" Qstn: ");
@@ -35,6 +62,7 @@ void promptNewEntries(Console& console, LineWriter& testFile, int lastOrdinal) {
         console.printLine();
         // Each accepted entry is on disk, whole, before the next is asked for.
         testFile.writeRecordOnNewLine(formatEntry(ordinal, question, withoutTrailingBlanks(answer)));
+        used.set(static_cast<std::size_t>(ordinal));
     }
 }
 

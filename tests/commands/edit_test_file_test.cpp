@@ -110,18 +110,48 @@ TEST_F(EditTestFileTest, NewEntriesAreNumberedAfterTheHighestNumberNotTheCount) 
     EXPECT_NE(readFile("GAPS.TST").find("\r\n005 e\x01" "f\r\n006 g\x01h"), std::string::npos);
 }
 
-TEST_F(EditTestFileTest, TheEntryNumberedFFFIsTheLastOneAsked) {
-    writeFile("ALMOST.TST", "VOL Almost\r\n" + entryLine(0xFFE, "q", "a"));
+// Past FFF the lowest numbers still free are handed out, appended after the others.
+struct AfterFFFCase {
+    const char* label;
+    std::string entries;      // the file's entry lines, CR LF between them
+    const char* firstPrompt;  // the first new entry's number, in decimal cut to three digits
+    std::string added;        // the two entries typed, as written after the others
+
+    friend void PrintTo(const AfterFFFCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class AfterFFFTest : public EditTestFileTest,
+                     public ::testing::WithParamInterface<AfterFFFCase> {};
+
+TEST_P(AfterFFFTest, TheLowestFreeNumberIsAsked) {
+    const AfterFFFCase& c = GetParam();
+    const std::string bytes = "VOL Almost\r\n" + c.entries;
+    writeFile("ALMOST.TST", bytes);
     addNewEntries().snapshot().typeLine("last").typeLine("ostatni");
-    quitFromMenu();  // no further prompt: the command has ended by itself
+    console.typeLine("next").typeLine("nast").type(keyEnter);
+    quitFromMenu();
     run();
-    EXPECT_EQ(row(shot(0), 3, 1, 11), "095 Qstn: _") << "4095 in decimal, cut to three digits";
-    EXPECT_EQ(readFile("ALMOST.TST"),
-              "VOL Almost\r\n" + entryLine(0xFFE, "q", "a") + "\r\nFFF last\x01ostatni");
+    EXPECT_EQ(row(shot(0), 3, 1, 11), c.firstPrompt);
+    EXPECT_EQ(readFile("ALMOST.TST"), bytes + c.added);
 }
 
-TEST_F(EditTestFileTest, NoNumberLeftAfterFFFAddsNothing) {
-    const std::string bytes = "VOL Full\r\n" + entryLine(0xFFF, "q", "a");
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, AfterFFFTest,
+    ::testing::Values(
+        AfterFFFCase{"FFE_then_FFF_then_001", entryLine(0xFFE, "q", "a"), "095 Qstn: _",
+                     "\r\nFFF last\x01ostatni\r\n001 next\x01nast"},
+        AfterFFFCase{"001_and_FFF_give_002",
+                     entryLine(1, "q", "a") + "\r\n" + entryLine(0xFFF, "r", "b"), "002 Qstn: _",
+                     "\r\n002 last\x01ostatni\r\n003 next\x01nast"},
+        AfterFFFCase{"FFF_alone_gives_001", entryLine(0xFFF, "q", "a"), "001 Qstn: _",
+                     "\r\n001 last\x01ostatni\r\n002 next\x01nast"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(EditTestFileTest, NoNumberLeftAddsNothing) {
+    std::string bytes = "VOL Full";
+    for (int number = 1; number <= 0xFFF; ++number) {
+        bytes += "\r\n" + entryLine(number, "q", "a");
+    }
     writeFile("FULL.TST", bytes);
     addNewEntries().snapshot().type(characterKey(' '));
     quitFromMenu();

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/edit_test_file/edit_branches.hpp"
 #include "commands/new_entries_prompt.hpp"
@@ -12,25 +12,33 @@ namespace wordlark {
 namespace {
 
 struct Staged {
-    // The highest entry number in the file. New entries are numbered after it rather than after
-    // the count of entries: once an entry has been deleted, the count would hand out a number
-    // still in the file, and a test keyed by numbers could then never end.
-    int highest = 0;
+    // The entry numbers in the file. New entries are numbered after the highest rather than
+    // after the count of entries: once an entry has been deleted, the count would hand out a
+    // number still in the file, and a test keyed by numbers could then never end.
+    UsedEntryNumbers used;
     FileIdentity closedAs;  // the staging copy as it was closed
 };
 
 // Copies the test file into the staging copy, closing both.
-Staged stageAndFindHighestNumber(TextReader testFile, TextWriter staging) {
+Staged stageAndFindUsedNumbers(TextReader testFile, TextWriter staging) {
     // A file without any line gets an empty title, so that entries never end up first.
     const std::string first = testFile.atEnd() ? std::string(headerPrefix) : testFile.readLine();
     staging.writeLine(first);
-    int highest = isHeaderLine(first) ? 0 : entryOrdinalOf(first).value_or(0);
+    UsedEntryNumbers used;
+    const auto note = [&used](std::string_view line) {
+        if (const std::optional<int> number = entryOrdinalOf(line)) {
+            used.set(static_cast<std::size_t>(*number));
+        }
+    };
+    if (!isHeaderLine(first)) {
+        note(first);
+    }
     while (!testFile.atEnd()) {
         const std::string line = testFile.readLine();
         staging.writeLine(line);
-        highest = std::max(highest, entryOrdinalOf(line).value_or(0));
+        note(line);
     }
-    return {highest, staging.close()};
+    return {used, staging.close()};
 }
 
 // Rewrites the test file from the staging copy, with CR LF between its lines and none after
@@ -60,8 +68,8 @@ void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader tes
     console.printLine(quitHint);
     const std::string name = testFile.name();
     const FileIdentity opened = testFile.identity();
-    const Staged staged = stageAndFindHighestNumber(std::move(testFile), std::move(staging));
-    if (staged.highest >= maxEntryOrdinal) {
+    const Staged staged = stageAndFindUsedNumbers(std::move(testFile), std::move(staging));
+    if (allEntryNumbersUsed(staged.used)) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;
     }
@@ -71,7 +79,7 @@ void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader tes
         return;
     }
     TextWriter appended(name, TextWriter::Start::afterData);
-    promptNewEntries(console, appended, staged.highest);
+    promptNewEntries(console, appended, staged.used);
     appended.close();
 }
 
