@@ -223,7 +223,8 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("--title", options.importTitle,
                        "The title; else Anki's #deck:, else the input's name");
     command.add_option("--split", options.importSplit,
-                       "Write NAME1.TST, NAME2.TST, ... of at most N entries each")
+                       "Write NAME1.TST, NAME2.TST, ... (NAME01 ... when there are ten or more) of "
+                       "at most N entries each")
         ->check(CLI::Range(1, maxEntryOrdinal))
         ->type_name("N");
     command.add_option("-o,--output", options.importOutput,

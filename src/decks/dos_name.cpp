@@ -78,21 +78,29 @@ bool isDeviceName(std::string_view name) {
     return std::find(deviceNames.begin(), deviceNames.end(), name) != deviceNames.end();
 }
 
-std::string partSuffix(std::optional<int> part) {
+std::string partSuffix(std::optional<int> part, std::size_t width) {
     if (!part) {
         return {};
     }
-    std::string digits = std::to_string(*part);
+    std::string digits = partNumberText(*part, width);
     if (*part < 1 || digits.size() >= nameLength) {
-        throw std::out_of_range("a part number is from 1 to 9999999");
+        throw std::out_of_range("a part number is from 1 to 9999999, in at most 7 digits");
     }
     return digits;
 }
 
 }  // namespace
 
-std::string dosName(std::string_view stem, std::optional<int> part) {
-    const std::string suffix = partSuffix(part);
+std::string partNumberText(int part, std::size_t width) {
+    std::string digits = std::to_string(part);
+    if (digits.size() < width) {
+        digits.insert(0, width - digits.size(), '0');
+    }
+    return digits;
+}
+
+std::string dosName(std::string_view stem, std::optional<int> part, std::size_t partWidth) {
+    const std::string suffix = partSuffix(part, partWidth);
     std::string name = asciiOf(stem);
     std::transform(name.begin(), name.end(), name.begin(), dosCharacter);
     const bool hasLetterOrDigit = std::any_of(name.begin(), name.end(), [](char c) {

@@ -108,6 +108,16 @@ std::vector<ImportCase> importCases() {
          {{"VOCABUL1.TST", testFileBytes("vocabulary", {{"q1", "a1"}, {"q2", "a2"}})},
           {"VOCABUL2.TST", testFileBytes("vocabulary", {{"q3", "a3"}, {"q4", "a4"}})},
           {"VOCABUL3.TST", testFileBytes("vocabulary", {{"q5", "a5"}})}}, ""},
+        {"split_numbers_as_wide_as_the_last", "w.csv", manyRows(10), {"--split", "1", "-o", "W"},
+         0, [] {
+             DirectoryFiles written;
+             for (int part = 1; part <= 10; ++part) {
+                 const std::string number = std::to_string(part);
+                 written[(part < 10 ? "W0" : "W") + number + ".TST"] =
+                     testFileBytes("w", {{"q" + number, "a" + number}});
+             }
+             return written;
+         }(), ""},
         {"most_entries_in_one_file", "max.csv", manyRows(4095), {}, 0,
          {{"MAX.TST", testFileBytes("max", testing::numberedEntries(4095))}}, ""},
         // Failures: status 2, a message naming the place, and nothing written.

@@ -70,6 +70,26 @@ TEST(DosNameTest, NeverADeviceName) {
     }
 }
 
+// The parts of a split are numbered as wide as the last, within the eight characters.
+TEST(DosNameTest, PartNumbersAreAsWideAsTheLast) {
+    struct Case {
+        std::string stem;
+        int part;
+        std::size_t width;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"words", 1, 2, "WORDS01"},      {"words", 13, 2, "WORDS13"},
+        {"vocabulary", 3, 2, "VOCABU03"}, {"vocabulary", 7, 4, "VOCA0007"},
+        {"", 2, 3, "DECK002"},           {"com", 1, 2, "COM01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem + " " + std::to_string(c.part));
+        EXPECT_EQ(dosName(c.stem, c.part, c.width), c.name);
+    }
+    EXPECT_THROW(dosName("deck", 1, 8), std::out_of_range) << "eight digits leave no name";
+}
+
 TEST(DosNameTest, PartNumbersMustFit) {
     for (const int part : {0, -1, 10000000}) {
         SCOPED_TRACE(part);

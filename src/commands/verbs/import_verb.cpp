@@ -53,14 +53,15 @@ std::string stemOf(const ImportOptions& options) {
 }
 
 // Test file names: "-o NAME" as Create takes a typed name, else the input's stem in the 8.3
-// form; a split numbers them from 1.
-std::string outputName(const ImportOptions& options, std::optional<int> part) {
+// form; a split numbers them from 1, every number as wide as the last, so that the listing's
+// order of names is the order of the parts (WORDS01 ... WORDS13, not WORDS1, WORDS10 ...).
+std::string outputName(const ImportOptions& options, std::optional<int> part, std::size_t width) {
     if (!options.output) {
-        return dosName(stemOf(options), part) + ".TST";
+        return dosName(stemOf(options), part, width) + ".TST";
     }
     const std::string named = withTestFileExtension(*options.output);
     const std::string stem = named.substr(0, named.size() - 4);
-    return stem + (part ? std::to_string(*part) : "") + named.substr(stem.size());
+    return stem + (part ? partNumberText(*part, width) : "") + named.substr(stem.size());
 }
 
 // The test files' bytes, made row by row; a split begins a new file every N entries. Nothing
@@ -73,6 +74,8 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
                                               : std::max<std::size_t>(rows.size(), 1);
     const std::string questionColumn = "column " + std::to_string(choice.question + 1);
     const std::string answerColumn = "column " + std::to_string(choice.answer + 1);
+    const std::size_t parts = std::max<std::size_t>((rows.size() + perFile - 1) / perFile, 1);
+    const std::size_t partWidth = std::to_string(parts).size();
     std::vector<NewTestFile> files;
     std::size_t first = 0;
     do {
@@ -96,7 +99,7 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
         }
         const auto part =
             options.split ? std::optional<int>(static_cast<int>(files.size()) + 1) : std::nullopt;
-        files.push_back({outputName(options, part), std::move(bytes)});
+        files.push_back({outputName(options, part, partWidth), std::move(bytes)});
         first = end;
     } while (first < rows.size());
     return files;
