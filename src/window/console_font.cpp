@@ -196,11 +196,16 @@ ConsoleFont ConsoleFont::fromUnifontHex(std::string_view text) {
 ConsoleFont ConsoleFont::fromFile(const std::filesystem::path& path) {
     const auto bytes = readPossiblyCompressed(path);
     try {
-        if (startsWith(bytes, psf1Magic) || startsWith(bytes, psf2Magic)) {
-            return fromPsf(bytes);
+        ConsoleFont font =
+            startsWith(bytes, psf1Magic) || startsWith(bytes, psf2Magic)
+                ? fromPsf(bytes)
+                : fromUnifontHex(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                  bytes.size()));
+        // An empty file reads as a .hex font of no lines: taken, it would show invisible text.
+        if (font.glyphCount() == 0) {
+            throw FontError("holds no glyph");
         }
-        return fromUnifontHex(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return font;
     } catch (const FontError& error) {
         throw FontError(path.string() + ": " + error.what());
     }

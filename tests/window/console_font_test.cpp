@@ -215,6 +215,25 @@ TEST_F(FontFileTest, ATruncatedGzipIsAFontErrorNamingTheFile) {
     }
 }
 
+TEST_F(FontFileTest, AFileWithoutGlyphsIsRefusedAndTheNextIsTried) {
+    const std::string blankLines = "\n\r\n\n";
+    const auto empty = writePlain("empty.psf", {});
+    const auto blank = writePlain("blank.hex", Bytes(blankLines.begin(), blankLines.end()));
+    const auto packedEmpty = writeGzip("empty.hex.gz", {});
+    for (const auto& path : {empty, blank, packedEmpty}) {
+        SCOPED_TRACE(path.string());
+        try {
+            ConsoleFont::fromFile(path);
+            FAIL() << "a font without glyphs was taken";
+        } catch (const FontError& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos);
+        }
+    }
+    const auto good = writePlain("good.psf", goodPsf2);
+    const GlyphSource glyphs = loadGlyphSource({{empty, good}, {good}});
+    EXPECT_EQ(glyphs.glyph(U'\u2500'), testGlyph(1));
+}
+
 TEST_F(FontFileTest, MissingFontsNameEveryPathTried) {
     const auto present = writePlain("present.psf", goodPsf2);
     const auto broken = writePlain("broken.psf", shortened(goodPsf2, 1));
