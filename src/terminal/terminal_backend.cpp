@@ -51,7 +51,7 @@ SCREEN* openScreen() {
     if (SCREEN* screen = newterm(term, stdout, stdin)) {
         return screen;
     }
-    throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
+    throw std::runtime_error(unknownTerminalTypeText(term));
 }
 
 // The terminal's own strings for leaving the program's screen: the shell's screen back, plain

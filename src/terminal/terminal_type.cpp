@@ -1,18 +1,52 @@
 #include "terminal/terminal_type.hpp"
 
 #include <curses.h>
-#include <stdexcept>
-#include <string>
+#include <fcntl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <optional>
+#include <string>
+
 namespace wordlark {
+
+namespace {
+
+// Why no file could be opened just now, when that is the program's own limit of open files (a
+// terminal type's description then cannot be read either, which curses tells as an unknown
+// type); none when files can be opened.
+std::optional<std::string> openFilesExhausted() {
+    const int probe = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (probe >= 0) {
+        close(probe);
+        return std::nullopt;
+    }
+    if (errno != EMFILE && errno != ENFILE) {
+        return std::nullopt;
+    }
+    return std::string(std::strerror(errno));
+}
+
+}  // namespace
+
+std::string unknownTerminalTypeText(const char* term) {
+    return std::string("unknown terminal type \"") + term +
+           "\" (a terminal that has no entry of its own here often works as "
+           "TERM=xterm-256color)";
+}
 
 void checkTerminalType(const char* term) {
     int found = 0;
     if (setupterm(term, STDOUT_FILENO, &found) != OK) {
-        throw std::runtime_error(found == 0 ? std::string("unknown terminal type \"") + term + "\""
+        if (const std::optional<std::string> exhausted = openFilesExhausted()) {
+            throw std::runtime_error("the terminal type's description could not be read: no "
+                                     "more files can be opened (" + *exhausted + ")");
+        }
+        throw std::runtime_error(found == 0 ? unknownTerminalTypeText(term)
                                             : std::string("no terminfo database found"));
     }
     const bool addressesCursor = stringCapability("cup") != nullptr;

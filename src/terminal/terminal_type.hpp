@@ -1,10 +1,15 @@
 #pragma once
 // What the terminal type on TERM can do, from its terminfo entry.
 
+#include <string>
+
 namespace wordlark {
 
+// "unknown terminal type", with the common type to try instead.
+std::string unknownTerminalTypeText(const char* term);
+
 // Throws std::runtime_error, naming what is missing, for a type without a terminfo entry or one
-// that cannot place the cursor. Looked up before curses opens the terminal: newterm keeps memory
+// that cannot place the cursor, or saying that no file could be opened to look. Looked up before curses opens the terminal: newterm keeps memory
 // that nothing frees when the type is unknown, and on a terminal that cannot place the cursor it
 // opens a blank screen on which keys still act unseen.
 void checkTerminalType(const char* term);
