@@ -11,6 +11,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "terminal/terminal_type.hpp"
 
@@ -44,9 +45,20 @@ TEST(TerminalTypeTest, NoFileLeftToOpenIsNotAnUnknownType) {
     if (child == 0) {
         const rlimit few{64, 64};
         setrlimit(RLIMIT_NOFILE, &few);
-        while (open("/dev/null", O_RDONLY) >= 0) {
+        std::vector<int> taken;
+        for (int descriptor; (descriptor = open("/dev/null", O_RDONLY)) >= 0;) {
+            taken.push_back(descriptor);
         }
-        const std::string said = refusalOf("xterm");
+        std::string said;
+        try {
+            checkTerminalType("xterm");
+        } catch (const std::runtime_error& error) {
+            // UBSan's look at the exception's type needs a descriptor of its own.
+            for (const int descriptor : taken) {
+                close(descriptor);
+            }
+            said = error.what();
+        }
         [[maybe_unused]] const ssize_t written = write(ends[1], said.data(), said.size());
         _exit(0);
     }
@@ -59,6 +71,7 @@ TEST(TerminalTypeTest, NoFileLeftToOpenIsNotAnUnknownType) {
     close(ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended by " << status;
     EXPECT_EQ(said.find("unknown terminal type"), std::string::npos) << said;
     EXPECT_NE(said.find("no more files can be opened"), std::string::npos) << said;
 }
