@@ -150,6 +150,11 @@ CLI::Validator testFileNameValidator() {
         "NAME");
 }
 
+// The test file a verb is about, which it cannot do without.
+void addTestFileName(CLI::App& command, const char* name, std::string& into, const char* help) {
+    command.add_option(name, into, help)->required()->check(testFileNameValidator());
+}
+
 // A text option given on the line, as the verb's optional.
 template <typename Value>
 std::optional<Value> ifGiven(const CLI::App& command, const char* option, const Value& value) {
@@ -171,9 +176,7 @@ void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.missed.name, "A test file of the directory")
-        ->required()
-        ->check(testFileNameValidator());
+    addTestFileName(command, "NAME", options.missed.name, "A test file of the directory");
     command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
@@ -183,9 +186,7 @@ void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.test.name, "A test file of the directory")
-        ->required()
-        ->check(testFileNameValidator());
+    addTestFileName(command, "NAME", options.test.name, "A test file of the directory");
     CLI::Option* missed = command.add_flag("--missed", options.test.missedOnly,
                                            "Ask only the entries missed in its last test");
     command.add_option("--last", options.test.lastTests,
@@ -247,9 +248,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
-    command.add_option("NAME", exporting.name, "The test file (.TST may be left out)")
-        ->required()
-        ->check(testFileNameValidator());
+    addTestFileName(command, "NAME", exporting.name, "The test file (.TST may be left out)");
     command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
         ->transform(CLI::CheckedTransformer(deckFormatNames()));
     command.add_option("-o,--output", exporting.output,
@@ -265,12 +264,8 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ReverseOptions& reverse = options.reverse;
-    command.add_option("NAME", reverse.name, "The test file (.TST may be left out)")
-        ->required()
-        ->check(testFileNameValidator());
-    command.add_option("NEWNAME", reverse.newName, "The copy (.TST added)")
-        ->required()
-        ->check(testFileNameValidator());
+    addTestFileName(command, "NAME", reverse.name, "The test file (.TST may be left out)");
+    addTestFileName(command, "NEWNAME", reverse.newName, "The copy (.TST added)");
     command.add_option("--title", options.reverseTitle,
                        "The copy's title; else \"TITLE (reversed)\"");
     command.add_flag("--force", reverse.force, "Replace NEWNAME when it exists");
@@ -283,9 +278,7 @@ void bindReverse(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 }
 
 void bindEdit(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.editName, "The test file (.TST may be left out)")
-        ->required()
-        ->check(testFileNameValidator());
+    addTestFileName(command, "NAME", options.editName, "The test file (.TST may be left out)");
     command.callback([&] {
         chosen = [&](const VerbContext& context) { return editVerb(context, options.editName); };
     });

@@ -35,16 +35,11 @@ const VerbCase verbCases[] = {
     {"missed", {"missed", "BIG.TST"}},
 };
 
-struct VerbEnd {
-    ProcessResult result;
-    std::string reversed;  // the file that reverse writes
-};
-
 class SparseFileVerbsTest : public ::testing::Test {
 protected:
     // With `holesUntold`, the program runs as on a file system that cannot tell where the holes
     // of a file are, and reads them.
-    VerbEnd run(const VerbCase& verb, bool holesUntold = false) const {
+    ProcessResult run(const VerbCase& verb, bool holesUntold = false) const {
         testing::ProcessRun run;
         run.arguments = verb.arguments;
         if (holesUntold) {
@@ -53,13 +48,7 @@ protected:
         }
         run.workingDirectory = directory_.path();
         run.environment = {{"XDG_STATE_HOME", state_.path().string()}, {"VISUAL", "true"}};
-        VerbEnd end{testing::runWordlark(run), {}};
-        const fs::path reversed = directory_.path() / "REVERSED.TST";
-        if (fs::exists(reversed)) {
-            end.reversed = testing::readFile(reversed.string());
-            fs::remove(reversed);
-        }
-        return end;
+        return testing::runWordlark(run);
     }
 
     std::string big() const { return (directory_.path() / "BIG.TST").string(); }
@@ -73,7 +62,7 @@ TEST_F(SparseFileVerbsTest, EveryVerbReadsATebibyteOfHolesAsTheSameLines) {
     for (const testing::SparseCase& c : testing::tebibyteCases()) {
         SCOPED_TRACE(c.what);
         testing::writeFile(big(), c.shape.compactBytes());
-        std::map<std::string, VerbEnd> compact;
+        std::map<std::string, ProcessResult> compact;
         for (const VerbCase& verb : verbCases) {
             compact[verb.what] = run(verb);
         }
@@ -82,13 +71,12 @@ TEST_F(SparseFileVerbsTest, EveryVerbReadsATebibyteOfHolesAsTheSameLines) {
         }
         for (const VerbCase& verb : verbCases) {
             SCOPED_TRACE(verb.what);
-            const VerbEnd& expected = compact[verb.what];
-            ASSERT_EQ(expected.result.status, 0) << expected.result.err;
-            const VerbEnd sparse = run(verb);
-            EXPECT_EQ(sparse.result.status, expected.result.status) << sparse.result.err;
-            EXPECT_EQ(sparse.result.out, expected.result.out);
-            EXPECT_EQ(sparse.result.err, expected.result.err);
-            EXPECT_EQ(sparse.reversed, expected.reversed);
+            const ProcessResult& expected = compact[verb.what];
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            const ProcessResult sparse = run(verb);
+            EXPECT_EQ(sparse.status, expected.status) << sparse.err;
+            EXPECT_EQ(sparse.out, expected.out);
+            EXPECT_EQ(sparse.err, expected.err);
         }
         EXPECT_EQ(fs::file_size(big()), c.shape.size()) << "the file is left as it was";
     }
@@ -102,7 +90,7 @@ TEST_F(SparseFileVerbsTest, ASparseFileGivesTheVerbsItsBytesWrittenOutWhetherHol
     for (const testing::SparseCase& c : testing::sparseCases()) {
         SCOPED_TRACE(c.what);
         testing::writeFile(big(), c.shape.denseBytes());
-        std::vector<VerbEnd> dense;
+        std::vector<ProcessResult> dense;
         for (const VerbCase& verb : reading) {
             dense.push_back(run(verb));
         }
@@ -113,10 +101,10 @@ TEST_F(SparseFileVerbsTest, ASparseFileGivesTheVerbsItsBytesWrittenOutWhetherHol
             for (const bool holesUntold : {false, true}) {
                 SCOPED_TRACE(std::string(reading[v].what) +
                              (holesUntold ? ", holes untold" : ", holes told"));
-                const VerbEnd sparse = run(reading[v], holesUntold);
-                EXPECT_EQ(sparse.result.status, dense[v].result.status) << sparse.result.err;
-                EXPECT_EQ(sparse.result.out, dense[v].result.out);
-                EXPECT_EQ(sparse.result.err, dense[v].result.err);
+                const ProcessResult sparse = run(reading[v], holesUntold);
+                EXPECT_EQ(sparse.status, dense[v].status) << sparse.err;
+                EXPECT_EQ(sparse.out, dense[v].out);
+                EXPECT_EQ(sparse.err, dense[v].err);
             }
         }
     }
