@@ -166,40 +166,6 @@ int waitForEnd(pid_t child) {
     return status;
 }
 
-void drain(int descriptor, std::string& into) {
-    std::array<char, 4096> buffer{};
-    for (ssize_t count; (count = ::read(descriptor, buffer.data(), buffer.size())) > 0;) {
-        into.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-}
-
-// Follows the traced child from one stop to the next until it enters fsync(2); true then, false
-// when it ended first. The child goes on with the signal it stopped for, but for the stops
-// that tracing itself makes.
-bool traceUntilSync(pid_t child, int& status) {
-    int pending = 0;
-    for (;;) {
-        if (ptrace(PTRACE_SYSCALL, child, nullptr, pending) != 0) {
-            throw std::runtime_error("ptrace failed");
-        }
-        pending = 0;
-        status = waitForEnd(child);
-        if (!WIFSTOPPED(status)) {
-            return false;
-        }
-        const int stop = WSTOPSIG(status);
-        if (stop == (SIGTRAP | 0x80)) {
-            __ptrace_syscall_info info{};
-            if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
-                info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_fsync) {
-                return true;
-            }
-        } else if (status >> 16 == 0) {
-            pending = stop;
-        }
-    }
-}
-
 // An anonymous file for a traced program's standard streams: a tracer that waits for the
 // program's stops cannot drain pipes meanwhile.
 class StreamFile {
@@ -246,7 +212,11 @@ int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls) {
     int resumeWith = 0;
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, asArgument(resumeWith)) != 0) {
-            throw std::runtime_error("PTRACE_SYSCALL failed");
+            // A SIGKILL sent at the stop ends the program before it can be resumed.
+            if (errno != ESRCH) {
+                throw std::runtime_error("PTRACE_SYSCALL failed");
+            }
+            return waitForEnd(child);
         }
         while (waitpid(child, &status, 0) < 0) {
             if (errno != EINTR) {
@@ -322,48 +292,7 @@ ProcessResult runWordlark(const ProcessRun& run) {
 }
 
 ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal) {
-    Pipe input;
-    Pipe output;
-    Pipe error;
-    if (::write(input.write, run.input.data(), run.input.size()) !=
-        static_cast<ssize_t>(run.input.size())) {
-        throw std::runtime_error("the input does not fit the pipe");
-    }
-    close(input.write);
-    const pid_t child = fork();
-    if (child < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (child == 0) {
-        startProgram(run, input.read, output.write, error.write, [signal] {
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            std::signal(signal, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            ptrace(PTRACE_TRACEME, 0, nullptr, 0);
-            raise(SIGSTOP);
-        });
-    }
-    close(input.read);
-    close(output.write);
-    close(error.write);
-    int status = waitForEnd(child);  // stopped before it starts the program
-    ptrace(PTRACE_SETOPTIONS, child, nullptr,
-           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-    if (traceUntilSync(child, status)) {
-        kill(child, signal);
-        ptrace(PTRACE_DETACH, child, nullptr, 0);
-        status = waitForEnd(child);
-    }
-    ProcessResult result;
-    drain(output.read, result.out);
-    drain(error.read, result.err);
-    close(output.read);
-    close(error.read);
-    result.status = exitStatusOf(status);
-    return result;
+    return runWordlarkTraced(run, {SYS_fsync, 1, signal}).process;
 }
 
 TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal) {

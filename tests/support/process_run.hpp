@@ -48,11 +48,9 @@ struct ProcessResult {
 // A program that neither writes nor ends within 10 s is killed, and the run throws.
 ProcessResult runWordlark(const ProcessRun& run);
 
-// Runs the program as runWordlark does, traced (ptrace) until it first calls fsync(2), and sends
-// it `signal` there, with the signal's default action restored. A rewrite makes its staged copy
-// durable so just before putting it in place: the signal comes while the copy is complete and
-// the old file not yet replaced. No core file is made. The input and the outputs must fit a
-// pipe's buffer.
+// Runs the program traced (runWordlarkTraced) and sends it `signal` as it first calls fsync(2).
+// A rewrite makes its staged copy durable so just before putting it in place: the signal comes
+// while the copy is complete and the old file not yet replaced.
 ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal);
 
 // A signal sent to the program as it starts its n-th call of a system call, by a tracer
