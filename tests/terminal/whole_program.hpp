@@ -52,10 +52,21 @@ class WholeProgram : public ::testing::Test {
 protected:
     const std::filesystem::path& directory() const { return workspace_.path(); }
 
+    // The sample test files, without the scratch files that the README's start command leaves
+    // in examples/: the tests plant and check scratch files of their own.
     void copyExamples() {
         std::filesystem::copy(WORDLARK_EXAMPLES, directory(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::filesystem::path> scratch;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(directory())) {
+            if (entry.is_regular_file() && entry.path().extension() == ".TMP") {
+                scratch.push_back(entry.path());
+            }
+        }
+        for (const auto& path : scratch) {
+            std::filesystem::remove(path);
+        }
     }
     static std::string exampleBytes(const std::string& name) {
         return readFile((std::filesystem::path(WORDLARK_EXAMPLES) / name).string());
