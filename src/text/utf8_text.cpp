@@ -86,6 +86,39 @@ void requireValidUtf8(std::string_view text) {
     }
 }
 
+Utf8Character utf8CharacterAt(std::string_view text, std::size_t offset) {
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    utf8proc_int32_t codePoint = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()) + offset,
+                         static_cast<utf8proc_ssize_t>(text.size() - offset), &codePoint);
+    if (length <= 0) {
+        return {U'\uFFFD', 1, false};
+    }
+    return {static_cast<char32_t>(codePoint), static_cast<std::size_t>(length), true};
+}
+
+std::string validUtf8(std::string_view bytes) {
+    if (!firstInvalidOffset(bytes)) {
+        return std::string(bytes);
+    }
+    std::string text;
+    text.reserve(bytes.size() + 8);
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const Utf8Character character = utf8CharacterAt(bytes, offset);
+        if (character.valid) {
+            text.append(bytes.substr(offset, character.length));
+        } else {
+            text += "\uFFFD";
+        }
+        offset += character.length;
+    }
+    return text;
+}
+
 std::string composedNfc(std::string text) {
     requireValidUtf8(text);
     if (std::ranges::none_of(text, [](char c) {

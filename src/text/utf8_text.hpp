@@ -24,6 +24,20 @@ TextPosition positionOf(std::string_view text, std::size_t offset);
 // short. Throws a TextError at the first invalid byte.
 void requireValidUtf8(std::string_view text);
 
+// One character of UTF-8 text: its code point and how many bytes it takes. A byte that begins
+// no valid character is U+FFFD of one byte, invalid.
+struct Utf8Character {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+    bool valid = true;
+};
+// The character at `offset`, which is below text.size().
+Utf8Character utf8CharacterAt(std::string_view text, std::size_t offset);
+
+// The text with each byte that begins no valid character replaced by U+FFFD: what is shown of
+// a file that claims to be UTF-8 and is not, all of it.
+std::string validUtf8(std::string_view bytes);
+
 // The lead bytes from 0xCC on begin the code points from U+0300, the first combining mark.
 // Below it every character is a starter that NFC keeps as it is, so text made only of them
 // (ASCII, Latin-1, the Latin extensions) is composed already: most decks are.
