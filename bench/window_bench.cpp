@@ -113,8 +113,7 @@ double processSeconds() {
 
 std::unique_ptr<WindowBackend> openWindow(int scale) {
     chooseVideoDriver();
-    return std::make_unique<WindowBackend>(TextScreenRaster(glyphs(), codePage437()),
-                                           codePage437(), scale);
+    return std::make_unique<WindowBackend>(TextScreenRaster(glyphs()), scale);
 }
 
 void fullRepaint(benchmark::State& state) {

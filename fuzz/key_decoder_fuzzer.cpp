@@ -50,48 +50,20 @@ private:
     std::uint64_t state_ = 14695981039346656037u;
 };
 
-// The typed characters the keys stand for: a spelling's keys are one character.
-std::size_t typedCharacters(const std::deque<Key>& keys) {
-    std::size_t characters = 0;
-    std::size_t follows = 0;
+// Every key comes of at least one byte, and a typed character is one the terminal could send.
+void checkCharacters(const char* mode, const std::deque<Key>& keys, std::string_view input) {
+    if (keys.size() > input.size()) {
+        fail(mode, "more keys than bytes");
+    }
     for (const Key& key : keys) {
-        if (follows == 0) {
-            ++characters;
-            follows = key.spellingFollows;
-        } else {
-            --follows;
+        if (key.character > 0x10FFFF || (key.character >= 0xD800 && key.character <= 0xDFFF)) {
+            fail(mode, "a key holds no Unicode character");
         }
-    }
-    return characters;
-}
-
-// A character the code page spells in several bytes ("oe" for œ) comes as a run of keys, the
-// first telling how many follow: every run must be whole, and there are never more runs than
-// bytes.
-void checkSpellings(const char* mode, const std::deque<Key>& keys, std::string_view input) {
-    std::size_t runs = 0;
-    std::size_t follows = 0;
-    for (const Key& key : keys) {
-        if (follows == 0) {
-            ++runs;
-            follows = key.spellingFollows;
-        } else if (key.spellingFollows != --follows) {
-            fail(mode, "a spelling's keys do not count down to its last");
-        }
-        if (key.spellingFollows != 0 && !key.hasCharacter()) {
-            fail(mode, "a key without a character is part of a spelling");
-        }
-    }
-    if (follows != 0) {
-        fail(mode, "a spelling was cut short");
-    }
-    if (runs > input.size()) {
-        fail(mode, "more typed characters than bytes");
     }
 }
 
 void checkKeys(const char* mode, const std::deque<Key>& keys, std::string_view input) {
-    checkSpellings(mode, keys, input);
+    checkCharacters(mode, keys, input);
     std::size_t escapeKeys = 0;
     for (const Key& key : keys) {
         if (key.hasCharacter() && key.scanCode != 0) {
@@ -126,7 +98,7 @@ void checkMode(const char* mode, InputEncoding encoding, std::string_view input)
         const std::size_t length = std::min(pieces.length(), input.size() - at);
         inPieces.feed(input.substr(at, length), split);
         at += length;
-        if (typedCharacters(split) > at) {
+        if (split.size() > at) {
             fail(mode, "more keys than bytes fed so far");
         }
     }

@@ -140,7 +140,7 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
             std::fputs("wordlark: standard input and output must be a terminal\n", stderr);
             return 1;
         }
-        const std::unique_ptr<Terminal> terminal = openTerminal(codePage);
+        const std::unique_ptr<Terminal> terminal = openTerminal();
         outcome = runProgram(*terminal, scratch, codePage, {&history, firstTest});
         terminal->restore();
     } catch (const std::exception& failure) {

@@ -14,9 +14,7 @@ int runWindowProgram(const WindowRequest& request) {
     const ScratchPlace scratch(privateScratchBase());
     RunOutcome outcome;
     try {
-        const GlyphSource glyphs = loadGlyphSource();
-        WindowBackend window(TextScreenRaster(glyphs, request.codePage), request.codePage,
-                             request.scale);
+        WindowBackend window(TextScreenRaster(loadGlyphSource()), request.scale);
         outcome = runProgram(window, scratch, request.codePage, {&history, {}});
     } catch (const FontsMissing& missing) {
         std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());

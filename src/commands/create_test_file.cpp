@@ -1,11 +1,14 @@
 #include "commands/menu_commands.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/new_entries_prompt.hpp"
 #include "text/locale_text.hpp"
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"
@@ -24,17 +27,22 @@ constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
 int listExistingTestFiles(Console& console, const ScratchPlace& scratch) {
+    const TextEncoding titles = TextEncoding::of(console.codePage());
     const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage(), scratch);
     for (const ListedTestFile& file : listed) {
-        console.printLine(
-            listingRow(file.shownName, headerLineOf(file.name)).substr(0, listingWidth));
+        std::u32string row = utf32Of(
+            listingRow(file.shownName, titles.decoded(titleOf(headerLineOf(file.name)))));
+        row.resize(std::min(row.size(), listingWidth));
+        console.printLine(utf8Of(row));
     }
     return static_cast<int>(listed.size());
 }
 
+// The name is in the page's bytes, as typed.
 void refuseName(Console& console, const std::string& name, Failure failure) {
     console.clearScreen();
-    showNotice(console, "\"" + name + "\" can't be a test file: " +
+    showNotice(console, "\"" + TextEncoding::of(console.codePage()).decoded(name) +
+                            "\" can't be a test file: " +
                             std::string(failureText(failure)) + ".");
 }
 
@@ -56,7 +64,7 @@ bool mayTakeName(Console& console, const std::string& nameOnDisk) {
     if (!existing) {
         return true;
     }
-    console.printText("\"" + pageTextOf(console.codePage(), *existing) +
+    console.printText("\"" + shownFileName(console.codePage(), *existing) +
                       "\" exists. Replace it (Y/N)? ");
     return readYes(console);
 }
@@ -75,7 +83,10 @@ void createTestFile(Session& session) {
     }
     console.printLine();
     console.printText("Type a filename for the new test file: ");
-    const std::string name = withTestFileExtension(readField(console, fileNameFieldLength));
+    const TextEncoding encoding = TextEncoding::of(console.codePage());
+    // The field takes only what the page holds.
+    const std::string name = withTestFileExtension(
+        encoding.encoded(readField(console, fileNameFieldLength, encoding)).value());
     const std::optional<TestFileNameFault> fault = testFileNameFault(name);
     if (fault == TestFileNameFault::noName) {
         return;
@@ -107,11 +118,11 @@ void createTestFile(Session& session) {
     }
     console.clearScreen();
     console.printText("Title: ");
-    const std::string title = readField(console, titleFieldLength);
-    file->writeRecord(std::string(headerPrefix) + title);
+    const std::string title = readField(console, titleFieldLength, encoding);
+    file->writeRecord(std::string(headerPrefix) + encoding.encoded(title).value());
     console.printLine();
     console.printLine(quitHint);
-    promptNewEntries(console, *file);
+    promptNewEntries(console, *file, encoding);
     file->close();
 }
 

@@ -22,7 +22,7 @@ void deleteTestFile(Session& session) {
     // A file that is gone or may not be removed is reported; the program goes on.
     if (const auto failure = tryDeleteFile(name)) {
         const std::string shownName =
-            pageTextOf(session.console.codePage(), withoutTrailingBlanks(name));
+            shownFileName(session.console.codePage(), withoutTrailingBlanks(name));
         showNotice(session.console, shownName +
                                         " was not deleted: " + std::string(failureText(*failure)) +
                                         ".");

@@ -8,6 +8,7 @@
 #include "files/scratch_files.hpp"
 #include "text/locale_text.hpp"
 #include "text/text_rules.hpp"
+#include "ui/file_chooser.hpp"
 #include "ui/notice.hpp"
 
 namespace wordlark {
@@ -24,29 +25,34 @@ bool showedReadOnlyDirectoryNotice(Console& console) {
 namespace {
 
 constexpr std::array<std::string_view, 17> noticeRows = {
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
-    "\xB3         TOO MANY FILES!         \xB3",
-    "\xB3                                 \xB3",
-    "\xB3 You have 20 test files now,  so \xB3",
-    "\xB3 you can't  make  any  new files \xB3",
-    "\xB3 before you delete  at least one \xB3",
-    "\xB3 already  existing.  The current \xB3",
-    "\xB3 Wordlark's  version is  able to \xB3",
-    "\xB3 hold a maximum of 20 files. I'm \xB3",
-    "\xB3 sorry for the inconvenience. If \xB3",
-    "\xB3 you need the capability to hold \xB3",
-    "\xB3 more  than 20 files,  just mail \xB3",
-    "\xB3 the Wordlark project: if it     \xB3",
-    "\xB3 will get  at least  one request \xB3",
-    "\xB3 for  that  I  will  modify  the \xB3",
-    "\xB3 program.                        \xB3",
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4[ Press any key ]\xC4\xD9",
+    "┌─────────────────"
+    "────────────────┐",
+    "│         TOO MANY FILES!         │",
+    "│                                 │",
+    "│ You have 20 test files now,  so │",
+    "│ you can't  make  any  new files │",
+    "│ before you delete  at least one │",
+    "│ already  existing.  The current │",
+    "│ Wordlark's  version is  able to │",
+    "│ hold a maximum of 20 files. I'm │",
+    "│ sorry for the inconvenience. If │",
+    "│ you need the capability to hold │",
+    "│ more  than 20 files,  just mail │",
+    "│ the Wordlark project: if it     │",
+    "│ will get  at least  one request │",
+    "│ for  that  I  will  modify  the │",
+    "│ program.                        │",
+    "└───────────────[ Press any key ]─┘",
 };
 
 constexpr bool allRowsAre35Wide() {
     for (const auto row : noticeRows) {
-        if (row.size() != 35) {
+        // Characters of UTF-8: the bytes that are not continuation bytes.
+        std::size_t characters = 0;
+        for (const char byte : row) {
+            characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        if (characters != 35) {
             return false;
         }
     }
@@ -75,9 +81,9 @@ void showTooManyFilesNotice(Session& session) {
 void showCopyBackNotice(Console& console, CopyBack outcome, const std::string& testFileName,
                         const ScratchPlace& scratch) {
     std::string quoted = "\"";
-    quoted += withoutTrailingBlanks(testFileName);
+    quoted += shownFileName(console.codePage(), withoutTrailingBlanks(testFileName));
     quoted += '"';
-    const std::string stagingCopy = pageTextOf(console.codePage(), scratch.pathOf(stagingFileName));
+    const std::string stagingCopy = shownFileName(console.codePage(), scratch.pathOf(stagingFileName));
     switch (outcome) {
         case CopyBack::done:
             return;

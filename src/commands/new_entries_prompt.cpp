@@ -42,26 +42,30 @@ bool allEntryNumbersUsed(const UsedEntryNumbers& used) {
     return !nextEntryNumber(used).has_value();
 }
 
-void promptNewEntries(Console& console, LineWriter& testFile, UsedEntryNumbers used) {
+void promptNewEntries(Console& console, LineWriter& testFile, const TextEncoding& encoding,
+                      UsedEntryNumbers used) {
     for (std::optional<int> next = nextEntryNumber(used); next; next = nextEntryNumber(used)) {
         const int ordinal = *next;
         const std::string shownNumber = promptNumberText(ordinal);
         console.printText(shownNumber);
         console.printText(" Qstn: ");
-        const std::string question = readField(console, entryFieldLength);
+        const std::string question = readField(console, entryFieldLength, encoding);
         if (endsTyping(question)) {
             return;
         }
         console.printText(shownNumber);
         console.printText(" Answ: ");
-        const std::string answer = readField(console, entryFieldLength);
+        const std::string answer = readField(console, entryFieldLength, encoding);
         console.printLine();
         if (endsTyping(answer)) {
             return;
         }
         console.printLine();
         // Each accepted entry is on disk, whole, before the next is asked for.
-        testFile.writeRecordOnNewLine(formatEntry(ordinal, question, withoutTrailingBlanks(answer)));
+        // The fields take only what the file's encoding holds.
+        testFile.writeRecordOnNewLine(
+            formatEntry(ordinal, encoding.encoded(question).value(),
+                        encoding.encoded(withoutTrailingBlanks(answer)).value()));
         used.set(static_cast<std::size_t>(ordinal));
     }
 }

@@ -68,13 +68,6 @@ void Console::discardTypedKeys() {
     typedKeys_.clear();
 }
 
-void Console::dropRestOfSpelling(Key first) {
-    // A backend delivers the keys of one spelling together, so no wait is for a new key.
-    for (auto left = first.spellingFollows; left > 0; --left) {
-        takeKey();
-    }
-}
-
 float Console::clockSeconds() {
     // The operating system counts ticks since midnight and reports them as a time of day in
     // hundredths of a second, so the reading moves on once per tick.

@@ -18,9 +18,8 @@ inline constexpr double clockTicksPerSecond = 1193180.0 / 65536.0;
 
 class Console : public Screen {
 public:
-    // The code page is the console's, as on the PC: it says how the screen's bytes look and
-    // which bytes typed characters become, for the backend and for what turns names and texts
-    // into the world's characters.
+    // The code page in force, as on the PC: the one test files without an encoding of their own
+    // are read in, and names and texts of the world outside are shown in.
     explicit Console(ConsoleBackend& backend, const CodePage& codePage = codePage437())
         : backend_(backend), codePage_(codePage) {}
     Console(const Console&) = delete;
@@ -41,9 +40,6 @@ public:
     void waitKeyPress();
     // Drops every key typed ahead.
     void discardTypedKeys();
-    // Drops the keys that follow `first` in the spelling of one typed character, which a field
-    // refused whole.
-    void dropRestOfSpelling(Key first);
     // For work that takes long without waiting for a key: takes in the keys typed so far,
     // keeping them, and throws BreakRequested when Ctrl+C or Ctrl+Break is among them, as in the
     // line input; the backend throws ProgramTerminated when the program is asked to end.

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "console/key.hpp"
+#include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark {
 
@@ -13,10 +15,11 @@ namespace {
 // into the next rows; when it would run below the text area, the text area scrolls and the
 // line's start moves up with it.
 struct LineEditor {
-    explicit LineEditor(Console& shownOn) : console(shownOn) {}
+    LineEditor(Console& shownOn, const TextEncoding& takes) : console(shownOn), encoding(takes) {}
 
     Console& console;
-    std::string line;
+    const TextEncoding& encoding;
+    std::u32string line;
     std::size_t position = 0;  // the cursor, 0 to line.size()
     bool insertMode = false;
     int startRow = 1;
@@ -52,8 +55,7 @@ struct LineEditor {
         for (std::size_t index = 0; index < cells; ++index) {
             const auto [row, column] = placeOf(index);
             if (row != 0) {
-                console.putCharacterAt(
-                    row, column, index < line.size() ? static_cast<std::uint8_t>(line[index]) : ' ');
+                console.putCharacterAt(row, column, index < line.size() ? line[index] : U' ');
             }
         }
         shownLength = line.size();
@@ -72,7 +74,7 @@ struct LineEditor {
     }
 
     // False when the line is full and the character was refused.
-    bool type(char character) {
+    bool type(char32_t character) {
         if (!fits(1)) {
             console.ringBell();
             return false;
@@ -86,15 +88,17 @@ struct LineEditor {
         return true;
     }
 
-    // A key of a spelling of several characters is typed only when the rest of the spelling
-    // fits too; else the spelling beeps once and none of it is typed.
-    void typeSpelled(Key key) {
-        if (!fits(key.spellingLength())) {
+    // A character the text cannot take beeps; one the file's page spells in several ("oe" for
+    // œ) is typed only when the whole spelling fits, else it beeps and none of it is typed.
+    void typeCharacter(char32_t typed) {
+        const std::u32string text = utf32Of(encoding.typedText(typed));
+        if (text.empty() || !fits(text.size())) {
             console.ringBell();
-            console.dropRestOfSpelling(key);
             return;
         }
-        type(static_cast<char>(key.character));
+        for (const char32_t character : text) {
+            type(character);
+        }
     }
 
     void backspace() {
@@ -115,15 +119,15 @@ struct LineEditor {
         if (position < line.size()) {
             ++position;
         } else if (line.size() < inputLineLimit) {
-            line.push_back(' ');
+            line.push_back(U' ');
             ++position;
         } else {
             console.ringBell();
         }
     }
 
-    static bool isWordCharacter(char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 128;
+    static bool isWordCharacter(char32_t c) {
+        return c < 128 && std::isalnum(static_cast<unsigned char>(c)) != 0;
     }
 
     void previousWord() {
@@ -145,15 +149,15 @@ struct LineEditor {
     }
 
     void tab() {
-        while (type(' ') && position % 8 != 0) {
+        while (type(U' ') && position % 8 != 0) {
         }
     }
 };
 
 enum class KeyEffect { edited, moved, cleared, enter, breakStop, nothing, refused };
 
-bool isTypedCharacter(unsigned char code) {
-    // Codes 32-255 and the Ctrl letters that have no editing meaning of their own.
+bool isTypedCharacter(char32_t code) {
+    // Characters from 32 on and the Ctrl letters that have no editing meaning of their own.
     constexpr std::string_view typedCtrlLetters = "ADOPQSVWXYZ";
     return code >= 32 || (code >= 1 && code <= 26 &&
                           typedCtrlLetters.find(static_cast<char>('A' + code - 1)) !=
@@ -179,7 +183,7 @@ Key withoutAlias(Key key) {
 
 KeyEffect handleCharacter(LineEditor& editor, Key key) {
     if (isTypedCharacter(key.character)) {
-        editor.typeSpelled(key);
+        editor.typeCharacter(key.character);
         return KeyEffect::edited;
     }
     switch (key.character) {
@@ -218,11 +222,15 @@ KeyEffect handleScanKey(LineEditor& editor, unsigned char scanCode) {
 }  // namespace
 
 std::string inputLine(Console& console, std::string_view prompt) {
+    return inputLine(console, prompt, TextEncoding::of(console.codePage()));
+}
+
+std::string inputLine(Console& console, std::string_view prompt, const TextEncoding& encoding) {
     console.writeGlyphs(prompt);
     if (console.cursorPastRowEnd()) {
         console.writeLineEnd();
     }
-    LineEditor editor(console);
+    LineEditor editor(console, encoding);
     editor.startRow = console.cursorRow();
     editor.startColumn = console.cursorColumn();
     for (;;) {
@@ -244,7 +252,7 @@ std::string inputLine(Console& console, std::string_view prompt) {
             const auto [row, column] = editor.placeOf(editor.position);
             console.placeCursorRaw(row == 0 ? screenRows : row, column);
             console.writeLineEnd();
-            return editor.line;
+            return utf8Of(editor.line);
         }
         case KeyEffect::edited:
         case KeyEffect::nothing: break;

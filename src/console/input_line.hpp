@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -13,9 +14,11 @@ inline constexpr std::size_t inputLineLimit = 255;
 // Ctrl+C or Ctrl+Break in the line input: the program is to stop as a break does.
 struct BreakRequested {};
 
-// Writes the prompt, lets the user edit one line of at most 255 characters and returns it after
-// Enter, without a line end. Ctrl+C or Ctrl+Break throws BreakRequested, the line shown whole
-// and the cursor at its end.
+// Writes the prompt, lets the user edit one line of at most 255 characters and returns it (UTF-8)
+// after Enter, without a line end. The line takes the characters a text of `encoding` takes.
+// Ctrl+C or Ctrl+Break throws BreakRequested, the line shown whole and the cursor at its end.
+std::string inputLine(Console& console, std::string_view prompt, const TextEncoding& encoding);
+// For text of the console's code page.
 std::string inputLine(Console& console, std::string_view prompt);
 
 }  // namespace wordlark

@@ -1,10 +1,7 @@
 #include "console/key.hpp"
 
 #include <cctype>
-#include <string>
 #include <string_view>
-
-#include "text/code_page.hpp"
 
 namespace wordlark {
 
@@ -20,19 +17,6 @@ Key altKey(char letter) {
         }
     }
     return {};
-}
-
-void appendTypedKeys(const CodePage& page, char32_t typed, std::deque<Key>& keys) {
-    const std::string spelling = spellingOf(page, typed);
-    if (spelling.empty()) {
-        keys.push_back(keyNotInCodePage);
-        return;
-    }
-    for (std::size_t index = 0; index < spelling.size(); ++index) {
-        Key key = characterKey(spelling[index]);
-        key.spellingFollows = static_cast<std::uint8_t>(spelling.size() - 1 - index);
-        keys.push_back(key);
-    }
 }
 
 }  // namespace wordlark

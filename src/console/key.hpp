@@ -1,34 +1,27 @@
 #pragma once
-// Keys as the program reads them: a character of the code page, or, for a key without one, the
-// PC scan code (the keyboard sends character 0 followed by it). A character typed on a Unicode
-// keyboard that the code page spells in several bytes ("oe" for œ) comes as that many keys.
+// Keys as the program reads them: a typed character, or, for a key without one, the PC scan code
+// (the keyboard sends character 0 followed by it). Which characters a text takes is the
+// business of the field it is typed in, which knows the encoding of the file it goes to.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-
-#include "text/code_page.hpp"
 
 namespace wordlark {
 
 struct Key {
-    std::uint8_t character = 0;  // 0 for a key without a character
-    std::uint8_t scanCode = 0;   // meaningful when character is 0
-    // How many keys of the same typed character's spelling follow this one: a text field takes
-    // the whole spelling or, when it does not fit, none of it.
-    std::uint8_t spellingFollows = 0;
+    char32_t character = 0;     // 0 for a key without a character; below 32 the PC's controls
+    std::uint8_t scanCode = 0;  // meaningful when character is 0
 
     constexpr bool hasCharacter() const { return character != 0; }
-    // This key and the ones of its spelling after it.
-    constexpr std::size_t spellingLength() const { return 1u + spellingFollows; }
 
     friend constexpr bool operator==(Key, Key) = default;
 };
 
+constexpr Key characterKey(char32_t character) { return Key{character, 0}; }
 constexpr Key characterKey(char character) {
-    return Key{static_cast<std::uint8_t>(character), 0, 0};
+    return Key{static_cast<unsigned char>(character), 0};
 }
-constexpr Key scanKey(std::uint8_t scanCode) { return Key{0, scanCode, 0}; }
+constexpr Key scanKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
 
 // PC scan codes of the keys without a character.
 namespace scan {
@@ -52,9 +45,6 @@ inline constexpr std::uint8_t ctrlEnd = 0x75;
 inline constexpr std::uint8_t ctrlPageDown = 0x76;
 inline constexpr std::uint8_t ctrlHome = 0x77;
 inline constexpr std::uint8_t ctrlPageUp = 0x84;
-// No PC key has it: a character typed on a Unicode keyboard that the code page has neither a
-// byte nor a spelling for.
-inline constexpr std::uint8_t notInCodePage = 0xFF;
 }  // namespace scan
 
 inline constexpr Key keyUp = scanKey(scan::up);
@@ -72,9 +62,6 @@ inline constexpr Key keyTab = characterKey('\t');
 inline constexpr Key keyCtrlC = characterKey('\x03');
 // Ctrl+Break: character 0 with scan code 0.
 inline constexpr Key keyCtrlBreak = scanKey(0);
-// The text fields beep for it as for a key that does not fit; elsewhere it is a key without a
-// use, like any other.
-inline constexpr Key keyNotInCodePage = scanKey(scan::notInCodePage);
 
 // Ctrl with a letter gives codes 1-26.
 constexpr Key ctrlKey(char letter) { return characterKey(static_cast<char>(letter & 0x1F)); }
@@ -82,11 +69,5 @@ constexpr Key ctrlKey(char letter) { return characterKey(static_cast<char>(lette
 // Alt with a letter: the scan code of the letter's key; none for another character.
 Key altKey(char letter);
 
-// The keys a character typed on a Unicode keyboard makes in the program, whichever backend read
-// it.
-
-// The page's byte, or the keys of its spelling ("oe" for œ) marked as one spelling, or
-// keyNotInCodePage when the page has neither (the fields beep for it).
-void appendTypedKeys(const CodePage& page, char32_t typed, std::deque<Key>& keys);
 
 }  // namespace wordlark

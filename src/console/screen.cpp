@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
+
 namespace wordlark {
+
+
+char32_t shownCharacter(char32_t character) {
+    if (character < 0x20 || character == 0x7F) {
+        // Code 0 is a blank on the PC; the others are code page 437's pictures on every page.
+        const char32_t picture = codePage437().glyphs[character];
+        return picture == 0 ? U' ' : picture;
+    }
+    return isKeptByteCharacter(character) ? unmappedGlyph : character;
+}
 
 void Screen::blankRow(int row) {
     for (int column = 1; column <= screenColumns; ++column) {
@@ -11,11 +24,11 @@ void Screen::blankRow(int row) {
     }
 }
 
-void Screen::putGlyph(std::uint8_t character) {
+void Screen::putGlyph(char32_t character) {
     if (column_ == pastRowEnd) {
         writeLineEnd();
     }
-    cellAt(page0(), row_, column_) = Cell{character, attribute_};
+    cellAt(page0(), row_, column_) = Cell{shownCharacter(character), attribute_};
     ++column_;
 }
 
@@ -32,8 +45,8 @@ void Screen::scrollTextArea() {
     blankRow(textAreaRows);
 }
 
-void Screen::putCharacterAt(int row, int column, std::uint8_t character) {
-    cellAt(page0(), row, column) = Cell{character, attribute_};
+void Screen::putCharacterAt(int row, int column, char32_t character) {
+    cellAt(page0(), row, column) = Cell{shownCharacter(character), attribute_};
 }
 
 void Screen::writeLineEnd() {
@@ -47,8 +60,7 @@ void Screen::writeLineEnd() {
 }
 
 void Screen::writeGlyphs(std::string_view text) {
-    for (const char byte : text) {
-        const auto code = static_cast<std::uint8_t>(byte);
+    forEachUtf8Character(text, [&](char32_t code) {
         switch (code) {
         case 7: ringBell(); break;
         case 9: tabToNextStop(); break;
@@ -62,26 +74,26 @@ void Screen::writeGlyphs(std::string_view text) {
         case 31: if (row_ < textAreaRows) { ++row_; } break;
         default: putGlyph(code); break;
         }
-    }
+    });
 }
 
 void Screen::writeConsoleOutput(std::string_view text) {
-    for (const char byte : text) {
-        if (byte == '\r' || byte == '\n') {
+    forEachUtf8Character(text, [&](char32_t character) {
+        if (character == U'\r' || character == U'\n') {
             writeLineEnd();
-            continue;
+            return;
         }
         if (column_ == pastRowEnd) {
             writeLineEnd();
         }
-        cellAt(page0(), row_, column_).character = static_cast<std::uint8_t>(byte);
+        cellAt(page0(), row_, column_).character = shownCharacter(character);
         ++column_;
-    }
+    });
 }
 
 void Screen::printText(std::string_view text) {
     const int cellsLeft = pastRowEnd - column_;
-    if (column_ != 1 && std::cmp_greater(text.size(), cellsLeft)) {
+    if (column_ != 1 && std::cmp_greater(utf8CharacterCount(text), cellsLeft)) {
         writeLineEnd();
     }
     writeGlyphs(text);

@@ -8,14 +8,19 @@
 #include <source_location>
 #include <string_view>
 
+#include "text/code_page.hpp"
+
 namespace wordlark {
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 inline constexpr int textAreaRows = 24;  // rows 1-24 scroll, row 25 never does
 
+// A cell holds the character it shows: a control written as a glyph shows the PC's picture of
+// its code (☺ for 1, ⌂ for 127), a byte its page leaves unmapped U+FFFD, so that a backend
+// draws cells without knowing where their text came from.
 struct Cell {
-    std::uint8_t character = ' ';
+    char32_t character = U' ';
     std::uint8_t attribute = 0x07;  // background * 16 + foreground
 
     friend bool operator==(const Cell&, const Cell&) = default;
@@ -51,6 +56,11 @@ struct IllegalScreenCall {
     std::source_location where;
 };
 
+// The character a cell shows for a character written as a glyph.
+char32_t shownCharacter(char32_t character);
+
+// Text is UTF-8. Each character takes one cell; codes below 32 are the PC's controls where
+// writing obeys them, and their pictures elsewhere.
 class Screen {
 public:
     // Writing (the fit rule, controls, line ends and scrolling of rows 1-24).
@@ -76,7 +86,7 @@ public:
     // in the cells it lands on; CR and LF end the line.
     void writeConsoleOutput(std::string_view text);
     bool cursorPastRowEnd() const { return column_ == pastRowEnd; }
-    void putCharacterAt(int row, int column, std::uint8_t character);  // in the current colours
+    void putCharacterAt(int row, int column, char32_t character);  // in the current colours
     void scrollTextArea();
     const Page& displayPage(int page) const { return pages_[page == 0 ? 0 : 1]; }
     CursorView cursorView() const;
@@ -95,7 +105,7 @@ private:
 
     Page& page0() { return pages_[0]; }
     void blankRow(int row);
-    void putGlyph(std::uint8_t character);
+    void putGlyph(char32_t character);
     void tabToNextStop();
 
     std::array<Page, 2> pages_{};

@@ -29,7 +29,7 @@ void escapeThen(char character, std::deque<Key>& keys) {
 }  // namespace
 
 void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) const {
-    appendTypedKeys(page_, character, keys);
+    keys.push_back(characterKey(character));
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "console/key.hpp"
-#include "text/code_page.hpp"
 
 namespace wordlark {
 
@@ -21,9 +20,7 @@ enum class InputEncoding {
 
 class KeyDecoder {
 public:
-    // Typed characters become bytes of `page`, or its spellings of them.
-    explicit KeyDecoder(InputEncoding encoding, const CodePage& page = codePage437())
-        : encoding_(encoding), page_(page) {}
+    explicit KeyDecoder(InputEncoding encoding) : encoding_(encoding) {}
 
     // Appends the keys completed by `bytes`.
     void feed(std::string_view bytes, std::deque<Key>& keys);
@@ -58,7 +55,6 @@ private:
     void enter(State state);
 
     InputEncoding encoding_;
-    const CodePage& page_;
     State state_ = State::ground;
     char introducer_ = 0;          // the byte after ESC that opened the sequence or string
     bool pastIntroducer_ = false;  // a byte of the sequence or string followed its introducer

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 
 namespace wordlark {
@@ -16,9 +15,9 @@ public:
     virtual void restore() = 0;
 };
 
-// Takes over the terminal on standard input and output, showing the screen's bytes and turning
-// typed characters into bytes through `codePage`; throws std::runtime_error when it cannot (no
-// terminal, an unknown terminal type).
-std::unique_ptr<Terminal> openTerminal(const CodePage& codePage);
+// Takes over the terminal on standard input and output, showing the screen's characters and
+// reading typed ones; throws std::runtime_error when it cannot (no terminal, an unknown terminal
+// type).
+std::unique_ptr<Terminal> openTerminal();
 
 }  // namespace wordlark

@@ -98,11 +98,11 @@ int cursorVisibilityOf(CursorShape shape) {
     return 0;
 }
 
-cchar_t cellImage(const Cell& cell, const TerminalGlyphTable& glyphs, TerminalColors& colors) {
+cchar_t cellImage(const Cell& cell, TerminalGlyphs& glyphs, TerminalColors& colors) {
     const CellStyle style = styleOf(colors, cell.attribute);
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
-    const TerminalGlyph& glyph = glyphs[cell.character];
+    const TerminalGlyph& glyph = glyphs.of(cell.character);
     if (glyph.lineDrawing != 0) {
         // Curses knows whether the terminal has the alternate set, and what stands in.
         attr_t lineAttributes = A_NORMAL;
@@ -119,9 +119,8 @@ cchar_t cellImage(const Cell& cell, const TerminalGlyphTable& glyphs, TerminalCo
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(const CodePage& codePage)
-    : glyphs_(terminalGlyphs(codePage)),
-      decoder_(localeIsUtf8() ? InputEncoding::utf8 : InputEncoding::locale, codePage) {
+TerminalBackend::TerminalBackend()
+    : decoder_(localeIsUtf8() ? InputEncoding::utf8 : InputEncoding::locale) {
     if (tcgetattr(inputFd, &originalModes_) != 0) {
         throw std::runtime_error("standard input is not a terminal");
     }
@@ -165,8 +164,8 @@ void TerminalBackend::restore() {
     stopWatchingSignals();
 }
 
-std::unique_ptr<Terminal> openTerminal(const CodePage& codePage) {
-    return std::make_unique<TerminalBackend>(codePage);
+std::unique_ptr<Terminal> openTerminal() {
+    return std::make_unique<TerminalBackend>();
 }
 
 void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {

@@ -20,7 +20,7 @@ class TerminalBackend final : public Terminal {
 public:
     // Takes over the terminal on standard input and output; throws std::runtime_error when it
     // cannot (no terminal, an unknown terminal type).
-    explicit TerminalBackend(const CodePage& codePage);
+    TerminalBackend();
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -52,7 +52,7 @@ private:
 
     SCREEN* screen_ = nullptr;
     termios originalModes_{};
-    TerminalGlyphTable glyphs_;
+    TerminalGlyphs glyphs_;
     TerminalColors colors_;
     KeyDecoder decoder_;
     Clock::time_point lastInputByte_{};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/code_page.hpp"
 #include "text/iconv_converter.hpp"
 
 namespace wordlark {
@@ -24,22 +25,6 @@ TerminalGlyph shownInLocale(const LocaleGlyph& glyph) {
 }
 
 }  // namespace
-
-TerminalGlyphTable terminalGlyphs(const CodePage& page) {
-    TerminalGlyphTable table;
-    const std::string_view codeset = nl_langinfo(CODESET);
-    if (codeset == "UTF-8") {
-        for (unsigned byte = 0; byte < table.size(); ++byte) {
-            table[byte].character = static_cast<wchar_t>(glyphOf(page, static_cast<std::uint8_t>(byte)));
-        }
-        return table;
-    }
-    const LocaleGlyphTable inLocale = localeGlyphs(page, codeset);
-    for (unsigned byte = 0; byte < table.size(); ++byte) {
-        table[byte] = shownInLocale(inLocale[byte]);
-    }
-    return table;
-}
 
 namespace {
 
@@ -133,46 +118,51 @@ std::optional<std::uint8_t> pcByteShowing(char32_t glyph) {
     return static_cast<std::uint8_t>(found - glyphs.begin());
 }
 
-class AsciiLookAlikes {
-public:
-    // Under C.UTF-8, whose transliteration drops accents (ż as "z"), so that the look-alikes
-    // do not depend on the user's locale.
-    AsciiLookAlikes() : converter_(IconvConverter::open("ASCII//TRANSLIT", nativeUtf32Name())) {}
-
-    LocaleGlyph of(char32_t glyph) {
-        if (const auto pcByte = pcByteShowing(glyph)) {
-            const FallbackGlyph fallback = fallbackGlyph(*pcByte);
-            return {fallback.lineDrawing, std::string(1, fallback.ascii)};
-        }
-        return {0, std::string(1, transliterated(glyph))};
-    }
-
-private:
-    // One column on the screen takes one character: longer spellings ("AE") do not fit.
-    char transliterated(char32_t glyph) {
-        if (!converter_) {
-            return '?';
-        }
-        const ThreadLocaleScope unicode(unicodeCLocale());
-        const auto spelled = converter_->convert(nativeUtf32(glyph));
-        return spelled && spelled->size() == 1 ? spelled->front() : '?';
-    }
-
-    std::optional<IconvConverter> converter_;
-};
-
 }  // namespace
 
-LocaleGlyphTable localeGlyphs(const CodePage& page, std::string_view codeset) {
-    auto toLocale = IconvConverter::open(std::string(codeset), nativeUtf32Name());
-    AsciiLookAlikes lookAlikes;
-    LocaleGlyphTable table;
-    for (unsigned byte = 0; byte < table.size(); ++byte) {
-        const char32_t glyph = glyphOf(page, static_cast<std::uint8_t>(byte));
-        auto inLocale = toLocale ? toLocale->convert(nativeUtf32(glyph)) : std::nullopt;
-        table[byte] = inLocale ? LocaleGlyph{0, std::move(*inLocale)} : lookAlikes.of(glyph);
+LocaleGlyphs::LocaleGlyphs(std::string_view codeset)
+    : toLocale_(IconvConverter::open(std::string(codeset), nativeUtf32Name())),
+      // Under C.UTF-8, whose transliteration drops accents (ż as "z"), so that the look-alikes
+      // do not depend on the user's locale.
+      toAscii_(IconvConverter::open("ASCII//TRANSLIT", nativeUtf32Name())) {}
+
+LocaleGlyph LocaleGlyphs::of(char32_t glyph) {
+    if (auto inLocale = toLocale_ ? toLocale_->convert(nativeUtf32(glyph)) : std::nullopt) {
+        return {0, std::move(*inLocale)};
     }
-    return table;
+    if (const auto pcByte = pcByteShowing(glyph)) {
+        const FallbackGlyph fallback = fallbackGlyph(*pcByte);
+        return {fallback.lineDrawing, std::string(1, fallback.ascii)};
+    }
+    return {0, std::string(1, transliterated(glyph))};
+}
+
+char LocaleGlyphs::transliterated(char32_t glyph) {
+    // One column on the screen takes one character: longer spellings ("AE") do not fit.
+    if (!toAscii_) {
+        return '?';
+    }
+    const ThreadLocaleScope unicode(unicodeCLocale());
+    const auto spelled = toAscii_->convert(nativeUtf32(glyph));
+    return spelled && spelled->size() == 1 ? spelled->front() : '?';
+}
+
+TerminalGlyphs::TerminalGlyphs() {
+    const std::string_view codeset = nl_langinfo(CODESET);
+    if (codeset != "UTF-8") {
+        inLocale_.emplace(codeset);
+    }
+}
+
+const TerminalGlyph& TerminalGlyphs::of(char32_t shown) {
+    const auto known = known_.find(shown);
+    if (known != known_.end()) {
+        return known->second;
+    }
+    // In a UTF-8 locale every character shows as itself.
+    const TerminalGlyph glyph = inLocale_ ? shownInLocale(inLocale_->of(shown))
+                                          : TerminalGlyph{0, static_cast<wchar_t>(shown)};
+    return known_.emplace(shown, glyph).first->second;
 }
 
 }  // namespace wordlark

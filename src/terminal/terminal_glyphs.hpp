@@ -1,14 +1,15 @@
 #pragma once
-// What curses is given for each byte of the code page on the screen, worked out once when the
-// terminal is opened.
+// What curses is given for each character the screen shows, worked out once a character for the
+// terminal's locale.
 
-#include <array>
 #include <cstdint>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
-#include "text/code_page.hpp"
+#include "text/iconv_converter.hpp"
 
 namespace wordlark {
 
@@ -17,15 +18,6 @@ struct TerminalGlyph {
     char lineDrawing = 0;
     wchar_t character = L' ';  // a character of the current locale
 };
-
-using TerminalGlyphTable = std::array<TerminalGlyph, 256>;
-
-// For the current locale (after setlocale): in a UTF-8 locale every byte shows the page's own
-// glyph, an unmapped byte the replacement character. In another locale a byte shows the
-// locale's character for its glyph where the locale has one (KOI8-R has the Cyrillic letters,
-// ISO-8859-2 the Polish ones), else the frame and shade characters of the alternate set, else an
-// ASCII look-alike.
-TerminalGlyphTable terminalGlyphs(const CodePage& page);
 
 // How a code page 437 character shows when the locale cannot show its glyph: as a line-drawing
 // character of the terminal's alternate set, or as the nearest plain ASCII character.
@@ -40,14 +32,10 @@ struct FallbackGlyph {
 
 FallbackGlyph fallbackGlyph(std::uint8_t code);
 
-// What the terminal is sent for each byte of a code page when the locale is not UTF-8.
-//
-// For the backend: build the table once, after setlocale, from the page being shown and
-// nl_langinfo(CODESET). Then for a cell's byte, when `lineDrawing` is set, draw
-// NCURSES_WACS(lineDrawing) as today's fallback does (curses knows whether the terminal has the
-// alternate set, and what stands in); else write `text`, which is in the locale's own encoding.
-// curses takes wide characters: decode `text` with mbrtowc in the same locale (in glibc that
-// gives the glyph's code point back wherever the locale has it).
+// What the terminal is sent for a character when the locale is not UTF-8: when `lineDrawing` is
+// set, NCURSES_WACS(lineDrawing) (curses knows whether the terminal has the alternate set, and
+// what stands in); else `text`, which is in the locale's own encoding, decoded with mbrtowc in
+// the same locale (in glibc that gives the glyph's code point back wherever the locale has it).
 
 struct LocaleGlyph {
     // The letter of the terminfo "acsc" capability to draw instead of `text`; 0 for none.
@@ -57,12 +45,36 @@ struct LocaleGlyph {
     std::string text;
 };
 
-using LocaleGlyphTable = std::array<LocaleGlyph, 256>;
-
 // `codeset` is iconv's name of the locale's character set (nl_langinfo(CODESET)). The locale's
 // own character comes first; then, for the frame, shade and other glyphs that code page 437
 // shows and the alternate set has, the line-drawing character; then the ASCII look-alike: code
 // page 437's fallback for its glyphs, glibc's transliteration to ASCII for the others.
-LocaleGlyphTable localeGlyphs(const CodePage& page, std::string_view codeset);
+class LocaleGlyphs {
+public:
+    explicit LocaleGlyphs(std::string_view codeset);
+
+    LocaleGlyph of(char32_t glyph);
+
+private:
+    char transliterated(char32_t glyph);
+
+    std::optional<IconvConverter> toLocale_;
+    std::optional<IconvConverter> toAscii_;
+};
+
+// For the current locale (after setlocale): in a UTF-8 locale every character shows as itself.
+// In another locale a character shows as the locale's own where the locale has it (KOI8-R has
+// the Cyrillic letters, ISO-8859-2 the Polish ones), else as the frame and shade characters of
+// the alternate set, else as an ASCII look-alike.
+class TerminalGlyphs {
+public:
+    TerminalGlyphs();
+
+    const TerminalGlyph& of(char32_t shown);
+
+private:
+    std::optional<LocaleGlyphs> inLocale_;  // none in a UTF-8 locale
+    std::unordered_map<char32_t, TerminalGlyph> known_;
+};
 
 }  // namespace wordlark

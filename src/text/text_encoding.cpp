@@ -100,6 +100,27 @@ bool TextEncoding::holds(char32_t character) const {
     return character < firstHighByte || highByteOf(*page_, character).has_value();
 }
 
+std::string TextEncoding::typedText(char32_t typed) const {
+    std::string text;
+    if (page_ == nullptr) {
+        const bool control = typed < 0x20 || (typed >= 0x7F && typed < 0xA0);
+        const bool reorders =
+            (typed >= U'\u202A' && typed <= U'\u202E') || (typed >= U'\u2066' && typed <= U'\u2069');
+        if (!control && !reorders && holds(typed)) {
+            appendUtf8(text, typed);
+        }
+        return text;
+    }
+    if (typed == codePage437().glyphs[0x7F]) {
+        return "\x7F";
+    }
+    if (isKeptByteCharacter(typed)) {
+        return text;
+    }
+    // The spelling is in the page's bytes: its own byte for a character it holds.
+    return decoded(spellingOf(*page_, typed));
+}
+
 std::optional<TextEncoding> encodingNamed(std::string_view name) {
     const std::string lower = lowerAscii(name);
     if (lower == "utf-8" || lower == "utf8" || lower == "65001") {

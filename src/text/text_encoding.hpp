@@ -38,6 +38,13 @@ public:
     // Whether the file can hold `character` as one character.
     bool holds(char32_t character) const;
 
+    // What typing `typed` puts in a text of this encoding, in UTF-8: the character itself; under
+    // a code page, the page's spelling of one it lacks ("oe" for œ), and character 127 for the
+    // ⌂ it shows as; "" for a character the text must not take, which the field refuses. UTF-8
+    // text takes every character but the controls and the bidirectional overrides and isolates,
+    // which would reorder what a terminal shows.
+    std::string typedText(char32_t typed) const;
+
     friend bool operator==(const TextEncoding&, const TextEncoding&) = default;
 
 private:

@@ -1,5 +1,7 @@
 #include "text/utf8_text.hpp"
 
+#include "text/code_page.hpp"
+
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -99,6 +101,28 @@ Utf8Character utf8CharacterAt(std::string_view text, std::size_t offset) {
         return {U'\uFFFD', 1, false};
     }
     return {static_cast<char32_t>(codePoint), static_cast<std::size_t>(length), true};
+}
+
+std::size_t utf8CharacterCount(std::string_view text) {
+    // Every byte but a continuation byte begins a character, valid or not.
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char byte) { return !isContinuationByte(byte); }));
+}
+
+std::u32string utf32Of(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    forEachUtf8Character(text, [&](char32_t character) { characters.push_back(character); });
+    return characters;
+}
+
+std::string utf8Of(std::u32string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char32_t character : text) {
+        appendUtf8(bytes, character);
+    }
+    return bytes;
 }
 
 std::string validUtf8(std::string_view bytes) {

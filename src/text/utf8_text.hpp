@@ -34,6 +34,21 @@ struct Utf8Character {
 // The character at `offset`, which is below text.size().
 Utf8Character utf8CharacterAt(std::string_view text, std::size_t offset);
 
+template <typename Visit>
+void forEachUtf8Character(std::string_view text, Visit&& visit) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        const Utf8Character character = utf8CharacterAt(text, offset);
+        visit(character.codePoint);
+        offset += character.length;
+    }
+}
+
+std::size_t utf8CharacterCount(std::string_view text);
+
+// Valid UTF-8 as code points and back; an invalid byte becomes U+FFFD.
+std::u32string utf32Of(std::string_view text);
+std::string utf8Of(std::u32string_view text);
+
 // The text with each byte that begins no valid character replaced by U+FFFD: what is shown of
 // a file that claims to be UTF-8 and is not, all of it.
 std::string validUtf8(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "tst/tst_format.hpp"
 
+#include "text/utf8_text.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -92,11 +94,11 @@ std::string titleOf(std::string_view headerLine) {
     return headerLine.size() <= titleStart ? std::string() : std::string(headerLine.substr(titleStart));
 }
 
-std::string listingRow(std::string_view fileName, std::string_view headerLine) {
-    std::string row(fileName);
-    row.append(8, ' ');
-    row.resize(std::min(row.size(), listedNameWidth));
-    return row + " - " + titleOf(headerLine);
+std::string listingRow(std::string_view fileName, std::string_view title) {
+    std::u32string name = utf32Of(fileName);
+    name.append(8, U' ');
+    name.resize(std::min(name.size(), listedNameWidth));
+    return utf8Of(name) + " - " + std::string(title);
 }
 
 int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines) {

@@ -49,6 +49,7 @@ using LineStartObserver = std::function<std::uint64_t(std::uint64_t lineOffset, 
 // Counts the lines that are not header lines from where the reader stands to the end: the
 // entries a test asks.
 int countEntryLines(TextReader& testFile, const LineStartObserver& beforeLines = {});
-std::string listingRow(std::string_view fileName, std::string_view headerLine);
+// The name padded with eight blanks and cut at 12 characters, " - ", the title; in UTF-8.
+std::string listingRow(std::string_view fileName, std::string_view title);
 
 }  // namespace wordlark

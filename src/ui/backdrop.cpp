@@ -4,7 +4,7 @@ namespace wordlark {
 
 namespace {
 
-constexpr std::string_view shadeStrip = "\xB0\xB0\xB0\xB0";
+constexpr std::string_view shadeStrip = "░░░░";  // code page 437's B0, light shade
 
 // 11 blanks, the name, a blank, the version and the notice: 80 columns.
 constexpr std::string_view title =

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "text/locale_text.hpp"
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 #include "tst/tst_listing.hpp"
 #include "ui/frame.hpp"
@@ -39,11 +41,13 @@ ChooserTable buildTable(const CodePage& page, const ScratchPlace& scratch) {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
     const std::vector<ListedTestFile> listed = listedTestFiles(page, scratch);
+    const TextEncoding titles = TextEncoding::of(page);
     // Files past the 20th are counted but never shown, so their headers are not read.
     table.selectable = static_cast<int>(std::min(listed.size(), std::size_t{tableRows}));
     for (std::size_t index = 0; index < static_cast<std::size_t>(table.selectable); ++index) {
         const ListedTestFile& file = listed[index];
-        table.rows[index] = chooserRowText(file.shownName, headerLineOf(file.name));
+        table.rows[index] =
+            chooserRowText(file.shownName, titles.decoded(titleOf(headerLineOf(file.name))));
         table.names[index] = file.name;
         if (table.names[index].size() < shownNameLength) {
             table.names[index].resize(shownNameLength, ' ');
@@ -98,21 +102,25 @@ constexpr std::size_t nameColumns = 12;
 
 }  // namespace
 
-std::string chooserRowText(std::string_view name, std::string_view header) {
+std::string chooserRowText(std::string_view name, std::string_view title) {
     // The listing pads a name with eight blanks only, which leaves a name shorter than four
     // characters short of its 12 columns; padded first, every title starts in column 16.
-    std::string shownName(name.substr(0, nameColumns));
-    shownName.resize(nameColumns, ' ');
-    std::string row = listingRow(shownName, header);
-    row.resize(chooserRowLength, ' ');
-    return row;
+    std::u32string shownName = utf32Of(name);
+    shownName.resize(nameColumns, U' ');
+    std::u32string row = utf32Of(listingRow(utf8Of(shownName), title));
+    row.resize(chooserRowLength, U' ');
+    return utf8Of(row);
+}
+
+std::string shownFileName(const CodePage& page, std::string_view name) {
+    return TextEncoding::of(page).decoded(pageTextOf(page, name));
 }
 
 std::vector<ListedTestFile> listedTestFiles(const CodePage& page, const ScratchPlace& scratch) {
     const auto inPage = [&page](std::string_view name) { return pageTextOf(page, name); };
     std::vector<ListedTestFile> listed;
     for (std::string& name : listTestFiles(inPage, scratch)) {
-        std::string shown = inPage(name);
+        std::string shown = shownFileName(page, name);
         listed.push_back({std::move(name), std::move(shown)});
     }
     return listed;

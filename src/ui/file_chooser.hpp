@@ -22,16 +22,20 @@ std::string chooseTestFile(Console& console, Backdrop& backdrop, const ScratchPl
 
 inline constexpr std::size_t chooserRowLength = 72;
 
-// The name in columns 1 to 12, " - ", then the title from the header line, cut or padded
-// with blanks so that the row is always exactly chooserRowLength characters.
-std::string chooserRowText(std::string_view name, std::string_view header);
+// The name in columns 1 to 12, " - ", then the title, cut or padded with blanks so that the row
+// is always exactly chooserRowLength characters; in UTF-8.
+std::string chooserRowText(std::string_view name, std::string_view title);
 
 // The test files of the current directory as the screens list them: names on the file system
-// are in the locale's encoding, names on the screen and in LST_FILE.TMP in the code page's bytes.
+// are in the locale's encoding, names in LST_FILE.TMP in the code page's bytes, and a name on
+// the screen shows what the page can show of it, as on the PC.
+
+// The name as the screens show it, '?' for what the page cannot show; in UTF-8.
+std::string shownFileName(const CodePage& page, std::string_view name);
 
 struct ListedTestFile {
     std::string name;       // as the file system holds it: what opens the file
-    std::string shownName;  // in the page's bytes, '?' for what the page cannot show
+    std::string shownName;  // shownFileName
 };
 
 // Lists the test files afresh, writing LST_FILE.TMP, in the chooser's order.

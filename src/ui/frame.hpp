@@ -21,22 +21,27 @@ struct FramePlace {
 
 void drawFrame(Screen& screen, const FramePlace& place);
 
-// The single-line frames of the menus, the chooser and the notices, in code page 437.
+// The single-line frames of the menus, the chooser and the notices: characters C4, B3, DA, BF,
+// C0 and D9 of code page 437.
 
-inline constexpr char boxHorizontal = '\xC4';
-inline constexpr char boxVertical = '\xB3';
-inline constexpr char boxTopLeft = '\xDA';
-inline constexpr char boxTopRight = '\xBF';
-inline constexpr char boxBottomLeft = '\xC0';
-inline constexpr char boxBottomRight = '\xD9';
+inline constexpr std::string_view boxHorizontal = "─";
+inline constexpr std::string_view boxVertical = "│";
+inline constexpr std::string_view boxTopLeft = "┌";
+inline constexpr std::string_view boxTopRight = "┐";
+inline constexpr std::string_view boxBottomLeft = "└";
+inline constexpr std::string_view boxBottomRight = "┘";
 
 // left, `before` horizontals, the label, `after` horizontals, right.
-inline std::string boxBorder(char left, std::size_t before, std::string_view label,
-                             std::size_t after, char right) {
-    std::string line(1, left);
-    line.append(before, boxHorizontal);
+inline std::string boxBorder(std::string_view left, std::size_t before, std::string_view label,
+                             std::size_t after, std::string_view right) {
+    std::string line(left);
+    for (std::size_t index = 0; index < before; ++index) {
+        line += boxHorizontal;
+    }
     line += label;
-    line.append(after, boxHorizontal);
+    for (std::size_t index = 0; index < after; ++index) {
+        line += boxHorizontal;
+    }
     line += right;
     return line;
 }
@@ -48,7 +53,7 @@ inline std::string boxBottom(std::size_t inner) {
     return boxBorder(boxBottomLeft, inner, {}, 0, boxBottomRight);
 }
 inline std::string boxSide(std::size_t inner) {
-    std::string line(1, boxVertical);
+    std::string line(boxVertical);
     line.append(inner, ' ');
     line += boxVertical;
     return line;

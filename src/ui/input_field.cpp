@@ -1,15 +1,21 @@
 #include "ui/input_field.hpp"
 
+#include "text/utf8_text.hpp"
+
 namespace wordlark {
 
 std::string readField(Console& console, int maxLength) {
-    std::string text;
+    return readField(console, maxLength, TextEncoding::of(console.codePage()));
+}
+
+std::string readField(Console& console, int maxLength, const TextEncoding& encoding) {
+    std::u32string text;
     const int row = console.cursorRow();
     const int column = console.cursorColumn();
     const auto length = static_cast<std::size_t>(maxLength);
     for (;;) {
         console.moveCursor(row, column);
-        console.printText(text + std::string(length - text.size(), '_'));
+        console.printText(utf8Of(text) + std::string(length - text.size(), '_'));
         const Key key = console.waitForKey();
         if (key == keyBackspace) {
             if (text.empty()) {
@@ -18,14 +24,17 @@ std::string readField(Console& console, int maxLength) {
                 text.pop_back();
             }
         } else if (key == keyEnter) {
-            return text;
-        } else if (key == keyNotInCodePage) {
-            console.ringBell();
-        } else if (text.size() + key.spellingLength() > length) {
-            console.ringBell();
-            console.dropRestOfSpelling(key);
+            return utf8Of(text);
+        } else if (text.size() >= length) {
+            console.ringBell();  // a full field refuses every other key
         } else if (key.character >= 28) {
-            text += static_cast<char>(key.character);
+            // A character the text cannot take, or whose spelling does not fit whole, beeps.
+            const std::u32string typed = utf32Of(encoding.typedText(key.character));
+            if (typed.empty() || text.size() + typed.size() > length) {
+                console.ringBell();
+            } else {
+                text += typed;
+            }
         }
     }
 }

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "text/text_encoding.hpp"
 #include "tst/tst_rules.hpp"
 
 namespace wordlark {
 
-// Reads up to `maxLength` characters (codes 28-255) at the cursor until Enter; the text is
-// returned unchanged. The field never grows: a key that does not fit beeps, and so does a
-// character the code page cannot take. A character spelled in several bytes is taken whole or,
-// with one beep, not at all.
+// Reads up to `maxLength` characters (codes 28 and above) at the cursor until Enter; the text is
+// returned unchanged, in UTF-8. The field never grows: a key that does not fit beeps, and so
+// does a character a text of `encoding` cannot take. A character a code page spells in several
+// ("oe" for œ) is taken whole or, with one beep, not at all.
+std::string readField(Console& console, int maxLength, const TextEncoding& encoding);
+// For text of the console's code page.
 std::string readField(Console& console, int maxLength);
 
 // True for "y" or "Y" followed by Enter in a one-character field.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8_text.hpp"
 #include "ui/frame.hpp"
 
 namespace wordlark {
@@ -16,17 +17,19 @@ constexpr int leftColumn = (screenColumns - static_cast<int>(innerWidth) - 2) / 
 constexpr std::string_view pressAnyKey = "[ Press any key ]";
 
 // Breaks at the last blank that keeps a row within the width; a word longer than a row is cut.
-std::vector<std::string_view> noticeLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+std::vector<std::u32string> noticeLines(std::string_view utf8) {
+    const std::u32string characters = utf32Of(utf8);
+    std::u32string_view text = characters;
+    std::vector<std::u32string> lines;
     do {
         std::size_t length = text.size();
         if (length > textWidth) {
-            const std::size_t blank = text.rfind(' ', textWidth);
-            length = blank == std::string_view::npos || blank == 0 ? textWidth : blank;
+            const std::size_t blank = text.rfind(U' ', textWidth);
+            length = blank == std::u32string_view::npos || blank == 0 ? textWidth : blank;
         }
-        lines.push_back(text.substr(0, length));
+        lines.emplace_back(text.substr(0, length));
         text.remove_prefix(length);
-        if (!text.empty() && text.front() == ' ') {
+        if (!text.empty() && text.front() == U' ') {
             text.remove_prefix(1);
         }
     } while (!text.empty());
@@ -36,17 +39,17 @@ std::vector<std::string_view> noticeLines(std::string_view text) {
 }  // namespace
 
 void showNotice(Console& console, std::string_view text) {
-    const std::vector<std::string_view> lines = noticeLines(text);
+    const std::vector<std::u32string> lines = noticeLines(text);
     console.setColor(14, 4);
     int row = topRow;
     console.moveCursor(row++, leftColumn);
     console.printText(boxTop(innerWidth));
-    for (const std::string_view line : lines) {
-        std::string middle = " ";
+    for (const std::u32string& line : lines) {
+        std::u32string middle = U" ";
         middle += line;
-        middle.resize(innerWidth, ' ');
+        middle.resize(innerWidth, U' ');
         console.moveCursor(row++, leftColumn);
-        console.printText(boxVertical + middle + boxVertical);
+        console.printText(std::string(boxVertical) + utf8Of(middle) + std::string(boxVertical));
     }
     console.moveCursor(row, leftColumn);
     console.printText(boxBorder(boxBottomLeft, innerWidth - pressAnyKey.size() - 1, pressAnyKey, 1,

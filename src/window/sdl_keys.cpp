@@ -88,13 +88,13 @@ std::optional<Key> keyFromSdl(SDL_Keycode key, std::uint16_t modifiers) {
     }
 }
 
-void appendTextKeys(std::string_view utf8, const CodePage& codePage, std::deque<Key>& keys) {
+void appendTextKeys(std::string_view utf8, std::deque<Key>& keys) {
     Utf8Reader reader(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()));
     for (auto item = reader.next(); item.kind != Utf8Reader::Kind::end; item = reader.next()) {
         if (item.kind != Utf8Reader::Kind::codePoint) {
             continue;
         }
-        appendTypedKeys(codePage, item.value, keys);
+        keys.push_back(characterKey(item.value));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "text/code_page.hpp"
 #include "console/key.hpp"
 
 namespace wordlark {
@@ -17,8 +16,7 @@ namespace wordlark {
 // program never sees.
 std::optional<Key> keyFromSdl(SDL_Keycode key, std::uint16_t modifiers);
 
-// The keys of a text input event's characters in the code page: its bytes, its spellings of
-// what it lacks ("oe" for œ), or keyNotInCodePage.
-void appendTextKeys(std::string_view utf8, const CodePage& codePage, std::deque<Key>& keys);
+// The keys of a text input event's characters.
+void appendTextKeys(std::string_view utf8, std::deque<Key>& keys);
 
 }  // namespace wordlark

@@ -1,15 +1,21 @@
 #include "window/text_screen_raster.hpp"
 
 #include <algorithm>
+#include <utility>
+
+#include "text/code_page.hpp"
 
 namespace wordlark {
 
 namespace {
 
-// The line-drawing codes whose 8th dot column the VGA repeats into the 9th, so that horizontal
-// lines join from box to box.
-constexpr std::uint8_t firstLineDrawingCode = 0xC0;
-constexpr std::uint8_t lastLineDrawingCode = 0xDF;
+// The VGA repeats the 8th dot column into the 9th for codes C0-DF, the line-drawing characters
+// of code page 437, so that horizontal lines join from box to box.
+bool repeatsEighthColumn(char32_t character) {
+    const auto& glyphs = codePage437().glyphs;
+    return std::find(glyphs.begin() + 0xC0, glyphs.begin() + 0xE0, character) !=
+           glyphs.begin() + 0xE0;
+}
 
 // The scan lines of the cursor's two shapes, as the BIOS sets them for a 16-line box.
 constexpr int underlineFirstScanLine = 13;
@@ -25,16 +31,21 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame) {
     return (frame / cursorBlinkFrames) % 2 == 0 ? BlinkPhase::lit : BlinkPhase::dark;
 }
 
-TextScreenRaster::TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage) {
-    const GlyphBits missing = glyphs.glyph(unmappedGlyph).value_or(GlyphBits{});
-    for (std::size_t code = 1; code < glyphs_.size(); ++code) {
-        glyphs_[code] = glyphs.glyph(wordlark::glyphOf(codePage, static_cast<std::uint8_t>(code)))
-                            .value_or(missing);
+TextScreenRaster::TextScreenRaster(GlyphSource glyphs)
+    : source_(std::move(glyphs)), missing_(source_.glyph(unmappedGlyph).value_or(GlyphBits{})) {
+    glyphs_.emplace(U' ', GlyphBits{});
+}
+
+const GlyphBits& TextScreenRaster::glyphOf(char32_t character) {
+    const auto known = glyphs_.find(character);
+    if (known != glyphs_.end()) {
+        return known->second;
     }
+    return glyphs_.emplace(character, source_.glyph(character).value_or(missing_)).first->second;
 }
 
 void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase phase,
-                              RasterPixels pixels) const {
+                              RasterPixels pixels) {
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             renderCell(cellAt(page, row, column), row, column, pixels);
@@ -47,13 +58,11 @@ void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase ph
     }
 }
 
-void TextScreenRaster::renderCell(const Cell& cell, int row, int column,
-                                  RasterPixels pixels) const {
+void TextScreenRaster::renderCell(const Cell& cell, int row, int column, RasterPixels pixels) {
     const Pixel foreground = vgaPalette[cell.attribute & 0x0Fu];
     const Pixel background = vgaPalette[cell.attribute >> 4];
-    const bool repeatsEighthColumn =
-        cell.character >= firstLineDrawingCode && cell.character <= lastLineDrawingCode;
-    const GlyphBits& bits = glyphs_[cell.character];
+    const bool repeats = repeatsEighthColumn(cell.character);
+    const GlyphBits& bits = glyphOf(cell.character);
     const int left = (column - 1) * cellPixelWidth;
     const int top = (row - 1) * cellPixelHeight;
     for (int line = 0; line < cellPixelHeight; ++line) {
@@ -62,7 +71,7 @@ void TextScreenRaster::renderCell(const Cell& cell, int row, int column,
         for (int dot = 0; dot < glyphWidth; ++dot) {
             out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
         }
-        out[glyphWidth] = repeatsEighthColumn && (dots & 0x01u) != 0 ? foreground : background;
+        out[glyphWidth] = repeats && (dots & 0x01u) != 0 ? foreground : background;
     }
 }
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 
 #include "console/screen.hpp"
-#include "text/code_page.hpp"
 #include "window/console_font.hpp"
 
 namespace wordlark {
@@ -35,20 +35,22 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame);
 
 class TextScreenRaster {
 public:
-    // Looks every byte's glyph in the code page up once. Byte 0 is blank, as on the PC; a glyph
-    // no font has shows as U+FFFD, or blank when that is missing too.
-    TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage);
+    // Looks each character's glyph up once, when it is first shown; a glyph no font has shows
+    // as U+FFFD, or blank when that is missing too.
+    explicit TextScreenRaster(GlyphSource glyphs);
 
-    void render(const Page& page, CursorView cursor, BlinkPhase phase, RasterPixels pixels) const;
+    void render(const Page& page, CursorView cursor, BlinkPhase phase, RasterPixels pixels);
 
-    // The glyph shown for a byte, for checks of the font chain.
-    const GlyphBits& glyphOf(std::uint8_t character) const { return glyphs_[character]; }
+    // The glyph shown for a character, for checks of the font chain.
+    const GlyphBits& glyphOf(char32_t character);
 
 private:
-    void renderCell(const Cell& cell, int row, int column, RasterPixels pixels) const;
+    void renderCell(const Cell& cell, int row, int column, RasterPixels pixels);
     static void renderCursor(const Cell& cell, CursorView cursor, RasterPixels pixels);
 
-    std::array<GlyphBits, 256> glyphs_{};
+    GlyphSource source_;
+    GlyphBits missing_{};
+    std::unordered_map<char32_t, GlyphBits> glyphs_;
 };
 
 // Where the text screen goes in a window of any size: magnified by a whole number, so that every

@@ -51,7 +51,7 @@ WindowBackend::SdlSession::SdlSession() {
 
 WindowBackend::SdlSession::~SdlSession() { SDL_Quit(); }
 
-WindowBackend::WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale)
+WindowBackend::WindowBackend(TextScreenRaster raster, int scale)
     : signals_([](int) {
           // Wakes the wait; the event carries nothing, the watch keeps the signal's number.
           SDL_Event wake{};
@@ -59,7 +59,6 @@ WindowBackend::WindowBackend(TextScreenRaster raster, const CodePage& codePage, 
           SDL_PushEvent(&wake);
       }),
       raster_(std::move(raster)),
-      codePage_(codePage),
       pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight)) {
     window_.reset(required(SDL_CreateWindow("Wordlark", SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
@@ -194,7 +193,7 @@ void WindowBackend::handle(const SDL_Event& event) {
         break;
     case SDL_TEXTINPUT:
         if (!droppingText_) {
-            appendTextKeys(event.text.text, codePage_, typed_);
+            appendTextKeys(event.text.text, typed_);
         }
         droppingText_ = false;
         break;

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "text/code_page.hpp"
 #include "console/console_backend.hpp"
 #include "window/signal_watch.hpp"
 #include "window/text_screen_raster.hpp"
@@ -22,7 +21,7 @@ class WindowBackend final : public ConsoleBackend {
 public:
     // Opens a window of 720 x 400 dots times `scale`; throws std::runtime_error when SDL cannot.
     // Make it before any other thread of the process (see SignalWatch).
-    WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale);
+    WindowBackend(TextScreenRaster raster, int scale);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
@@ -70,7 +69,6 @@ private:
     // First, so that SDL's threads start with the signals blocked.
     SignalWatch signals_;
     TextScreenRaster raster_;
-    const CodePage& codePage_;
     SdlSession session_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;

@@ -55,15 +55,16 @@ TEST_F(MainMenuTest, FirstScreenIsTheBackdropWithTheMenuBox) {
         for (int c = 1; c <= 80; ++c) {
             const bool inBox = r >= 9 && r <= 15 && c >= 30 && c <= 51;
             if (!inBox) {
-                ASSERT_EQ(cellAt(menu.page, r, c), (Cell{0xB0, shadeColour})) << r << "," << c;
+                ASSERT_EQ(cellAt(menu.page, r, c), (Cell{U'░', shadeColour})) << r << "," << c;
             }
         }
     }
-    EXPECT_EQ(row(menu, 9, 30, 51), "\xDA" + std::string(20, '\xC4') + "\xBF");
-    EXPECT_EQ(row(menu, 15, 30, 51), "\xC0" + std::string(20, '\xC4') + "\xD9");
+    EXPECT_EQ(row(menu, 9, 30, 51), pcText("\xDA" + std::string(20, '\xC4') + "\xBF"));
+    EXPECT_EQ(row(menu, 15, 30, 51), pcText("\xC0" + std::string(20, '\xC4') + "\xD9"));
     for (int item = 1; item <= 5; ++item) {
         const int r = 9 + item;
-        EXPECT_EQ(row(menu, r, 30, 51), "\xB3 " + std::string(menuLabels[item - 1]) + " \xB3");
+        EXPECT_EQ(row(menu, r, 30, 51),
+                  pcText("\xB3 " + std::string(menuLabels[item - 1]) + " \xB3"));
         const int expected = item == 1 ? highlightColour : plainColour;
         EXPECT_EQ(colour(menu, r, 32), expected);
         EXPECT_EQ(colour(menu, r, 49), expected);
@@ -118,7 +119,7 @@ TEST_F(MainMenuTest, QuitItemShowsTheBareBackdropDuringThePause) {
     ASSERT_EQ(console.pausedScreens().size(), 1u);
     const ScreenShot& pause = console.pausedScreens()[0];
     EXPECT_EQ(row(pause, 1), std::string(Backdrop::titleRow()));
-    EXPECT_EQ(row(pause, 12), std::string(80, '\xB0')) << "the menu box is gone";
+    EXPECT_EQ(row(pause, 12), pcText(std::string(80, '\xB0'))) << "the menu box is gone";
 }
 
 TEST_F(MainMenuTest, EveryCommandComesBackWithItemOneHighlighted) {

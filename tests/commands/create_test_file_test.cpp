@@ -179,12 +179,12 @@ TEST_F(CreateTestFileTest, NineteenFilesAreListedAndTwentyAreTooMany) {
     EXPECT_EQ(readFile("last.TST"), "VOL 20");
 
     const ScreenShot& notice = shot(1);
-    EXPECT_EQ(row(notice, 6, 23, 57), "\xB3         TOO MANY FILES!         \xB3");
-    EXPECT_EQ(row(notice, 21, 23, 57), "\xC0" + std::string(15, '\xC4') + "[ Press any key ]\xC4\xD9");
+    EXPECT_EQ(row(notice, 6, 23, 57), pcText("\xB3         TOO MANY FILES!         \xB3"));
+    EXPECT_EQ(row(notice, 21, 23, 57), pcText("\xC0" + std::string(15, '\xC4') + "[ Press any key ]\xC4\xD9"));
     EXPECT_EQ(colour(notice, 5, 23), 0x4E);
     EXPECT_EQ(colour(notice, 21, 57), 0x4E);
     EXPECT_EQ(row(notice, 1, 1, 24), "           Wordlark v1.3") << "over the backdrop";
-    EXPECT_EQ(cellAt(notice.page, 4, 23).character, 0xB0);
+    EXPECT_EQ(cellAt(notice.page, 4, 23).character, U'░');
 }
 
 // A directory, FIFO, device or socket under the name is refused as a name the file system

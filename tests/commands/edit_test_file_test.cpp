@@ -44,14 +44,14 @@ TEST_F(EditTestFileTest, EscInTheSubmenuChangesNothingAndEmptiesTheStagingCopy) 
     EXPECT_EQ(readFile("FIVE.TST"), bytes);
     EXPECT_EQ(readFile("NAUKA.TMP"), "");
     const ScreenShot& submenu = shot(0);
-    EXPECT_EQ(row(submenu, 11, 28, 52), "\xDA" + std::string(23, '\xC4') + "\xBF");
-    EXPECT_EQ(row(submenu, 12, 28, 52), "\xB3    Add new entries    \xB3");
-    EXPECT_EQ(row(submenu, 13, 28, 52), "\xB3 Edit existing entries \xB3");
-    EXPECT_EQ(row(submenu, 14, 28, 52), "\xC0" + std::string(23, '\xC4') + "\xD9");
+    EXPECT_EQ(row(submenu, 11, 28, 52), pcText("\xDA" + std::string(23, '\xC4') + "\xBF"));
+    EXPECT_EQ(row(submenu, 12, 28, 52), pcText("\xB3    Add new entries    \xB3"));
+    EXPECT_EQ(row(submenu, 13, 28, 52), pcText("\xB3 Edit existing entries \xB3"));
+    EXPECT_EQ(row(submenu, 14, 28, 52), pcText("\xC0" + std::string(23, '\xC4') + "\xD9"));
     EXPECT_EQ(colour(submenu, 12, 29), 0x1F);
     EXPECT_EQ(colour(submenu, 13, 29), 0x07);
     EXPECT_EQ(colour(submenu, 11, 28), 0x07) << "the chooser's last row was grey";
-    EXPECT_EQ(row(submenu, 4, 3, 10), std::string(8, '\xB0')) << "the chooser box is gone";
+    EXPECT_EQ(row(submenu, 4, 3, 10), pcText(std::string(8, '\xB0'))) << "the chooser box is gone";
     EXPECT_EQ(colour(shot(1), 13, 29), 0x1F) << "Up on item 1 wraps to item 2";
     EXPECT_EQ(colour(shot(2), 12, 29), 0x1F) << "Down on item 2 wraps to item 1";
 }

@@ -6,7 +6,6 @@
 #include "console/key.hpp"
 #include "app/main_loop.hpp"
 #include "support/console_fixture.hpp"
-#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -28,7 +27,8 @@ std::vector<Key> typed(std::string_view text) {
     return keys;
 }
 
-std::vector<Key> spelled(std::string_view spelling) { return testing::spelledKeys(spelling); }
+// A character typed on a Unicode keyboard.
+std::vector<Key> typedCharacter(char32_t character) { return {characterKey(character)}; }
 
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -55,17 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, InputLineEditTest,
     ::testing::Values(
         EditCase{"Plain", typed("kot"), "kot", 0},
-        EditCase{"ASpellingIsTypedWhole", typed("c") + spelled("oe") + typed("ur"), "coeur", 0},
+        EditCase{"ASpellingIsTypedWhole", typed("c") + typedCharacter(U'œ') + typed("ur"), "coeur", 0},
         EditCase{"ACharacterNotInTheCodePageBeeps",
-                 typed("a") + std::vector{keyNotInCodePage} + typed("b"), "ab", 1},
+                 typed("a") + typedCharacter(U'ж') + typed("b"), "ab", 1},
         EditCase{"ASpellingThatDoesNotFitBeepsOnceAndTypesNothing",
-                 typed(std::string(254, 'a')) + spelled("EUR") + typed("x"),
+                 typed(std::string(254, 'a')) + typedCharacter(U'€') + typed("x"),
                  std::string(254, 'a') + "x", 1},
         EditCase{"ASpellingOverwritingInAFullLineFits",
-                 typed(std::string(255, 'a')) + std::vector{keyHome} + spelled("oe"),
+                 typed(std::string(255, 'a')) + std::vector{keyHome} + typedCharacter(U'œ'),
                  "oe" + std::string(253, 'a'), 0},
         EditCase{"ASpellingInsertedIntoAFullLineBeeps",
-                 typed(std::string(254, 'a')) + std::vector{keyHome, keyInsert} + spelled("oe") +
+                 typed(std::string(254, 'a')) + std::vector{keyHome, keyInsert} + typedCharacter(U'œ') +
                      typed("b"),
                  "b" + std::string(254, 'a'), 1},
         EditCase{"OverwriteAtStart", typed("abc") + std::vector{keyHome} + typed("X"), "Xbc", 0},
@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "12345678        ", 0},
         EditCase{"CtrlLettersThatAreTyped", {ctrlKey('A'), ctrlKey('D'), ctrlKey('Z')},
                  "\x01\x04\x1A", 0},
-        EditCase{"HighCodesAreTyped", typed("\x80\xE9\xFF"), "\x80\xE9\xFF", 0},
+        EditCase{"TheCodePagesHighCharactersAreTyped",
+                 typedCharacter(U'Ç') + typedCharacter(U'Θ') + typedCharacter(U'\u00A0'),
+                 "ÇΘ\u00A0", 0},
         EditCase{"FunctionKeysAndCtrlJDoNothing",
                  typed("a") + std::vector{scanKey(scan::f1), scanKey(scan::f10),
                                           scanKey(scan::f11), scanKey(scan::f12), ctrlKey('J'),

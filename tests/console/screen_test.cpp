@@ -12,13 +12,13 @@ TEST_F(ScreenTest, WriteEndingInColumn80OfRow25ScrollsNothingUntilTheLineEnd) {
     program.moveCursor(1, 1);
     program.printText("top");
     program.moveCursor(25, 77);
-    program.printText("\xB0\xB0\xB0\xB0");
+    program.printText("░░░░");
     EXPECT_EQ(row(1, 1, 3), "top");
-    EXPECT_EQ(row(25, 77, 80), "\xB0\xB0\xB0\xB0");
+    EXPECT_EQ(row(25, 77, 80), "░░░░");
 
     program.printLine();
     EXPECT_EQ(row(1, 1, 3), "   ") << "rows 1-24 scrolled up by one";
-    EXPECT_EQ(row(25, 77, 80), "\xB0\xB0\xB0\xB0") << "row 25 never moves";
+    EXPECT_EQ(row(25, 77, 80), "░░░░") << "row 25 never moves";
     EXPECT_EQ(program.cursorRow(), 24);
     EXPECT_EQ(program.cursorColumn(), 1);
 }
@@ -92,8 +92,8 @@ TEST_F(ScreenTest, ControlCodesMoveInsteadOfShowing) {
     program.moveCursor(7, 7);
     program.printText("x\ry");
     EXPECT_EQ(cellAt(screen(), 8, 1).character, 'y');
-    program.printText("\x01\x7F\xFF");
-    EXPECT_EQ(row(8, 2, 4), "\x01\x7F\xFF") << "other codes show as glyphs";
+    program.printText("\x01\x7F\u00E9");
+    EXPECT_EQ(row(8, 2, 4), "☺⌂é") << "other codes show as the PC's pictures";
 }
 
 TEST_F(ScreenTest, ColourStateHoldsAndTheBackgroundIsOptional) {

@@ -27,7 +27,7 @@ PresentedScreen presented(const ScreenShot& shot, int beeps) {
         std::vector<int> colours;
         for (int column = 1; column <= columnCount; ++column) {
             const Cell& cell = cellAt(shot.page, row, column);
-            testing::appendUtf8(text, glyphOf(codePage437(), cell.character));
+            testing::appendUtf8(text, cell.character);
             colours.push_back(cell.attribute);
         }
         screen.rows.push_back(std::move(text));

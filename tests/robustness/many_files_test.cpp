@@ -70,7 +70,7 @@ TEST_F(ManyFilesTest, ChooserCreateAndDeleteCopeWithFiveThousandFiles) {
     expectChooserRow(shot(2), 19, 19, true);
     EXPECT_TRUE(showsMainMenu(shot(3)));
 
-    EXPECT_EQ(row(shot(4), 6, 23, 57), "\xB3         TOO MANY FILES!         \xB3");
+    EXPECT_EQ(row(shot(4), 6, 23, 57), pcText("\xB3         TOO MANY FILES!         \xB3"));
     EXPECT_TRUE(showsMainMenu(shot(5)));
     const std::string listing = readFile("LST_FILE.TMP");
     EXPECT_TRUE(listing.starts_with(nameOf(1) + "\r\n" + nameOf(2) + "\r\n"));

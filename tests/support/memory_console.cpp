@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
+
 namespace wordlark {
 
 namespace {
@@ -25,9 +29,7 @@ MemoryConsole& MemoryConsole::typeAhead(std::vector<Key> keys) {
 }
 
 MemoryConsole& MemoryConsole::typeText(std::string_view text) {
-    for (const char c : text) {
-        type(characterKey(c));
-    }
+    forEachUtf8Character(text, [this](char32_t character) { type(characterKey(character)); });
     return *this;
 }
 
@@ -88,8 +90,16 @@ void MemoryConsole::advanceClock(double seconds) {
 std::string rowText(const Page& page, int row, int first, int last) {
     std::string text;
     for (int column = first; column <= last; ++column) {
-        text.push_back(static_cast<char>(cellAt(page, row, column).character));
+        appendUtf8(text, cellAt(page, row, column).character);
     }
+    return text;
+}
+
+std::string pcText(std::string_view bytes) {
+    const std::string characters = TextEncoding::of(codePage437()).decoded(bytes);
+    std::string text;
+    forEachUtf8Character(characters,
+                         [&](char32_t character) { appendUtf8(text, shownCharacter(character)); });
     return text;
 }
 

@@ -78,7 +78,11 @@ private:
 };
 
 // The characters of a row's cells, columns `first` to `last`.
+// The characters the cells show, in UTF-8.
 std::string rowText(const Page& page, int row, int first = 1, int last = 80);
+// Code page 437 bytes as the characters cells show for them, for expectations written in the
+// PC's bytes: "\xB0" is "░", NUL a blank, "\x01" the picture "☺".
+std::string pcText(std::string_view bytes);
 // The attribute (background * 16 + foreground) of one cell.
 int attributeAt(const Page& page, int row, int column);
 

@@ -46,7 +46,7 @@ protected:
     // The text of the notice on the screen (ui/notice.hpp), its rows joined by blanks.
     static std::string noticeText(const ScreenShot& shot) {
         constexpr int frameColumn = 9;
-        const std::string side(1, boxVertical);
+        const std::string side(boxVertical);
         std::string text;
         for (int r = 12; r < 25 && row(shot, r, frameColumn, frameColumn) == side; ++r) {
             std::string line = row(shot, r, frameColumn + 2, frameColumn + 62);

@@ -8,31 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "text/code_page.hpp"
 #include "console/key.hpp"
-#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
 
 using Keys = std::vector<Key>;
 
-// A key with one character of the code page.
+// A key with one ASCII character.
 Key key(std::string_view character) { return characterKey(character.at(0)); }
 
-Keys spelled(std::string_view spelling) { return testing::spelledKeys(spelling); }
-
-Keys joined(std::initializer_list<Keys> parts) {
-    Keys keys;
-    for (const Keys& part : parts) {
-        keys.insert(keys.end(), part.begin(), part.end());
-    }
-    return keys;
-}
-
-Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding::utf8,
-                 const CodePage& page = codePage437()) {
-    KeyDecoder decoder(encoding, page);
+Keys decodeWhole(std::string_view bytes, InputEncoding encoding = InputEncoding::utf8) {
+    KeyDecoder decoder(encoding);
     std::deque<Key> keys;
     decoder.feed(bytes, keys);
     decoder.flush(keys);
@@ -53,8 +40,7 @@ Keys decodeByteByByte(std::string_view bytes) {
 std::string shown(const Keys& keys) {
     std::string text;
     for (const auto& key : keys) {
-        text += '[' + std::to_string(key.character) + ' ' + std::to_string(key.scanCode) + ' ' +
-                std::to_string(key.spellingFollows) + ']';
+        text += '[' + std::to_string(key.character) + ' ' + std::to_string(key.scanCode) + ']';
     }
     return text;
 }
@@ -144,17 +130,15 @@ const std::vector<DecodeCase> decodeCases = {
     {"DCS reply", esc + "P1$r0m" + esc + "\\x", {key("x")}},
     {"a control breaks a sequence off", csi + "1\x03", {keyCtrlC}},
     {"ESC restarts a sequence", csi + "1" + csi + "A", {keyUp}},
-    // UTF-8 into code page 437.
-    {"accented letters", "\xc3\xa9\xc3\xb1\xc3\x84", {key("\x82"), key("\xa4"), key("\x8e")}},
-    {"shade and box drawing", "\xe2\x96\x91\xe2\x94\x8c", {key("\xb0"), key("\xda")}},
-    {"no-break space", "\xc2\xa0", {key("\xff")}},
-    {"the euro sign is spelled, a symbol without a spelling refused",
-     "a\xe2\x82\xac\xf0\x9f\x98\x80" "b",
-     joined({{key("a")}, spelled("EUR"), {keyNotInCodePage, key("b")}})},
-    {"oe ligatures are spelled", "\xc5\x93\xc5\x92", joined({spelled("oe"), spelled("OE")})},
-    {"curly quotes become straight ones", "\xe2\x80\x9c\xe2\x80\x99", {key("\""), key("'")}},
-    {"a Cyrillic letter is refused", "\xd0\xb6", {keyNotInCodePage}},
-    {"the picture of code 1 is not code 1", "\xe2\x98\xba", {keyNotInCodePage}},
+    // Typed characters are keys of their own, whatever a field makes of them.
+    {"accented letters", "\xc3\xa9\xc3\xb1\xc3\x84",
+     {characterKey(U'é'), characterKey(U'ñ'), characterKey(U'Ä')}},
+    {"shade and box drawing", "\xe2\x96\x91\xe2\x94\x8c", {characterKey(U'░'), characterKey(U'┌')}},
+    {"no-break space", "\xc2\xa0", {characterKey(U'\u00A0')}},
+    {"the euro sign and a character past the BMP", "a\xe2\x82\xac\xf0\x9f\x98\x80" "b",
+     {key("a"), characterKey(U'€'), characterKey(U'\U0001F600'), key("b")}},
+    {"a Cyrillic letter", "\xd0\xb6", {characterKey(U'ж')}},
+    {"the picture of code 1 is not code 1", "\xe2\x98\xba", {characterKey(U'☺')}},
     {"truncated character", "\xc3x", {key("x")}},
     {"stray continuation and invalid bytes", "\x80\xff\xfex", {key("x")}},
     {"overlong encoding", "\xc0\xaf\xe0\x80\xafx", {key("x")}},
@@ -180,29 +164,6 @@ TEST_P(KeyDecoderCases, DecodesTheSameWhenFedOneByteAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderCases, ::testing::ValuesIn(decodeCases));
-
-struct PageCase {
-    int page;
-    std::string typed;
-    Keys keys;
-};
-
-class KeyDecoderPages : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(KeyDecoderPages, TypedLettersBecomeThePagesBytes) {
-    const auto& c = GetParam();
-    const Keys keys = decodeWhole(c.typed, InputEncoding::utf8, *findCodePage(c.page));
-    EXPECT_EQ(keys, c.keys) << c.page << ": got " << shown(keys);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CodePages, KeyDecoderPages,
-    ::testing::Values(PageCase{866, "\xd0\x96\xd0\xb6", {key("\x86"), key("\xa6")}},  // Жж
-                      PageCase{852, "\xc5\xbc" "aba", {key("\xbe"), key("a"), key("b"), key("a")}},
-                      PageCase{737, "\xce\xbb", {key("\xa2")}},        // λ
-                      PageCase{862, "\xd7\x90", {key("\x80")}},        // alef
-                      PageCase{866, "\xc3\xa9", {keyNotInCodePage}},  // é is not in 866
-                      PageCase{850, "\xc5\x93", spelled("oe")}));     // 850 has no œ either
 
 TEST(KeyDecoder, CompleteSequencesLeaveNothingPending) {
     // A pending decoder makes the backend wait for the Esc timeout, which would delay keys.
@@ -260,7 +221,8 @@ TEST(KeyDecoder, LargePasteInRandomPiecesLosesNothing) {
     for (int i = 0; i < 20000; ++i) {
         paste += "w\xc3\xa9rd\r";
         paste += csi + "B";
-        expected.insert(expected.end(), {key("w"), key("\x82"), key("r"), key("d"), keyEnter, keyDown});
+        expected.insert(expected.end(),
+                        {key("w"), characterKey(U'é'), key("r"), key("d"), keyEnter, keyDown});
     }
     ASSERT_GT(paste.size(), 100'000u);
 
@@ -293,12 +255,12 @@ TEST_F(LocaleTest, AsciiLocaleDropsBytesBeyondAsciiAndKeepsSequences) {
               (Keys{key("a"), key("b"), keyUp}));
 }
 
-TEST_F(LocaleTest, LocaleMultibyteCharactersMapIntoTheCodePage) {
+TEST_F(LocaleTest, LocaleMultibyteCharactersAreTheirCharacters) {
     if (!use("C.UTF-8")) {
         GTEST_SKIP() << "no C.UTF-8 locale";
     }
     EXPECT_EQ(decodeWhole("\xc3\xa9\xe2\x96\x91\xc3x", InputEncoding::locale),
-              (Keys{key("\x82"), key("\xb0"), key("x")}));
+              (Keys{characterKey(U'é'), characterKey(U'░'), key("x")}));
 }
 
 }  // namespace

@@ -7,17 +7,37 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "console/screen.hpp"
 #include "text/iconv_converter.hpp"
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
 #include "support/compiled_locale.hpp"
 
 namespace wordlark {
 namespace {
 
 namespace fs = std::filesystem;
+
+using LocaleGlyphTable = std::array<LocaleGlyph, 256>;
+
+// What each byte of a DOS test file shows as in the locale, through the character its cell holds.
+LocaleGlyphTable localeGlyphs(const CodePage& page, std::string_view codeset) {
+    LocaleGlyphs inLocale(codeset);
+    LocaleGlyphTable table;
+    const TextEncoding encoding = TextEncoding::of(page);
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text = encoding.decoded(std::string(1, static_cast<char>(byte)));
+        table[static_cast<std::size_t>(byte)] =
+            inLocale.of(shownCharacter(utf8CharacterAt(text, 0).codePoint));
+    }
+    return table;
+}
+
 
 // A locale compiled by localedef into a temporary LOCPATH, since Debian ships none but C.UTF-8
 // compiled; the program runs in it for the fixture's lifetime. setlocale rather than newlocale,

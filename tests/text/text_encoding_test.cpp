@@ -75,6 +75,37 @@ TEST(TextEncoding, APageRefusesWhatItLacks) {
     EXPECT_TRUE(TextEncoding::utf8().holds(U'☺'));
 }
 
+TEST(TextEncoding, TypingPutsInWhatTheTextCanHold) {
+    struct Case {
+        const char* encoding;
+        char32_t typed;
+        std::string text;  // "": refused
+    };
+    const Case cases[] = {
+        {"437", U'é', "é"},
+        {"437", U'œ', "oe"},       // spelled in a page that lacks it
+        {"437", U'€', "EUR"},
+        {"437", U'ł', ""},         // a letter is never spelled without its accent
+        {"852", U'ł', "ł"},
+        {"437", U'⌂', "\x7F"},    // the picture of 127 is character 127
+        {"866", U'⌂', "\x7F"},
+        {"437", U'☺', ""},         // the separator's picture never makes one
+        {"utf-8", U'ł', "ł"},
+        {"utf-8", U'日', "日"},
+        {"utf-8", U'⌂', "⌂"},
+        {"utf-8", U'\x01', ""},    // controls, C0 and C1
+        {"utf-8", U'\x7F', ""},
+        {"utf-8", U'\u0085', ""},
+        {"utf-8", U'\u202E', ""},  // right-to-left override
+        {"utf-8", U'\u2067', ""},  // right-to-left isolate
+        {"utf-8", U'\u200F', "\u200F"},  // a mark reorders nothing around it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encodingNamed(c.encoding)->typedText(c.typed), c.text)
+            << c.encoding << " U+" << std::hex << static_cast<std::uint32_t>(c.typed);
+    }
+}
+
 TEST(TextEncoding, NamesAsTheCommandLineGivesThem) {
     EXPECT_EQ(encodingNamed("852"), TextEncoding::of(*findCodePage(852)));
     for (const char* utf8 : {"utf-8", "UTF-8", "utf8", "65001"}) {

@@ -103,7 +103,7 @@ TEST(TestFileCodecTest, ListingRowsFillTwelveColumnsBeforeTheTitle) {
         {"NONE.TST", "", "NONE.TST     - "},
     };
     for (const auto& [name, header, row] : cases) {
-        EXPECT_EQ(listingRow(name, header), row) << name;
+        EXPECT_EQ(listingRow(name, titleOf(header)), row) << name;
     }
 }
 

@@ -16,7 +16,7 @@ TEST_F(BackdropTest, TheFirstCallDrawsAndLeavesTheTitleColours) {
     EXPECT_EQ(program.currentAttribute(), 0x1E);
     EXPECT_EQ(program.displayPage(1), program.displayPage(0)) << "saved on page 1";
     EXPECT_EQ(row(1), std::string(Backdrop::titleRow()));
-    EXPECT_EQ(row(25), std::string(80, '\xB0')) << "filled to the last cell, nothing scrolled";
+    EXPECT_EQ(row(25), pcText(std::string(80, '\xB0'))) << "filled to the last cell, nothing scrolled";
 }
 
 TEST_F(BackdropTest, LaterCallsRestoreTheSameScreenAndKeepColoursAndCursor) {

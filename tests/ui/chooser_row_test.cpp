@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tst/tst_format.hpp"
 #include "ui/file_chooser.hpp"
 
 namespace wordlark {
@@ -15,7 +16,7 @@ class ChooserRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(ChooserRowTest, NameInTwelveColumnsThenTheTitle) {
     const RowCase& c = GetParam();
-    const std::string row = chooserRowText(c.name, c.header);
+    const std::string row = chooserRowText(c.name, titleOf(c.header));
     ASSERT_EQ(row.size(), 72u);
     const std::string start(c.start);
     EXPECT_EQ(row.substr(0, start.size()), start);
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"A", "VO", "A            - "}));
 
 TEST(ChooserRowLimits, ALongTitleIsCutAfter57Characters) {
-    const std::string row = chooserRowText("T.TST", "VOL " + std::string(100, 'x'));
+    const std::string row = chooserRowText("T.TST", std::string(100, 'x'));
     EXPECT_EQ(row, "T.TST        - " + std::string(57, 'x'));
 }
 

@@ -31,17 +31,16 @@ TEST_F(FileChooserTest, OneFileIsHighlightedAndUpAndDownStayOnIt) {
     EXPECT_EQ(chooseTestFile(program, backdrop, scratch), "CATS.TST    ");
     const ScreenShot& first = shot(0);
     EXPECT_EQ(row(first, 3, 3, 78),
-              "\xDA" + std::string(29, '\xC4') + "[ Choose a file ]" + std::string(28, '\xC4') +
-                  "\xBF");
+              pcText("\xDA" + std::string(29, '\xC4') + "[ Choose a file ]" +
+                     std::string(28, '\xC4') + "\xBF"));
     EXPECT_EQ(row(first, 24, 3, 78),
-              "\xC0" + std::string(59, '\xC4') + "[ESC to abort]\xC4\xD9");
-    EXPECT_EQ(row(first, 4, 3, 78), "\xB3 " + std::string("CATS.TST     - Cats") +
-                                        std::string(72 - 19, ' ') + " \xB3");
+              pcText("\xC0" + std::string(59, '\xC4') + "[ESC to abort]\xC4\xD9"));
+    EXPECT_EQ(row(first, 4, 3, 78), pcText("\xB3 " + std::string("CATS.TST     - Cats") +
+                                               std::string(72 - 19, ' ') + " \xB3"));
     EXPECT_EQ(colour(first, 4, 4), 0x1F);
     EXPECT_EQ(colour(first, 4, 77), 0x1F);
     EXPECT_EQ(colour(first, 4, 3), 0x07);
-    EXPECT_EQ(row(first, 5, 4, 77), std::string(74, ' ').replace(1, 72, 72, '\0'))
-        << "rows without a file hold NUL cells";
+    EXPECT_EQ(row(first, 5, 4, 77), std::string(74, ' ')) << "rows without a file are blank";
     EXPECT_EQ(row(first, 1, 1, 24), "           Wordlark v1.3") << "the backdrop shows around";
     EXPECT_EQ(shot(1).page, first.page);
     EXPECT_EQ(program.currentAttribute(), 0x07) << "the last table row was not highlighted";
@@ -65,7 +64,7 @@ TEST_F(FileChooserTest, ListsInNameThenExtensionOrderWithoutWrapping) {
     EXPECT_EQ(tableRow(shot(0), 1).substr(0, 20), "A.TST        - first");
     EXPECT_EQ(tableRow(shot(0), 2).substr(0, 21), "b.tst        - second");
     EXPECT_EQ(tableRow(shot(0), 3).substr(0, 20), "C.Tst        - third");
-    EXPECT_EQ(tableRow(shot(0), 4), std::string(72, '\0'));
+    EXPECT_EQ(tableRow(shot(0), 4), std::string(72, ' '));
     EXPECT_EQ(highlightedRow(shot(1)), 3) << "Down stops at the last listed row";
     EXPECT_EQ(highlightedRow(shot(2)), 1) << "Up stops at row 1";
 }
@@ -108,7 +107,7 @@ TEST_F(FileChooserTest, BadFilesStillShowARowInsteadOfStopping) {
         EXPECT_EQ(tableRow(shot(0), 2), "LOCKED.TST   - " + std::string(57, ' '));
     }
     EXPECT_EQ(tableRow(shot(0), 3), "SHORT.TST    - " + std::string(57, ' '));
-    EXPECT_EQ(tableRow(shot(0), 4), std::string(72, '\0')) << "a directory is no test file";
+    EXPECT_EQ(tableRow(shot(0), 4), std::string(72, ' ')) << "a directory is no test file";
 }
 
 TEST_F(FileChooserTest, ALongNameIsShownCutButHandedOutWhole) {

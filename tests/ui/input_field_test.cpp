@@ -5,7 +5,6 @@
 #include "console/key.hpp"
 #include "ui/input_field.hpp"
 #include "support/console_fixture.hpp"
-#include "support/spelled_keys.hpp"
 
 namespace wordlark {
 namespace {
@@ -39,7 +38,7 @@ TEST_F(InputFieldTest, KeysWithoutACharacterDoNothingWhileThereIsRoom) {
 struct SpellingCase {
     const char* name;
     std::string before;  // typed before the spelled character
-    std::string spelling;
+    char32_t typed;      // a character the code page spells, or has
     std::string expected;  // after "x" is typed behind it, and Enter
     int beeps;
 };
@@ -50,26 +49,30 @@ class InputFieldSpellingTest : public testing::ConsoleTest,
 TEST_P(InputFieldSpellingTest, ASpellingIsTakenWholeOrWithOneBeepNotAtAll) {
     const SpellingCase& c = GetParam();
     console.typeText(c.before);
-    for (const Key& key : testing::spelledKeys(c.spelling)) {
-        console.type(key);
-    }
-    console.typeText("x").type(keyEnter);
+    console.type(characterKey(c.typed)).typeText("x").type(keyEnter);
     EXPECT_EQ(readField(program, 6), c.expected);
     EXPECT_EQ(console.beeps(), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, InputFieldSpellingTest,
-    ::testing::Values(SpellingCase{"Fits", "c", "oe", "coex", 0},
-                      SpellingCase{"FillsTheField", "abc", "EUR", "abcEUR", 1},
-                      SpellingCase{"OneTooLong", "abcd", "EUR", "abcdx", 1},
-                      SpellingCase{"OneByteSpellingInAFullField", "abcdef", "\x82", "abcdef", 2}),
+    ::testing::Values(SpellingCase{"Fits", "c", U'œ', "coex", 0},
+                      SpellingCase{"FillsTheField", "abc", U'€', "abcEUR", 1},
+                      SpellingCase{"OneTooLong", "abcd", U'€', "abcdx", 1},
+                      SpellingCase{"OneByteSpellingInAFullField", "abcdef", U'é', "abcdef", 2}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InputFieldTest, ACharacterNotInTheCodePageBeepsAndTypesNothing) {
-    console.typeText("a").type(keyNotInCodePage).typeText("b").type(keyEnter);
+    console.typeText("aжb").type(keyEnter);
     EXPECT_EQ(readField(program, 5), "ab");
     EXPECT_EQ(console.beeps(), 1);
+}
+
+TEST_F(InputFieldTest, AUtf8TextTakesEveryScriptButControlsAndReordering) {
+    // Right-to-left override and an isolate would reorder what the terminal shows.
+    console.typeText("żж日\u202E\u2066\u0085é").type(keyEnter);
+    EXPECT_EQ(readField(program, 8, TextEncoding::utf8()), "żж日é");
+    EXPECT_EQ(console.beeps(), 3);
 }
 
 TEST_F(InputFieldTest, BackspaceRemovesOneCharacterAndBeepsOnEmpty) {
@@ -80,8 +83,8 @@ TEST_F(InputFieldTest, BackspaceRemovesOneCharacterAndBeepsOnEmpty) {
 }
 
 TEST_F(InputFieldTest, BlanksAndHighCodesAreKeptUnchanged) {
-    console.typeText(" a \x7F\xE9 ").type(keyEnter);
-    EXPECT_EQ(readField(program, 69), " a \x7F\xE9 ");
+    console.typeText(" a \x7F\u00E9 ").type(keyEnter);
+    EXPECT_EQ(readField(program, 69), " a \x7F\u00E9 ");
 }
 
 TEST_F(InputFieldTest, CodesTwentyEightToThirtyOneAreTakenAndMoveTheCursorWhenDrawn) {

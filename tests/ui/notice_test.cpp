@@ -21,9 +21,9 @@ TEST_F(NoticeTest, AShortNoticeIsOneRowBetweenItsFrameLines) {
     console.snapshot().type(characterKey('x'));
     showNotice(program, "NAME.TST was not deleted: File not found.");
     const Page& page = console.snapshots()[0].page;
-    EXPECT_EQ(rowText(page, 11, 9, 9), "\xDA");
+    EXPECT_EQ(rowText(page, 11, 9, 9), pcText("\xDA"));
     EXPECT_EQ(noticeText(page, 12), "NAME.TST was not deleted: File not found.");
-    EXPECT_EQ(rowText(page, 13, 54, 72), "[ Press any key ]\xC4\xD9");
+    EXPECT_EQ(rowText(page, 13, 54, 72), pcText("[ Press any key ]\xC4\xD9"));
     EXPECT_EQ(attributeAt(page, 12, 9), 0x4E);
     EXPECT_EQ(program.currentAttribute(), 0x07);
 }
@@ -36,7 +36,7 @@ TEST_F(NoticeTest, ALongNoticeWrapsAtBlanksAndShowsEveryWord) {
     const Page& page = console.snapshots()[0].page;
     EXPECT_EQ(noticeText(page, 12), "The entry numbers up to FFF are all used: no entry can be");
     EXPECT_EQ(noticeText(page, 13), "added.");
-    EXPECT_EQ(rowText(page, 14, 54, 72), "[ Press any key ]\xC4\xD9") << "the frame grows";
+    EXPECT_EQ(rowText(page, 14, 54, 72), pcText("[ Press any key ]\xC4\xD9")) << "the frame grows";
 }
 
 TEST_F(NoticeTest, AWordLongerThanARowIsCutIntoRows) {

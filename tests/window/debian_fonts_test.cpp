@@ -51,12 +51,12 @@ TEST_F(DebianFontsTest, EveryByteOfEverySupportedCodePageHasAGlyph) {
 }
 
 TEST_F(DebianFontsTest, BlocksAndShadesLookTheirPart) {
-    const TextScreenRaster raster(*glyphs_, codePage437());
-    EXPECT_EQ(dotCount(raster.glyphOf(0xDB)), glyphWidth * glyphHeight);
-    EXPECT_EQ(dotCount(raster.glyphOf(' ')), 0);
-    const int light = dotCount(raster.glyphOf(0xB0));
-    const int medium = dotCount(raster.glyphOf(0xB1));
-    const int dark = dotCount(raster.glyphOf(0xB2));
+    TextScreenRaster raster(*glyphs_);
+    EXPECT_EQ(dotCount(raster.glyphOf(U'█')), glyphWidth * glyphHeight);
+    EXPECT_EQ(dotCount(raster.glyphOf(U' ')), 0);
+    const int light = dotCount(raster.glyphOf(U'░'));
+    const int medium = dotCount(raster.glyphOf(U'▒'));
+    const int dark = dotCount(raster.glyphOf(U'▓'));
     EXPECT_LT(0, light);
     EXPECT_LT(light, medium);
     EXPECT_LT(medium, dark);
@@ -64,8 +64,8 @@ TEST_F(DebianFontsTest, BlocksAndShadesLookTheirPart) {
     // ▀ fills the upper half, ▄ the lower.
     for (int line = 0; line < glyphHeight; ++line) {
         const auto row = static_cast<std::size_t>(line);
-        EXPECT_EQ(raster.glyphOf(0xDF)[row], line < 8 ? 0xFF : 0x00) << line;
-        EXPECT_EQ(raster.glyphOf(0xDC)[row], line < 8 ? 0x00 : 0xFF) << line;
+        EXPECT_EQ(raster.glyphOf(U'▀')[row], line < 8 ? 0xFF : 0x00) << line;
+        EXPECT_EQ(raster.glyphOf(U'▄')[row], line < 8 ? 0x00 : 0xFF) << line;
     }
 }
 

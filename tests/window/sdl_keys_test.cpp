@@ -63,37 +63,17 @@ TEST(SdlKeys, KeysWithoutTextBecomePcKeys) {
     }
 }
 
-Key byteKey(std::uint8_t byte) { return Key{byte, 0, 0}; }
-Key spelled(char character, std::uint8_t follows) {
-    Key key = characterKey(character);
-    key.spellingFollows = follows;
-    return key;
-}
-
-TEST(SdlKeys, TextBecomesTheKeysOfTheCodePage) {
-    struct TextCase {
-        int codePage;
-        const char* utf8;
-        std::deque<Key> keys;
-    };
-    const TextCase cases[] = {
-        // Zé€½─: no DOS page has the euro sign, which is spelled.
-        {437, "Z\xC3\xA9\xE2\x82\xAC\xC2\xBD\xE2\x94\x80",
-         {characterKey('Z'), byteKey(0x82), spelled('E', 2), spelled('U', 1), spelled('R', 0),
-          byteKey(0xAB), byteKey(0xC4)}},
-        // Ø is 0x9D on code page 850; code page 437 lacks the letter, which is refused.
-        {850, "\xC3\x98", {byteKey(0x9D)}},
-        {437, "\xC3\x98", {keyNotInCodePage}},
-        // Cyrillic Я is 0x9F on code page 866.
-        {866, "\xD0\xAF!", {byteKey(0x9F), characterKey('!')}},
-        // A broken sequence types nothing, and the rest still comes.
-        {437, "a\xFF" "b", {characterKey('a'), characterKey('b')}},
-    };
-    for (const TextCase& c : cases) {
-        std::deque<Key> keys;
-        appendTextKeys(c.utf8, *findCodePage(c.codePage), keys);
-        EXPECT_EQ(keys, c.keys) << c.codePage << " " << c.utf8;
-    }
+TEST(SdlKeys, TextBecomesTheKeysOfItsCharacters) {
+    // Which characters a field takes is the field's business: every character is a key.
+    std::deque<Key> keys;
+    appendTextKeys("Z\xC3\xA9\xE2\x82\xAC\xD0\xAF\xE2\x94\x80\xF0\x9F\x98\x80", keys);
+    EXPECT_EQ(keys, (std::deque<Key>{characterKey('Z'), characterKey(U'é'), characterKey(U'€'),
+                                     characterKey(U'Я'), characterKey(U'─'),
+                                     characterKey(U'\U0001F600')}));
+    // A broken sequence types nothing, and the rest still comes.
+    keys.clear();
+    appendTextKeys("a\xFF" "b", keys);
+    EXPECT_EQ(keys, (std::deque<Key>{characterKey('a'), characterKey('b')}));
 }
 
 }  // namespace

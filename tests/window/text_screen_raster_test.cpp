@@ -54,7 +54,7 @@ GlyphSource testGlyphs(bool withReplacement = true) {
 
 class RasterTest : public ::testing::Test {
 protected:
-    RasterTest() : raster_(testGlyphs(), codePage437()) { page_.fill(Cell{' ', 0x07}); }
+    RasterTest() : raster_(testGlyphs()) { page_.fill(Cell{' ', 0x07}); }
 
     void render(CursorView cursor = {}, BlinkPhase phase = BlinkPhase::lit) {
         raster_.render(page_, cursor, phase, RasterPixels(pixels_));
@@ -99,8 +99,8 @@ protected:
 };
 
 TEST_F(RasterTest, ShadeCellShowsItsDotPatternInItsColours) {
-    cellAt(page_, 2, 1) = Cell{0xB0, 0x02};
-    cellAt(page_, 25, 80) = Cell{0xB0, 0x02};
+    cellAt(page_, 2, 1) = Cell{U'░', 0x02};
+    cellAt(page_, 25, 80) = Cell{U'░', 0x02};
     render();
     EXPECT_EQ(picture(2, 1), pictureOf(lightShade, false));
     EXPECT_EQ(picture(25, 80), pictureOf(lightShade, false));
@@ -110,7 +110,7 @@ TEST_F(RasterTest, ShadeCellShowsItsDotPatternInItsColours) {
 
 TEST_F(RasterTest, TitleRowIsYellowOnBlue) {
     for (int column = 1; column <= screenColumns; ++column) {
-        cellAt(page_, 1, column) = Cell{static_cast<std::uint8_t>(column % 2 ? 'A' : ' '), 0x1E};
+        cellAt(page_, 1, column) = Cell{column % 2 ? U'A' : U' ', 0x1E};
     }
     render();
     for (int column = 1; column <= screenColumns; ++column) {
@@ -122,20 +122,21 @@ TEST_F(RasterTest, TitleRowIsYellowOnBlue) {
 
 TEST_F(RasterTest, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
     struct NinthColumnCase {
-        std::uint8_t character;
+        char32_t character;
         bool repeats;
     };
+    // Code page 437's 41, BF, C0, DF and E0: only C0-DF are line drawing.
     const NinthColumnCase cases[] = {
-        {'A', false}, {0xBF, false}, {0xC0, true}, {0xDF, true}, {0xE0, false},
+        {U'A', false}, {U'┐', false}, {U'└', true}, {U'▀', true}, {U'α', false},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         cellAt(page_, 5, static_cast<int>(index) + 1) = Cell{cases[index].character, 0x07};
     }
-    cellAt(page_, 6, 1) = Cell{0xC4, 0x07};
+    cellAt(page_, 6, 1) = Cell{U'─', 0x07};
     render();
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(picture(5, static_cast<int>(index) + 1), pictureOf(edges, cases[index].repeats))
-            << "code " << int{cases[index].character};
+            << "U+" << std::hex << static_cast<std::uint32_t>(cases[index].character);
     }
     // A row of ─ joins into one unbroken line.
     EXPECT_EQ(picture(6, 1), pictureOf(horizontalLine, true));
@@ -221,18 +222,18 @@ TEST(CursorBlink, SixteenFramesLitThenSixteenDark) {
 }
 
 TEST(RasterGlyphs, AGlyphNoFontHasShowsAsTheReplacementOrBlank) {
-    const TextScreenRaster withReplacement(testGlyphs(true), codePage437());
-    const TextScreenRaster without(testGlyphs(false), codePage437());
-    EXPECT_EQ(withReplacement.glyphOf('Z'), replacement);
-    EXPECT_EQ(withReplacement.glyphOf(0), GlyphBits{});  // byte 0 is blank, as on the PC
-    EXPECT_EQ(without.glyphOf('Z'), GlyphBits{});
-    EXPECT_EQ(without.glyphOf(0xB0), lightShade);
+    TextScreenRaster withReplacement(testGlyphs(true));
+    TextScreenRaster without(testGlyphs(false));
+    EXPECT_EQ(withReplacement.glyphOf(U'Z'), replacement);
+    EXPECT_EQ(withReplacement.glyphOf(U' '), GlyphBits{});
+    EXPECT_EQ(without.glyphOf(U'Z'), GlyphBits{});
+    EXPECT_EQ(without.glyphOf(U'░'), lightShade);
 }
 
-TEST(RasterGlyphs, TheCodePageDecidesEachBytesGlyph) {
-    const TextScreenRaster raster(testGlyphs(), *findCodePage(866));
-    EXPECT_EQ(raster.glyphOf(0x80), edges);  // Cyrillic capital A
-    EXPECT_EQ(TextScreenRaster(testGlyphs(), codePage437()).glyphOf(0x80), replacement);
+TEST(RasterGlyphs, EachCharacterShowsItsOwnGlyph) {
+    TextScreenRaster raster(testGlyphs());
+    EXPECT_EQ(raster.glyphOf(U'А'), edges);  // Cyrillic capital A
+    EXPECT_EQ(raster.glyphOf(U'Б'), replacement);
 }
 
 TEST(RasterPlacement, LargestWholeScaleCentred) {

@@ -45,7 +45,7 @@ TextScreenRaster testRaster() {
     }
     std::vector<ConsoleFont> fonts;
     fonts.push_back(ConsoleFont::fromUnifontHex(hex));
-    return TextScreenRaster(GlyphSource(std::move(fonts)), codePage437());
+    return TextScreenRaster(GlyphSource(std::move(fonts)));
 }
 
 SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
@@ -97,9 +97,9 @@ protected:
         setenv("SDL_VIDEO_EGL_DRIVER", "wordlark-no-egl.so", 1);
     }
 
-    void openWindow(int scale = 1, const CodePage& codePage = codePage437()) {
+    void openWindow(int scale = 1) {
         window_.reset();  // one SDL session at a time: closing one ends SDL for all
-        window_ = std::make_unique<WindowBackend>(testRaster(), codePage, scale);
+        window_ = std::make_unique<WindowBackend>(testRaster(), scale);
     }
 
     // The menu as the program first shows it.
@@ -187,8 +187,8 @@ TEST_F(WindowBackendTest, TheCursorBlinksInItsShape) {
 }
 
 TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
-    openWindow(1, *findCodePage(850));
-    push(textEvent("a\xC3\x98"));    // Ø, 0x9D on code page 850
+    openWindow(1);
+    push(textEvent("a\xC3\x98"));    // Ø
     push(keyEvent(SDLK_a));          // its character came as text already
     push(keyEvent(SDLK_UP));
     push(keyEvent(SDLK_c, KMOD_LCTRL));
@@ -200,7 +200,7 @@ TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
     push(textEvent("y"));
     std::deque<Key> keys;
     window_->collectKeys(keys);
-    const std::deque<Key> expected = {characterKey('a'), Key{0x9D, 0, 0}, keyUp,
+    const std::deque<Key> expected = {characterKey('a'), characterKey(U'Ø'), keyUp,
                                       keyCtrlC,          scanKey(scan::f10), keyCtrlBreak,
                                       altKey('x'),       characterKey('y')};
     EXPECT_EQ(keys, expected);

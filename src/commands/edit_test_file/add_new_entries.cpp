@@ -79,7 +79,7 @@ void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader tes
         return;
     }
     TextWriter appended(name, TextWriter::Start::afterData);
-    promptNewEntries(console, appended, staged.used);
+    promptNewEntries(console, appended, TextEncoding::of(console.codePage()), staged.used);
     appended.close();
 }
 

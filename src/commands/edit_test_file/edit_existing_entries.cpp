@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
+#include "text/text_encoding.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
@@ -9,29 +10,31 @@ namespace wordlark {
 
 namespace {
 
-// The title step: shows the title and lets the user replace it.
-std::string editTitle(Console& console, const std::string& title) {
+// The title step: shows the title and lets the user replace it. The fields take only what the
+// file's encoding holds.
+std::string editTitle(Console& console, const TextEncoding& encoding, const std::string& title) {
     console.clearScreen();
     console.printText("Title: ");
-    console.printLine(title);
+    console.printLine(encoding.decoded(title));
     console.printLine();
     console.printText("Edit (Y/N)? ");
     if (!readYes(console)) {
         return title;
     }
     console.printText("Type the new title: ");
-    return readField(console, titleFieldLength);
+    return encoding.encoded(readField(console, titleFieldLength, encoding)).value();
 }
 
 // One entry: kept as it was read, deleted, or replaced by a new question and answer under
 // the same number. Writes what stays to the staging copy.
-void editEntry(Console& console, LineWriter& staging, const std::string& line) {
+void editEntry(Console& console, const TextEncoding& encoding, LineWriter& staging,
+               const std::string& line) {
     const TestEntry entry = parseEntry(line);
     console.clearScreen();
     console.printText("Qstn: ");
-    console.printLine(entry.question);
+    console.printLine(encoding.decoded(entry.question));
     console.printText("Answ: ");
-    console.printLine(entry.answer);
+    console.printLine(encoding.decoded(entry.answer));
     console.printLine();
     console.printText("Edit (Y/N)? ");
     if (!readYes(console)) {
@@ -46,10 +49,11 @@ void editEntry(Console& console, LineWriter& staging, const std::string& line) {
     console.printLine();
     console.printLine();
     console.printText("New qstn: ");
-    const std::string question = readField(console, entryFieldLength);
+    const std::string question = readField(console, entryFieldLength, encoding);
     console.printText("New answ: ");
-    const std::string answer = readField(console, entryFieldLength);
-    staging.writeLine(entry.prefix + question + entrySeparator + answer);
+    const std::string answer = readField(console, entryFieldLength, encoding);
+    staging.writeLine(entry.prefix + encoding.encoded(question).value() + entrySeparator +
+                      encoding.encoded(answer).value());
 }
 
 // Copies the staging copy back over the test file in one piece. Leaves the file alone when it
@@ -83,13 +87,14 @@ void editExistingEntries(Console& console, const ScratchPlace& scratch, TextRead
             firstEntry = std::move(first);
         }
     }
-    staging.writeLine(std::string(headerPrefix) + editTitle(console, titleOf(header)));
+    const TextEncoding encoding = TextEncoding::of(console.codePage());
+    staging.writeLine(std::string(headerPrefix) + editTitle(console, encoding, titleOf(header)));
     console.clearScreen();
     if (firstEntry) {
-        editEntry(console, staging, *firstEntry);
+        editEntry(console, encoding, staging, *firstEntry);
     }
     while (!testFile.atEnd()) {
-        editEntry(console, staging, testFile.readLine());
+        editEntry(console, encoding, staging, testFile.readLine());
     }
     const FileIdentity written = staging.close();
     showCopyBackNotice(

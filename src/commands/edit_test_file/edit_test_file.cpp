@@ -32,7 +32,8 @@ void drawSubmenuFrame(Screen& screen) {
 // Whether the file cannot be written back as it would be edited, told before the user puts any
 // work into the edit.
 bool showedEditRefusal(Console& console, const std::string& name) {
-    const std::string quoted = "\"" + std::string(withoutTrailingBlanks(name)) + "\"";
+    const std::string quoted =
+        "\"" + shownFileName(console.codePage(), withoutTrailingBlanks(name)) + "\"";
     if (const auto refusal = replacementRefusal(name)) {
         showNotice(console,
                    quoted + " can't be changed: " + std::string(failureText(*refusal)) + ".");

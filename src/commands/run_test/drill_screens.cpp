@@ -53,12 +53,13 @@ void showWrong(Screen& screen, std::string_view expected) {
 }  // namespace
 
 bool askQuestion(Console& console, const DrillCounts& counts, std::string_view question,
-                 std::string_view answer, const std::function<void(bool right)>& judged) {
+                 std::string_view answer, const TextEncoding& encoding,
+                 const std::function<void(bool right)>& judged) {
     console.clearScreen();
     showStatusLine(console, counts);
     console.printLine();
     showLabelled(console, "Question...: ", question);
-    const std::string typedAnswer = inputLine(console, "Answer.....: ");
+    const std::string typedAnswer = inputLine(console, "Answer.....: ", encoding);
     console.printLine();
     // The typed text counts as it is; only the stored answer loses its trailing blanks.
     const std::string_view expected = withoutTrailingBlanks(answer);

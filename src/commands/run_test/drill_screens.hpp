@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -18,10 +19,12 @@ struct DrillCounts {
 };
 
 // Clears the screen, asks `question`, judges the typed answer against `answer` and waits for a
-// key. True when the answer was right. `judged` hears the verdict as soon as it is shown, before
+// key. True when the answer was right. The texts are UTF-8; the answer line takes what a text
+// of `encoding`, the file's, takes. `judged` hears the verdict as soon as it is shown, before
 // the wait for the key.
 bool askQuestion(Console& console, const DrillCounts& counts, std::string_view question,
-                 std::string_view answer, const std::function<void(bool right)>& judged);
+                 std::string_view answer, const TextEncoding& encoding,
+                 const std::function<void(bool right)>& judged);
 
 // The share of the file's entries answered right; waits for a new key press.
 void showCompletion(Console& console, const DrillCounts& counts);

@@ -5,6 +5,7 @@
 #include "commands/run_test/drill_screens.hpp"
 #include "tst/drill_numbers.hpp"
 #include "commands/run_test/entry_draw.hpp"
+#include "text/text_encoding.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/file_chooser.hpp"
 
@@ -29,10 +30,12 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
         return std::nullopt;
     }
     TestRecord record(session.history, choice.testFileName, static_cast<int>(counts.entries));
+    const TextEncoding encoding = TextEncoding::of(console.codePage());
     do {
         const TestEntry entry = parseEntry(draw.drawEntry());
         counts.asked = draw.askedCount();
-        if (askQuestion(console, counts, entry.question, entry.answer,
+        if (askQuestion(console, counts, encoding.decoded(entry.question),
+                        encoding.decoded(entry.answer), encoding,
                         [&](bool right) { record.recordJudged(entry, right); })) {
             counts.right += 1;
         }
