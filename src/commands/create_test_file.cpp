@@ -27,11 +27,10 @@ constexpr std::size_t listingWidth = 79;
 
 // Lists the test files with their titles and returns how many there are.
 int listExistingTestFiles(Console& console, const ScratchPlace& scratch) {
-    const TextEncoding titles = TextEncoding::of(console.codePage());
     const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage(), scratch);
     for (const ListedTestFile& file : listed) {
         std::u32string row = utf32Of(
-            listingRow(file.shownName, titles.decoded(titleOf(headerLineOf(file.name)))));
+            listingRow(file.shownName, listedTitleOf(file.name, console.codePage())));
         row.resize(std::min(row.size(), listingWidth));
         console.printLine(utf8Of(row));
     }

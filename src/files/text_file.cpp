@@ -12,6 +12,8 @@
 #include "files/failure.hpp"
 #include "files/file_names.hpp"
 #include "files/local_file.hpp"
+#include "files/retry_interrupted.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark {
 
@@ -128,6 +130,15 @@ TextReader::TextReader(OpenedScratchFile opened)
 TextReader::TextReader(std::string name, const OpenedFile& opened)
     : name_(std::move(name)), identity_(opened.identity) {
     startReading(reader_, opened.descriptor, name_);
+    // One small read of its own, so that a reader that seeks straight to a line knows it too.
+    std::array<char, wordlark::byteOrderMark.size()> start{};
+    const ssize_t got = retryInterrupted(
+        [&] { return pread(opened.descriptor, start.data(), start.size(), 0); });
+    byteOrderMark_ = got == static_cast<ssize_t>(start.size()) &&
+                     std::string_view(start.data(), start.size()) == wordlark::byteOrderMark;
+    if (byteOrderMark_) {
+        seekReader(reader_, wordlark::byteOrderMark.size(), std::nullopt, std::nullopt, Where::current());
+    }
 }
 
 TextReader::~TextReader() {
@@ -139,7 +150,8 @@ TextReader::~TextReader() {
 TextReader::TextReader(TextReader&& other) noexcept
     : name_(std::move(other.name_)),
       reader_(std::move(other.reader_)),
-      identity_(other.identity_) {
+      identity_(other.identity_),
+      byteOrderMark_(other.byteOrderMark_) {
     other.reader_.descriptor = -1;
 }
 
@@ -177,7 +189,9 @@ void TextReader::unloadBuffer() {
 
 void TextReader::seekTo(std::uint64_t offset, std::optional<bool> lineFeedEndsLines,
                         std::optional<std::uint64_t> wanted, Where where) {
-    seekReader(reader_, offset, lineFeedEndsLines, wanted, where);
+    // The start of the data is after the byte order mark.
+    const std::uint64_t start = byteOrderMark_ ? wordlark::byteOrderMark.size() : 0;
+    seekReader(reader_, std::max(offset, start), lineFeedEndsLines, wanted, where);
 }
 
 LineWriter::LineWriter(std::string name, int descriptor) : name_(std::move(name)) {

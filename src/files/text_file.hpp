@@ -70,6 +70,9 @@ public:
     const std::string& name() const { return name_; }
     // The file as it was when it was opened, to see later whether it is still the same.
     const FileIdentity& identity() const { return identity_; }
+    // The file begins with UTF-8's byte order mark, which marks a test file as UTF-8. The mark
+    // is no part of the first line: reading from the start begins after it.
+    bool byteOrderMark() const { return byteOrderMark_; }
     // A line read so far was longer than maxLineLength and came back cut.
     bool cutLine() const { return reader_.cutLine; }
     // Reads into `buffer` from here on (none: one of its own, made at the next read): a file
@@ -91,6 +94,7 @@ private:
     std::string name_;
     LineReader reader_;
     FileIdentity identity_;
+    bool byteOrderMark_ = false;
 };
 
 // Writing lines to a descriptor that someone else owns: the part shared by the files written

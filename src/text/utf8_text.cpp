@@ -13,8 +13,6 @@
 namespace wordlark {
 namespace {
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Eight bytes at a time while they are ASCII, as most of a deck is.

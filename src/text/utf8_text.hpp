@@ -10,6 +10,9 @@
 
 namespace wordlark {
 
+// The three bytes that mark a file as UTF-8 where it begins.
+inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view withoutByteOrderMark(std::string_view text);
 
 // The length of the line end at `offset`: 2 for CR LF, 1 for LF or a lone CR (the line end of

@@ -94,6 +94,14 @@ std::string titleOf(std::string_view headerLine) {
     return headerLine.size() <= titleStart ? std::string() : std::string(headerLine.substr(titleStart));
 }
 
+TextEncoding testFileEncoding(const TextReader& file, const CodePage& inForce) {
+    return file.byteOrderMark() ? TextEncoding::utf8() : TextEncoding::of(inForce);
+}
+
+std::string_view testFileStart(const TextEncoding& encoding) {
+    return encoding.isUtf8() ? byteOrderMark : std::string_view{};
+}
+
 std::string listingRow(std::string_view fileName, std::string_view title) {
     std::u32string name = utf32Of(fileName);
     name.append(8, U' ');

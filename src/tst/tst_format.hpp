@@ -8,9 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_encoding.hpp"
+
 namespace wordlark {
 
 class TextReader;
+
+// A test file's text is in UTF-8 when the file begins with the byte order mark, else in the code
+// page in force: the files of the PC stay as they are.
+TextEncoding testFileEncoding(const TextReader& file, const CodePage& inForce);
+// What a new test file of the encoding begins with: the byte order mark for UTF-8.
+std::string_view testFileStart(const TextEncoding& encoding);
 
 inline constexpr char entrySeparator = '\x01';
 inline constexpr int maxEntryOrdinal = 4095;

@@ -15,6 +15,9 @@
 #include "files/file_names.hpp"
 #include "files/line_reader.hpp"
 #include "files/local_file.hpp"
+#include "text/text_encoding.hpp"
+#include "text/utf8_text.hpp"
+#include "tst/tst_format.hpp"
 #include "files/retry_interrupted.hpp"
 #include "files/text_file.hpp"
 #include "text/text_rules.hpp"
@@ -127,6 +130,14 @@ std::string headerLineOf(std::string_view fileName) {
     return atEndOfData(reader, std::source_location::current())
                ? std::string()
                : readNextLine(reader, std::source_location::current());
+}
+
+std::string listedTitleOf(std::string_view fileName, const CodePage& inForce) {
+    const std::string line = headerLineOf(fileName);
+    if (line.starts_with(byteOrderMark)) {
+        return TextEncoding::utf8().decoded(titleOf(line.substr(byteOrderMark.size())));
+    }
+    return TextEncoding::of(inForce).decoded(titleOf(line));
 }
 
 std::filesystem::path testFilePath(std::string_view name) {

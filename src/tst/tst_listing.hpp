@@ -6,6 +6,8 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+
+#include "text/code_page.hpp"
 #include <vector>
 
 #include "files/scratch_files.hpp"
@@ -31,6 +33,11 @@ std::vector<std::string> listTestFiles(const NameInListing& inListing, const Scr
 // stop a listing. Only the start of the file is read (4 KiB): the line as far as a listing can
 // show it, never the whole of a huge first line.
 std::string headerLineOf(std::string_view fileName);
+
+// The title of a test file as the listings show it, in UTF-8: the first line from its fifth
+// character, decoded as UTF-8 when the file begins with the byte order mark, else in the code
+// page in force.
+std::string listedTitleOf(std::string_view fileName, const CodePage& inForce);
 
 // The one name of a test file outside its directory, under which the history knows it.
 

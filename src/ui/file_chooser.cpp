@@ -41,13 +41,12 @@ ChooserTable buildTable(const CodePage& page, const ScratchPlace& scratch) {
     ChooserTable table;
     table.rows.fill(std::string(rowLength, '\0'));
     const std::vector<ListedTestFile> listed = listedTestFiles(page, scratch);
-    const TextEncoding titles = TextEncoding::of(page);
     // Files past the 20th are counted but never shown, so their headers are not read.
     table.selectable = static_cast<int>(std::min(listed.size(), std::size_t{tableRows}));
     for (std::size_t index = 0; index < static_cast<std::size_t>(table.selectable); ++index) {
         const ListedTestFile& file = listed[index];
         table.rows[index] =
-            chooserRowText(file.shownName, titles.decoded(titleOf(headerLineOf(file.name))));
+            chooserRowText(file.shownName, listedTitleOf(file.name, page));
         table.names[index] = file.name;
         if (table.names[index].size() < shownNameLength) {
             table.names[index].resize(shownNameLength, ' ');

@@ -190,5 +190,25 @@ TEST_F(SequentialFileTest, ReadingPastTheEndFails) {
     expectFailureStop(Failure::inputPastEndOfFile, [&] { static_cast<void>(file.readLine()); });
 }
 
+TEST_F(SequentialFileTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    writeFile("U.TST", "\xEF\xBB\xBFVOL \xC5\x81\r\n001 a\x01" "b\r\n");
+    TextReader reader("U.TST");
+    EXPECT_TRUE(reader.byteOrderMark());
+    EXPECT_EQ(reader.readLine(), "VOL \xC5\x81");
+    const std::uint64_t second = reader.nextLineOffset();
+    EXPECT_EQ(reader.readLine(), "001 a\x01" "b");
+    // Reading again from the start begins after the mark too.
+    reader.seekTo(0, std::nullopt);
+    EXPECT_EQ(reader.readLine(), "VOL \xC5\x81");
+    EXPECT_EQ(reader.nextLineOffset(), second);
+
+    writeFile("MARK.TST", "\xEF\xBB\xBF");
+    EXPECT_TRUE(TextReader("MARK.TST").atEnd()) << "the mark alone holds no line";
+    writeFile("DOS.TST", "\xEF\xBB" "VOL x\r\n");
+    TextReader dos("DOS.TST");
+    EXPECT_FALSE(dos.byteOrderMark());
+    EXPECT_EQ(dos.readLine(), "\xEF\xBB" "VOL x");
+}
+
 }  // namespace
 }  // namespace wordlark

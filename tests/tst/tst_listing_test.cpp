@@ -87,5 +87,23 @@ TEST_F(TestFileListingTest, ASparseFileShowsTheFirstLineOfItsBytesWrittenOut) {
     }
 }
 
+TEST_F(TestFileListingTest, ATitleIsDecodedByItsFilesOwnEncoding) {
+    const struct {
+        const char* bytes;
+        int pageInForce;
+        const char* title;
+    } cases[] = {
+        {"\xEF\xBB\xBFVOL \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\x97\xA5\r\n", 437, "Łódź 日"},
+        {"\xEF\xBB\xBFVOL \xC5\x81\r\n", 852, "Ł"},   // the mark holds whatever the page
+        {"VOL \x9C\r\n", 437, "£"},
+        {"VOL \x9D\r\n", 852, "\u0141"},
+        {"\xEF\xBB\xBFVOL a\xFF" "b\r\n", 437, "a\uFFFD" "b"},  // not UTF-8 after all
+    };
+    for (const auto& c : cases) {
+        writeFile("T.TST", c.bytes);
+        EXPECT_EQ(listedTitleOf("T.TST", *findCodePage(c.pageInForce)), c.title) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace wordlark

@@ -4,6 +4,7 @@
 
 #include "console/input_line.hpp"
 #include "text/text_rules.hpp"
+#include "text/utf8_text.hpp"
 #include "tst/drill_numbers.hpp"
 
 namespace wordlark {
@@ -61,9 +62,10 @@ bool askQuestion(Console& console, const DrillCounts& counts, std::string_view q
     showLabelled(console, "Question...: ", question);
     const std::string typedAnswer = inputLine(console, "Answer.....: ", encoding);
     console.printLine();
-    // The typed text counts as it is; only the stored answer loses its trailing blanks.
+    // The typed text counts as it is; only the stored answer loses its trailing blanks. Both
+    // are composed alike: an é typed as e and U+0301 is the é of the file.
     const std::string_view expected = withoutTrailingBlanks(answer);
-    const bool right = typedAnswer == expected;
+    const bool right = composedNfc(typedAnswer) == composedNfc(std::string(expected));
     if (right) {
         showRight(console);
     } else {

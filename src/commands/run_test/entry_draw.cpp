@@ -25,6 +25,7 @@ EntryDraw::EntryDraw(std::string testFileName, const ScratchPlace& scratch, std:
     askedList_.emplace(askedListFileName, scratch, TextWriter::Start::empty);
     // Taken before the pass: a change while counting makes the file one that has changed.
     countedFile_ = testFile.identity();
+    readUtf8File_ = testFile.byteOrderMark();
     lineStarts_ = LineStartIndex(LineStartIndex::defaultCapacity,
                                  firstStrideFor(static_cast<std::uint64_t>(countedFile_.size)));
     const int entries =
@@ -63,6 +64,7 @@ std::string EntryDraw::drawEntry() {
     testFile.checkBeforeEachPiece(whileReading_);
     // A file that is no longer the one counted is read from its start, as without the index.
     const bool counted = testFile.identity() == countedFile_;
+    readUtf8File_ = testFile.byteOrderMark();
     const LineStart start = counted ? lineStarts_.startBefore(place) : LineStart{};
     // The bytes up to the next noted line hold the drawn line: one read of about its length.
     std::optional<std::uint64_t> wanted;

@@ -46,6 +46,8 @@ public:
     // three characters to the asked list. The test file is opened anew and read up to the line
     // drawn: from a noted line start near it, or from its start when it has changed.
     std::string drawEntry();
+    // Whether the file read last, by the count or the last draw, is a UTF-8 test file.
+    bool readUtf8File() const { return readUtf8File_; }
 
 private:
     std::string testFileName_;
@@ -56,6 +58,7 @@ private:
     float askedCount_ = 0;
     FileIdentity countedFile_;
     std::optional<bool> countedLineEnds_;  // what ends its lines, as the count found it
+    bool readUtf8File_ = false;
     LineStartIndex lineStarts_;
     // The counting pass's buffer, lent to the reader of each question: warm, and no allocation.
     ReadBuffer readBuffer_;

@@ -30,9 +30,10 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
         return std::nullopt;
     }
     TestRecord record(session.history, choice.testFileName, static_cast<int>(counts.entries));
-    const TextEncoding encoding = TextEncoding::of(console.codePage());
     do {
         const TestEntry entry = parseEntry(draw.drawEntry());
+        const TextEncoding encoding =
+            draw.readUtf8File() ? TextEncoding::utf8() : TextEncoding::of(console.codePage());
         counts.asked = draw.askedCount();
         if (askQuestion(console, counts, encoding.decoded(entry.question),
                         encoding.decoded(entry.answer), encoding,

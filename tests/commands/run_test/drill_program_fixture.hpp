@@ -6,6 +6,7 @@
 
 #include "console/key.hpp"
 #include "support/program_fixture.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark::testing {
 
@@ -34,7 +35,7 @@ protected:
     // A row as written: `text` followed by blanks to column 80.
     static std::string rowOf(std::string_view text) {
         std::string row(text);
-        row.resize(80, ' ');
+        row.append(80 - std::min<std::size_t>(utf8CharacterCount(text), 80), ' ');
         return row;
     }
 };

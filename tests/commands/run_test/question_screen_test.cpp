@@ -82,6 +82,27 @@ struct JudgeCase {
     friend void PrintTo(const JudgeCase& c, std::ostream* out) { *out << c.name; }
 };
 
+TEST_F(QuestionScreenTest, AUtf8TestFileIsAskedInItsOwnScriptWhateverThePage) {
+    // The byte order mark makes the file UTF-8; its text holds no code page's letters alone.
+    writeFile("POLSKI.TST", "\xEF\xBB\xBF" + testFileBytes("Polski", {{"łódź ж", "łódź"}}));
+    startTest();
+    answer("łódź");
+    finish();
+    run();
+    EXPECT_EQ(row(shot(0), 3), rowOf("Question...: łódź ж"));
+    EXPECT_EQ(row(shot(0), 4), rowOf("Answer.....: łódź"));
+    EXPECT_EQ(row(shot(0), 6), rowOf(" That's Right!"));
+}
+
+TEST_F(QuestionScreenTest, ATypedAnswerIsComposedAsTheStoredOneIs) {
+    writeFile("CAFE.TST", "\xEF\xBB\xBF" + testFileBytes("Cafe", {{"coffee", "café"}}));
+    startTest();
+    answer("cafe\u0301");  // "é" typed as "e" and the combining acute accent
+    finish();
+    run();
+    EXPECT_EQ(row(shot(0), 6), rowOf(" That's Right!"));
+}
+
 class JudgingTest : public testing::DrillProgramTest,
                     public ::testing::WithParamInterface<JudgeCase> {};
 
