@@ -127,7 +127,8 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     return cleanField(field, html, ends, strayControls);
 }
 
-std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls) {
+std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls,
+                       const std::optional<ClozeCard>& card) {
     requireValidUtf8(field);
     // Entities can spell controls and combining marks, so an HTML field takes every step.
     const std::uint8_t marks = html ? 0xFF : marksOf(field);
@@ -135,11 +136,12 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& s
         strayControls += strayControlsOf(field);
     }
     // One copy of the field goes through the steps. Clozes are read before the tags go, since
-    // a hint may hold tags of its own.
+    // a hint may hold tags of its own, and after the sounds, so that a hint is never taken for
+    // one.
     std::string text(field);
     if (html) {
         text = withoutSounds(std::move(text), madeBlank);
-        text = withClozeText(std::move(text));
+        text = card ? clozeSideOf(text, *card) : withClozeText(std::move(text));
         text = decodedEntities(withoutTags(text, madeBlank));
     }
     if ((marks & controlMark) != 0) {

@@ -32,6 +32,13 @@ const std::string ankiLeadingColumns =
     "#deck:Ptaki\n#tags column:6\n"
     "Xy1\tBasic\tPtaki\t<b>owl</b>\tso&nbsp;wa<br>ptak\tbirds\n";
 
+// As Anki's "Export Notes" writes notes of two types with their note type, deck and tags.
+const std::string ankiClozeNotes =
+    "#separator:tab\n#html:true\n#notetype column:1\n#deck column:2\n#tags column:5\n"
+    "Cloze\tGeografia\t{{c1::Paris}} is the capital of {{c2::France}}\t<i>Europe</i>\tgeo\n"
+    "Basic\tGeografia\tcat\tkot\t\n"
+    "Cloze\tGeografia\t{{c1::Warsaw::city}}&nbsp;[sound:warszawa.mp3]\t\t\n";
+
 std::string manyRows(int count) {
     std::string rows;
     for (int i = 1; i <= count; ++i) {
@@ -72,7 +79,26 @@ std::vector<ImportCase> importCases() {
          {{"PTAKI.TST", testFileBytes("Ptaki", {{"owl", "so wa ptak"}})}}, ""},
         {"anki_cloze_and_sound", "cloze.txt",
          "#separator: Semicolon\n#html:true\n{{c1::Paris::city}}[sound:p.mp3];France\n", {}, 0,
-         {{"CLOZE.TST", testFileBytes("cloze", {{"Paris", "France"}})}}, ""},
+         {{"CLOZE.TST", testFileBytes("cloze", {{"[city]", "Paris"}})}}, ""},
+        {"anki_cloze_notes_as_anki_exports_them", "Geo.txt", ankiClozeNotes, {}, 0,
+         {{"GEO.TST", testFileBytes("Geo", {{"[...] is the capital of France", "Paris"},
+                                            {"Paris is the capital of [...]", "France"},
+                                            {"cat", "kot"},
+                                            {"[city]", "Warsaw"}})}},
+         ""},
+        {"anki_cloze_type_named_in_the_header", "c.txt",
+         "#separator:tab\n#html:true\n#notetype:Cloze\n{{c1::a}} b\textra\n", {}, 0,
+         {{"C.TST", testFileBytes("c", {{"[...] b", "a"}})}}, ""},
+        {"anki_other_type_shows_cloze_text", "c.txt",
+         "#separator:tab\n#html:true\n#notetype:Basic\n{{c1::a}} b\tc\n", {}, 0,
+         {{"C.TST", testFileBytes("c", {{"a b", "c"}})}}, ""},
+        {"anki_cloze_reversed", "c.txt", "#html:true\n{{c1::a}} b\tx\n", {"--reverse"}, 0,
+         {{"C.TST", testFileBytes("c", {{"a", "[...] b"}})}}, ""},
+        {"anki_cloze_cards_counted_for_a_split", "c.txt",
+         "#html:true\n{{c1::a}} {{c2::b}} {{c3::c}}\tx\n", {"--split", "2", "-o", "C"}, 0,
+         {{"C1.TST", testFileBytes("c", {{"[...] b c", "a"}, {"a [...] c", "b"}})},
+          {"C2.TST", testFileBytes("c", {{"a b [...]", "c"}})}},
+         ""},
         {"anki_plain_text_markup_is_text", "p.txt",
          "#separator:tab\n#html:false\n[sound:x.mp3] literal\t{{c1::cloze}} literal\n", {}, 0,
          {{"P.TST", testFileBytes("p", {{"[sound:x.mp3] literal", "{{c1::cloze}} literal"}})}},
@@ -147,6 +173,9 @@ std::vector<ImportCase> importCases() {
          "s.csv:1: column 2, character 2: U+263A \"\xE2\x98\xBA\" would be byte 1"},
         {"answer_too_long_to_be_judged", "a.csv", "q," + std::string(256, 'a') + "\n", {}, 2, {},
          "a.csv:1: column 2: the answer has 256 characters"},
+        {"cloze_too_long_to_be_judged", "a.txt",
+         "#html:true\nx {{c2::" + std::string(256, 'a') + "}}\ty\n", {}, 2, {},
+         "a.txt:2: column 1, cloze 2: the answer has 256 characters"},
         {"section_sign_in_437_is_byte_21", "s.csv", "\xC2\xA7 12,x\n", {}, 2, {},
          "s.csv:1: column 1, character 1: U+00A7 \"\xC2\xA7\" would be byte 21"},
         {"row_too_short", "s.csv", "a,b\nc\n", {}, 2, {}, "s.csv:2:"},

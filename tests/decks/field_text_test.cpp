@@ -89,6 +89,7 @@ std::vector<CleaningCase> ankiMarkupCases() {
         {"unclosed cloze kept", "{{c1::open", "{{c1::open"},
         {"not a cloze", "{{name}} {{c::x}} {{cx::y}}", "{{name}} {{c::x}} {{cx::y}}"},
         {"colons in the answer", "{{c1::a:b}}", "a:b"},
+        {"number past 16 bits is text", "{{c65536::a}} {{c65535::b}}", "{{c65536::a}} b"},
     };
 }
 
