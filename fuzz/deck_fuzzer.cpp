@@ -1,9 +1,11 @@
-// Reads the input as a deck of each format and cleans every field of it: no input may crash,
-// hang or leak, and the fields (views of what the deck keeps) stay valid as long as the deck.
+// Reads the input as a deck of each format and cleans every field of it, and each side of the
+// cloze cards a field gives: no input may crash, hang or leak, and the fields (views of what
+// the deck keeps) stay valid as long as the deck.
 // The first two fields of each row, written as CSV and read back, are the same fields, but for
 // what reading makes of any text alike: a CR LF inside a field reads as LF, a leading byte order
 // mark is no text, and a row of blanks is no row.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "text/text_error.hpp"
+#include "decks/anki_cloze.hpp"
 #include "decks/deck_text.hpp"
 #include "decks/deck_writer.hpp"
 #include "decks/field_text.hpp"
@@ -38,6 +41,20 @@ std::string readBack(std::string_view field) {
 }
 
 bool isBlank(std::string_view field) { return field.find_first_not_of(" \t") == field.npos; }
+
+// Each card reads the whole field: only the first few cards of a field are read, so that a
+// field of many clozes keeps the fuzzer fast.
+void cleanFirstCards(std::string_view field) {
+    constexpr std::size_t cards = 8;
+    int strayControls = 0;
+    const std::vector<int> numbers = clozeNumbersOf(field);
+    for (std::size_t i = 0; i < std::min(numbers.size(), cards); ++i) {
+        for (const CardSide side : {CardSide::question, CardSide::answer}) {
+            static_cast<void>(cleanField(field, true, FieldEnds::typedBlanksKept, strayControls,
+                                         ClozeCard{numbers[i], side}));
+        }
+    }
+}
 
 void checkCsvRoundTrip(const Deck& deck) {
     std::vector<DeckEntry> written;
@@ -87,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string_view field : row.fields) {
             try {
                 static_cast<void>(cleanField(field, html, FieldEnds::typedBlanksKept));
+                cleanFirstCards(field);
             } catch (const TextError&) {
                 fail("a field of a deck that was read is not UTF-8");
             }

@@ -100,7 +100,7 @@ void assignRoles(Deck& deck, const std::vector<std::pair<std::size_t, ColumnRole
 
 DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName) {
     text = withoutByteOrderMark(text);
-    if (isAnkiHeaderLine(firstLineOf(text))) {
+    if (beginsAnkiHeader(firstLineOf(text))) {
         return {DeckFormat::anki, readAnkiHeader(text).separator};
     }
     const std::string extension = lowerExtensionOf(fileName);

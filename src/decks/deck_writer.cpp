@@ -33,7 +33,8 @@ bool holdsAnyOf(std::string_view field, CharacterSet set) {
 
 DeckWriter::DeckWriter(std::string_view title, DeckFormat format) : format_(format) {
     if (format_ == DeckFormat::anki) {
-        text_ += "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:";
+        // Anki maps columns to the note type's fields by name: Basic's are Front and Back.
+        text_ += "#separator:tab\n#html:false\n#columns:Front\tBack\n#deck:";
         addBlanked(title, lineBreaks);
         text_ += '\n';
     }

@@ -16,7 +16,7 @@ struct WrittenDeck {
     int blankedTexts = 0;
 };
 
-// Anki: the header lines "#separator:tab", "#html:false", "#columns:Question<TAB>Answer" and
+// Anki: the header lines "#separator:tab", "#html:false", "#columns:Front<TAB>Back" and
 // "#deck:TITLE", then "question<TAB>answer"; a field holding a tab, quote, CR or LF is quoted.
 // CSV (RFC 4180, ','): a field holding ',', quote, CR or LF, or beginning or ending with a blank
 // (which some readers trim), is quoted. Tab-separated: no header; tabs, CRs and LFs become

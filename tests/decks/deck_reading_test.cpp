@@ -188,6 +188,58 @@ TEST(DeckReadingTest, AnkiHeaderValuesDescribeTheDeck) {
     EXPECT_EQ(deck.rows[0].line, 12);
 }
 
+// Header lines as Anki's own reader takes them: keys and values trimmed, keys in any letter
+// case, and an old first line "tags:..." that gives the tags.
+TEST(DeckReadingTest, AnkiHeaderLinesAreReadAsAnkiReadsThem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char32_t separator;
+        bool html;
+        std::string tags;
+        std::vector<ColumnRole> roles;
+        std::vector<Fields> rows;
+    };
+    using enum ColumnRole;
+    const Case cases[] = {
+        {"blanks around the key", "# deck column :1\nDeck\tq\ta\n", U'\t', false, "",
+         {deck, field, field}, {{"Deck", "q", "a"}}},
+        {"blanks around key and value", "# separator : tab \nq\ta\n", U'\t', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"tab around the key", "#\tSEPARATOR\t:Comma\nq,a\n", U',', false, "", {field, field},
+         {{"q", "a"}}},
+        {"separator named in capitals", "#separator:PIPE\nq|a\n", U'|', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"separator name between tabs", "#separator:\tsemicolon\t\nq;a\n", U';', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"html key in capitals", "# HTML : TRUE\nq\ta\n", U'\t', true, "", {field, field},
+         {{"q", "a"}}},
+        {"role keys with blanks", "# tags column : 4\n#Guid Column:1\ng\tq\ta\tt\n", U'\t',
+         false, "", {guid, field, field, tags}, {{"g", "q", "a", "t"}}},
+        {"keys Anki adds since", "#match scope:notetype + deck\n#if matches:keep both\nq\ta\n",
+         U'\t', false, "", {field, field}, {{"q", "a"}}},
+        {"legacy tags line", "tags:polish animals\nq\ta\n", U'\t', false, "polish animals",
+         {field, field}, {{"q", "a"}}},
+        {"legacy tags line before header lines",
+         "tags: one two \r\n#separator:comma\r\n#html:true\r\nq,a\r\n", U',', true, "one two",
+         {field, field}, {{"q", "a"}}},
+        {"legacy tags line after a byte order mark", "\xEF\xBB\xBFtags:x\nq\ta\n", U'\t', false,
+         "x", {field, field}, {{"q", "a"}}},
+        {"a later tags line is a row", "#separator:tab\ntags:x\tq\n", U'\t', false, "",
+         {field, field}, {{"tags:x", "q"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detectDeckFormat(c.text, "deck.txt").format, DeckFormat::anki);
+        EXPECT_EQ(detectDeckFormat(c.text, "deck.txt").separator, c.separator);
+        const Deck deck = readDeck(c.text, "deck.txt");
+        EXPECT_EQ(deck.html, c.html);
+        EXPECT_EQ(deck.tags, c.tags);
+        EXPECT_EQ(deck.columnRoles, c.roles);
+        EXPECT_EQ(fieldsOf(deck), c.rows);
+    }
+}
+
 TEST(DeckReadingTest, AnkiColumnsAreSplitAtASeparatorNamedAfterThem) {
     const Deck deck = readDeck("#columns:Front;Back\n#separator:semicolon\na;b\n", "d.txt");
     EXPECT_EQ(deck.columnNames, (Fields{"Front", "Back"}));

@@ -28,7 +28,7 @@ void expectLines(const std::vector<QuotingCase>& cases, DeckFormat format, int b
 TEST(DeckWriterTest, AnkiTextHasItsHeaderLines) {
     const WrittenDeck written = writeDeck({{"cat", "kot"}, {"dog", "pies"}}, "Animals");
     EXPECT_EQ(written.text,
-              "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:Animals\n"
+              "#separator:tab\n#html:false\n#columns:Front\tBack\n#deck:Animals\n"
               "cat\tkot\ndog\tpies\n");
     EXPECT_EQ(written.blankedTexts, 0);
 }
@@ -128,7 +128,7 @@ TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
         }
         if (c.format == DeckFormat::anki) {
             EXPECT_EQ(deck.title, "Title");
-            EXPECT_EQ(deck.columnNames, (std::vector<std::string>{"Question", "Answer"}));
+            EXPECT_EQ(deck.columnNames, (std::vector<std::string>{"Front", "Back"}));
             EXPECT_FALSE(deck.html);
         }
     }
