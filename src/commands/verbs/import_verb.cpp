@@ -34,7 +34,8 @@ auto asInputStep(const ImportOptions& options, const Step& step) {
 Deck readInputDeck(const ImportOptions& options, std::string text) {
     return asInputStep(options, [&] {
         return readDeck(std::move(text), options.input,
-                        {options.format, options.separator, options.headerRow});
+                        {options.format, options.separator, options.headerRow,
+                         options.rowSeparator});
     });
 }
 
@@ -64,11 +65,36 @@ std::string outputName(const ImportOptions& options, std::optional<int> part, st
     return stem + (part ? partNumberText(*part, width) : "") + named.substr(stem.size());
 }
 
+// Rows that an import takes, but not whole: how many and the first of them.
+class RowsOfNote {
+public:
+    void add(int line) {
+        firstLine_ = rows_ == 0 ? line : firstLine_;
+        ++rows_;
+    }
+    void report(const VerbContext& context, const std::string& file, std::string_view what) const {
+        if (rows_ > 0) {
+            reportProblem(context.err, file, std::nullopt,
+                          "warning: " + std::to_string(rows_) + " row(s) " + std::string(what) +
+                              ", the first at line " + std::to_string(firstLine_));
+        }
+    }
+
+private:
+    int rows_ = 0;
+    int firstLine_ = 0;
+};
+
+struct ImportNotes {
+    RowsOfNote fieldsLeftOut;
+    RowsOfNote emptyAnswers;
+};
+
 // The test files' bytes, made row by row; a split begins a new file every N entries. Nothing
 // but the files' bytes is kept, so that a large deck costs little more than its own size.
 std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& headerLine,
                                    const ColumnChoice& choice, const Deck& deck,
-                                   EntryTextMaker& maker) {
+                                   EntryTextMaker& maker, ImportNotes& notes) {
     const std::vector<DeckRow>& rows = deck.rows;
     const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
                                               : std::max<std::size_t>(rows.size(), 1);
@@ -93,6 +119,13 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
             const TextPlace answerPlace{options.input, row.line, answerColumn};
             const std::string question = maker.question(row.question, deck.html, questionPlace);
             const std::string answer = maker.answer(row.answer, deck.html, answerPlace);
+            if (answer.empty()) {
+                notes.emptyAnswers.add(row.line);
+            }
+            // Columns chosen by name or number leave out the others on purpose.
+            if (!options.columns && leavesOutFields(deck, rows[i], choice)) {
+                notes.fieldsLeftOut.add(row.line);
+            }
             bytes += "\r\n";
             bytes += maker.entryLine(static_cast<int>(i - first + 1), question, answer,
                                      questionPlace);
@@ -111,6 +144,11 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
                       "import from standard input needs -o NAME for the test file");
         return exitUsage;
     }
+    if (options.rowSeparator && options.format && *options.format != DeckFormat::quizlet) {
+        reportProblem(context.err, "", std::nullopt,
+                      "--row-separator is Quizlet's: give it with --format quizlet or alone");
+        return exitUsage;
+    }
     const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
     EntryTextMaker maker(context.codePage, options.transliterate ? Transliteration::on
                                                                      : Transliteration::off);
@@ -123,10 +161,14 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
     const std::string title = maker.title(
         options.title ? *options.title : deck.title ? *deck.title : stemOf(options), titlePlace);
+    ImportNotes notes;
     writeTestFiles(testFiles(options, std::string(headerPrefix) + title, choice, deck,
-                             maker),
+                             maker, notes),
                    options.force);
     maker.reportWarnings(context, options.input);
+    notes.fieldsLeftOut.report(context, options.input,
+                               "held more fields than the question and the answer, left out");
+    notes.emptyAnswers.report(context, options.input, "have an empty answer");
     return exitDone;
 }
 
