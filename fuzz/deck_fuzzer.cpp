@@ -1,8 +1,8 @@
 // Reads the input as a deck of each format and cleans every field of it: no input may crash,
 // hang or leak, and the fields (views of what the deck keeps) stay valid as long as the deck.
 // The first two fields of each row, written as CSV or as tab-separated text and read back, are
-// the same fields, but for what reading makes of any text alike: a CR LF inside a field reads as LF, a leading byte order
-// mark is no text, and a row of blanks is no row.
+// the same fields, but for what reading makes of any text alike: a CR LF inside a field reads as
+// LF, and a row of blanks is no row.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,9 +48,6 @@ void checkRoundTrip(const Deck& deck, DeckFormat format) {
     }
     const std::string text = writeDeck(written, "", format).text;
     std::vector<DeckEntry> entries = written;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        entries.front().question.erase(0, 3);
-    }
     std::erase_if(entries, [](const DeckEntry& entry) {
         return isBlank(entry.question) && isBlank(entry.answer);
     });

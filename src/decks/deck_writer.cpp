@@ -53,7 +53,9 @@ WrittenDeck DeckWriter::finished() {
 }
 
 void DeckWriter::addField(std::string_view text, bool first) {
-    const bool hash = first && text.starts_with('#');
+    // Anki skips lines that begin with '#'; a byte order mark at the start of a file is taken
+    // for no text, and the field after it would read as it does not stand.
+    const bool hash = first && (text.starts_with('#') || text.starts_with("\xEF\xBB\xBF"));
     // In tab-separated text only a field that begins with a quote reads as quoted, so a quote
     // later in one stays as it is, for the readers that never unquote.
     const bool needsQuotes =

@@ -22,7 +22,8 @@ struct WrittenDeck {
 // (which some readers trim), is quoted. Tab-separated: no header; a field holding a tab, CR or
 // LF or beginning with a quote is quoted, which readers that honour quotes (Python's excel-tab,
 // Gnumeric) need and readers that ignore them show. In every format a first field that begins
-// with '#' is quoted, since Anki skips lines that begin with '#'.
+// with '#' is quoted, since Anki skips lines that begin with '#', and so is one that begins
+// with a byte order mark, which readers drop at the start of a file.
 class DeckWriter {
 public:
     DeckWriter(std::string_view title, DeckFormat format);

@@ -78,6 +78,7 @@ TEST(DeckWriterTest, CsvQuotesPerRfc4180AndBlankEnds) {
             {"blank ends", {" a", "b "}, "\" a\",\"b \""},
             {"inner blanks", {"a b", "c  d"}, "a b,c  d"},
             {"first hash", {"#exit", "#x"}, "\"#exit\",#x"},
+            {"first byte order mark", {"\xEF\xBB\xBFx", "\xEF\xBB\xBFy"}, "\"\xEF\xBB\xBFx\",\xEF\xBB\xBFy"},
             {"empty", {"", ""}, ","},
         },
         DeckFormat::csv, 0);
@@ -97,6 +98,7 @@ TEST(DeckWriterTest, TabSeparatedTextHasNoHeaderAndQuotesFieldsThatWouldNotReadB
             {"tabs", {"a\tb", "c\td"}, "\"a\tb\"\t\"c\td\""},
             {"line breaks", {"a\nb", "c\r\nd\re"}, "\"a\nb\"\t\"c\r\nd\re\""},
             {"blanks at the ends", {" a ", "b "}, " a \tb "},
+            {"first byte order mark", {"\xEF\xBB\xBF\"x\"", "y"}, "\"\xEF\xBB\xBF\"\"x\"\"\"\ty"},
             {"empty", {"", ""}, "\t"},
         },
         DeckFormat::tsv, 0);
@@ -142,16 +144,16 @@ TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
     }
 }
 
-TEST(DeckWriterTest, LineBreaksAndTabsReadBackInEveryFormat) {
-    const std::vector<DeckEntry> entries = {{"two\nlines", "tab\there"}};
+TEST(DeckWriterTest, LineBreaksTabsAndAByteOrderMarkReadBackInEveryFormat) {
+    const std::vector<DeckEntry> entries = {{"\xEF\xBB\xBF\"two\nlines\"", "tab\there"}};
     for (const auto& [format, fileName] :
          {std::pair{DeckFormat::anki, "deck.txt"}, std::pair{DeckFormat::csv, "deck.csv"},
           std::pair{DeckFormat::tsv, "deck.tsv"}}) {
         SCOPED_TRACE(fileName);
         const Deck deck = readDeck(writeDeck(entries, "T", format).text, fileName);
         ASSERT_EQ(deck.rows.size(), 1u);
-        EXPECT_EQ(deck.rows[0].fields,
-                  (std::vector<std::string_view>{"two\nlines", "tab\there"}));
+        EXPECT_EQ(deck.rows[0].fields, (std::vector<std::string_view>{
+                                           "\xEF\xBB\xBF\"two\nlines\"", "tab\there"}));
     }
 }
 
