@@ -228,8 +228,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("--row-separator", options.importRowSeparator,
                        "Quizlet's text with rows ended by this character, such as ';', in place "
                        "of line ends")
-        ->check(separatorValidator())
-        ->type_name("CHAR");
+        ->check(separatorValidator());
     command.add_flag("--header", import.headerRow, "The first row names the columns");
     command.add_option("--columns", options.importColumns,
                        "Question and answer columns as Q,A: numbers from 1 or column names")

@@ -38,6 +38,8 @@ std::vector<RoundTripCase> roundTripCases() {
         {"bytes_28_to_31_and_127", "\x1C\x1D", {{"\x1C\x1D\x1E\x1F", "\x7F"}}},
         {"blanks_at_the_ends_of_questions", "T", {{"  cat  ", "dog"}, {"   ", " x"}}},
         {"quotes", "\"T\"", {{"\"quoted\"", "say \"hi\""}, {"\"", "\"\""}}},
+        {"leading_quotes_that_end_nothing", "T",
+         {{"\"5 inch", "\"Hi,\" he said"}, {"\"a\" b", "\"open"}, {"q", "x\" \"y"}}},
         {"commas_and_separators", "a, b", {{"a, b", "c,d"}, {"x;y|z:w", "1,"}}},
         {"hash_at_the_start", "#deck", {{"#tag", "#x"}, {"#Exit!", "#exit"}, {"#exit ", "a"}}},
         {"empty_title_and_answer", "", {{"q", ""}}},
