@@ -54,23 +54,16 @@ WrittenDeck DeckWriter::finished() {
 }
 
 void DeckWriter::addField(std::string_view text, bool first) {
-    const bool hash = first && text.starts_with('#');
-    if (format_ == DeckFormat::tsv) {
-        const bool readsAsQuoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
-        if (!hash && !readsAsQuoted) {
-            addBlanked(text, tabAndLineBreaks);
-            return;
-        }
-        const std::size_t start = text_.size();
-        addBlanked(text, tabAndLineBreaks);
-        const std::string plain = text_.substr(start);
-        text_.resize(start);
-        addQuoted(plain);
-        return;
-    }
+    // Anki skips lines that begin with '#'; a byte order mark at the start of a file is taken
+    // for no text, and the field after it would read as it does not stand.
+    const bool hash = first && (text.starts_with('#') || text.starts_with("\xEF\xBB\xBF"));
+    // In tab-separated text only a field that begins with a quote reads as quoted, so a quote
+    // later in one stays as it is, for the readers that never unquote.
     const bool needsQuotes =
         format_ == DeckFormat::csv
             ? holdsAnyOf(text, setOf(",\"\r\n")) || text.starts_with(' ') || text.ends_with(' ')
+        : format_ == DeckFormat::tsv
+            ? holdsAnyOf(text, setOf(tabAndLineBreaks)) || text.starts_with('"')
             : holdsAnyOf(text, setOf("\t\"\r\n"));
     if (hash || needsQuotes) {
         addQuoted(text);

@@ -19,9 +19,11 @@ struct WrittenDeck {
 // Anki: the header lines "#separator:tab", "#html:false", "#columns:Front<TAB>Back" and
 // "#deck:TITLE", then "question<TAB>answer"; a field holding a tab, quote, CR or LF is quoted.
 // CSV (RFC 4180, ','): a field holding ',', quote, CR or LF, or beginning or ending with a blank
-// (which some readers trim), is quoted. Tab-separated: no header; tabs, CRs and LFs become
-// blanks; a field that would read back as quoted ("...") is quoted. In every format a first
-// field that begins with '#' is quoted, since Anki skips lines that begin with '#'.
+// (which some readers trim), is quoted. Tab-separated: no header; a field holding a tab, CR or
+// LF or beginning with a quote is quoted, which readers that honour quotes (Python's excel-tab,
+// Gnumeric) need and readers that ignore them show. In every format a first field that begins
+// with '#' is quoted, since Anki skips lines that begin with '#', and so is one that begins
+// with a byte order mark, which readers drop at the start of a file.
 class DeckWriter {
 public:
     DeckWriter(std::string_view title, DeckFormat format);

@@ -45,6 +45,8 @@ std::vector<RoundTripCase> roundTripCases() {
           {"<b>a</b> &amp;", "{{c1::\"q\"}}"}}},
         {"section_sign_in_852", "\xF5 1", {{"\xF5 12 \"x\"", "\xF5"}}, "852"},
         {"pilcrow_and_section_sign_in_850", "\xF4", {{"\xF4 3", "\xF5 \xF4"}}, "850"},
+        {"leading_quotes_that_end_nothing", "T",
+         {{"\"5 inch", "\"Hi,\" he said"}, {"\"a\" b", "\"open"}, {"q", "x\" \"y"}}},
         {"commas_and_separators", "a, b", {{"a, b", "c,d"}, {"x;y|z:w", "1,"}}},
         {"hash_at_the_start", "#deck", {{"#tag", "#x"}, {"#Exit!", "#exit"}, {"#exit ", "a"}}},
         {"empty_title_and_answer", "", {{"q", ""}}},

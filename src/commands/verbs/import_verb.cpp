@@ -35,7 +35,8 @@ auto asInputStep(const ImportOptions& options, const Step& step) {
 Deck readInputDeck(const ImportOptions& options, std::string text) {
     return asInputStep(options, [&] {
         return readDeck(std::move(text), options.input,
-                        {options.format, options.separator, options.headerRow});
+                        {options.format, options.separator, options.headerRow,
+                         options.rowSeparator});
     });
 }
 
@@ -64,6 +65,31 @@ std::string outputName(const ImportOptions& options, std::optional<int> part, st
     const std::string stem = named.substr(0, named.size() - 4);
     return stem + (part ? partNumberText(*part, width) : "") + named.substr(stem.size());
 }
+
+// Rows that an import takes, but not whole: how many and the first of them.
+class RowsOfNote {
+public:
+    void add(int line) {
+        firstLine_ = rows_ == 0 ? line : firstLine_;
+        ++rows_;
+    }
+    void report(const VerbContext& context, const std::string& file, std::string_view what) const {
+        if (rows_ > 0) {
+            reportProblem(context.err, file, std::nullopt,
+                          "warning: " + std::to_string(rows_) + " row(s) " + std::string(what) +
+                              ", the first at line " + std::to_string(firstLine_));
+        }
+    }
+
+private:
+    int rows_ = 0;
+    int firstLine_ = 0;
+};
+
+struct ImportNotes {
+    RowsOfNote fieldsLeftOut;
+    RowsOfNote emptyAnswers;
+};
 
 // An entry to be: its row, and for a cloze note the number of the card it is.
 struct EntrySource {
@@ -140,7 +166,7 @@ EntryTexts entryTexts(const ImportOptions& options, const ColumnChoice& choice, 
 std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& headerLine,
                                    const ColumnChoice& choice, const Deck& deck,
                                    const std::vector<EntrySource>& sources,
-                                   EntryTextMaker& maker) {
+                                   EntryTextMaker& maker, ImportNotes& notes) {
     const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
                                               : std::max<std::size_t>(sources.size(), 1);
     const std::size_t parts = std::max<std::size_t>((sources.size() + perFile - 1) / perFile, 1);
@@ -157,6 +183,16 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
         bytes.reserve(headerLine.size() + (end - first) * (bytesPerEntry + 8));
         for (std::size_t i = first; i < end; ++i) {
             const EntryTexts texts = entryTexts(options, choice, deck, sources[i], maker);
+            const DeckRow& row = deck.rows[sources[i].row];
+            if (texts.answer.empty()) {
+                notes.emptyAnswers.add(row.line);
+            }
+            // Columns chosen by name or number leave out the others on purpose; a cloze note's
+            // row counts once, however many entries it gives.
+            const bool firstOfRow = i == 0 || sources[i - 1].row != sources[i].row;
+            if (firstOfRow && !options.columns && leavesOutFields(deck, row, choice)) {
+                notes.fieldsLeftOut.add(row.line);
+            }
             bytes += "\r\n";
             bytes += maker.entryLine(static_cast<int>(i - first + 1), texts.question,
                                      texts.answer, texts.place);
@@ -175,6 +211,11 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
                       "import from standard input needs -o NAME for the test file");
         return exitUsage;
     }
+    if (options.rowSeparator && options.format && *options.format != DeckFormat::quizlet) {
+        reportProblem(context.err, "", std::nullopt,
+                      "--row-separator is Quizlet's: give it with --format quizlet or alone");
+        return exitUsage;
+    }
     const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
     EntryTextMaker maker(context.codePage, options.transliterate ? Transliteration::on
                                                                      : Transliteration::off);
@@ -188,10 +229,14 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
     const std::string title = maker.title(
         options.title ? *options.title : deck.title ? *deck.title : stemOf(options), titlePlace);
+    ImportNotes notes;
     writeTestFiles(testFiles(options, std::string(headerPrefix) + title, choice, deck, sources,
-                             maker),
+                             maker, notes),
                    options.force);
     maker.reportWarnings(context, options.input);
+    notes.fieldsLeftOut.report(context, options.input,
+                               "held more fields than the question and the answer, left out");
+    notes.emptyAnswers.report(context, options.input, "have an empty answer");
     return exitDone;
 }
 

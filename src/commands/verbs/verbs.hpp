@@ -99,6 +99,7 @@ struct ImportOptions {
     std::string input;  // a file name, or "-" for standard input
     std::optional<DeckFormat> format;
     std::optional<char32_t> separator;  // one character, of one or more bytes in UTF-8
+    std::optional<char32_t> rowSeparator;  // Quizlet's, in place of line ends
     bool headerRow = false;
     std::optional<std::string> columns;  // "Q,A"
     bool reverse = false;
