@@ -28,8 +28,10 @@ public:
 
     void add(std::string_view question, std::string_view answer);
 
-    // The deck as added so far; the writer is left empty.
+    // The deck as added so far; the writer is left empty, so that a long deck can be written
+    // out a piece at a time.
     WrittenDeck finished();
+    std::size_t heldBytes() const { return text_.size(); }
 
 private:
     void addField(std::string_view text, bool first);

@@ -4,6 +4,7 @@
 
 #include "history/past_tests.hpp"
 #include "commands/verbs/user_history.hpp"
+#include "files/text_file.hpp"
 #include "text/locale_text.hpp"
 #include "tst/tst_listing.hpp"
 #include "tst/tst_rules.hpp"
@@ -20,13 +21,6 @@ void writeTests(std::ostream& out, const std::vector<TestTaken>& tests) {
     }
 }
 
-void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
-    for (const EntryTally& tally : tallies) {
-        out << tally.entry.number << '\t' << tally.entry.question << '\t' << tally.asked << '\t'
-            << tally.missed << '\n';
-    }
-}
-
 }  // namespace
 
 int historyVerb(const VerbContext& context, const std::string& typedName) {
@@ -38,8 +32,8 @@ int historyVerb(const VerbContext& context, const std::string& typedName) {
             writeTests(context.out, tests.tests());
             return exitDone;
         }
-        // The file is read first, so that a name that denotes no file writes nothing.
-        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
+        // The file is opened first, so that a name that denotes no file writes nothing.
+        TextReader testFile(name);
         const std::string file = testFilePath(name).string();
         TestsTaken tests(file);
         EntryTallies tallies(file);
@@ -49,7 +43,11 @@ int historyVerb(const VerbContext& context, const std::string& typedName) {
         });
         writeTests(context.out, tests.tests());
         context.out << '\n';
-        writeTallies(context.out, tallies.of(entries));
+        forEachFileEntry(context.codePage, testFile, [&](const FileEntry& entry) {
+            const EntryTally tally = tallies.of(entry);
+            context.out << entry.number << '\t' << entry.question << '\t' << tally.asked << '\t'
+                        << tally.missed << '\n';
+        });
         return exitDone;
     });
 }

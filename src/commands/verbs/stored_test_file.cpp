@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
@@ -15,10 +16,22 @@ std::string StoredTestFile::title() const {
 
 TestFileLines::TestFileLines(std::string_view name)
     : reader_(name), name_(resolveFileName(name).name) {
+    readFirstLine();
+}
+
+void TestFileLines::readFirstLine() {
     if (!reader_.atEnd()) {
         std::string first = readWholeLine();
         (isHeaderLine(first) ? headerLine_ : firstEntryLine_) = std::move(first);
     }
+}
+
+void TestFileLines::rewind() {
+    reader_.seekTo(0, std::nullopt);
+    lineNumber_ = 0;
+    headerLine_.reset();
+    firstEntryLine_.reset();
+    readFirstLine();
 }
 
 std::string TestFileLines::readWholeLine() {
@@ -56,6 +69,20 @@ StoredTestFile readStoredTestFile(std::string_view name) {
         file.entryLines.push_back(std::move(*line));
     }
     return file;
+}
+
+void refuseMoreEntriesThanATestFileHolds(TestFileLines& file, const EntryLineChoice& chosen) {
+    std::size_t entries = 0;
+    // Whole lines, so that a line too long to be copied is refused at its number before anything
+    // is written.
+    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
+         ++place) {
+        entries += !chosen || chosen(place, *line) ? 1 : 0;
+    }
+    if (entries > static_cast<std::size_t>(maxEntryOrdinal)) {
+        throw VerbFailure(file.name(), std::nullopt, tooManyEntriesText(entries));
+    }
+    file.rewind();
 }
 
 std::string testFileBytes(const std::optional<std::string>& headerLine,

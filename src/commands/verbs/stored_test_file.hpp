@@ -1,6 +1,8 @@
 #pragma once
 // A test file read whole, for the verbs that copy or change it.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +37,11 @@ public:
 
     // The next line a test asks; none after the last.
     std::optional<std::string> nextEntryLine();
+    // Reading starts again at the first line of the file that was opened.
+    void rewind();
 
 private:
+    void readFirstLine();
     std::string readWholeLine();
 
     TextReader reader_;
@@ -48,6 +53,15 @@ private:
 
 // Throws as TestFileLines does.
 StoredTestFile readStoredTestFile(std::string_view name);
+
+// Which entry lines a writer copies, known by their place among the entry lines and their bytes;
+// none (empty) copies every one.
+using EntryLineChoice = std::function<bool(std::size_t place, std::string_view line)>;
+
+// Counts the entry lines chosen, to the end of the file and a line at a time, and refuses more
+// than a test file holds (VerbFailure); then reading starts again at the first line. A writer so
+// refuses a file before it writes anything of it, however large the file is.
+void refuseMoreEntriesThanATestFileHolds(TestFileLines& file, const EntryLineChoice& chosen);
 
 // The bytes of a test file as Create writes them: the header line, then each entry line after
 // CR LF, with no line end after the last.
