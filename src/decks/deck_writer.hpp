@@ -36,12 +36,16 @@ public:
 private:
     void addField(std::string_view text, bool first);
     void addBlanked(std::string_view text, std::string_view unheld);
-    void addQuoted(std::string_view text);
 
     DeckFormat format_;
     std::string text_;
     int blankedTexts_ = 0;
 };
+
+// A field as the tab-separated deck writes it, appended to `text`: tabs, CRs and LFs made
+// blanks, then quoted when it would read back as quoted, or when it begins with '#' and is the
+// first of its line. True when something was made a blank.
+bool appendTabSeparatedField(std::string& text, std::string_view field, bool first);
 
 // The entries written by one DeckWriter.
 WrittenDeck writeDeck(const std::vector<DeckEntry>& entries, std::string_view title,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "commands/verbs/stored_test_file.hpp"
+#include "commands/verbs/table_output.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
@@ -160,9 +161,7 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
                           " text(s) held control bytes, written as their PC glyphs");
     }
     if (blankedTexts > 0) {
-        reportProblem(context.err, file.name(), std::nullopt,
-                      "warning: " + std::to_string(blankedTexts) +
-                          " text(s) held tabs or line breaks, written as blanks");
+        reportProblem(context.err, file.name(), std::nullopt, blankedTextsWarning(blankedTexts));
     }
     return exitDone;
 }

@@ -1,5 +1,6 @@
 #include "commands/verbs/verbs.hpp"
 
+#include "commands/verbs/table_output.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "files/text_file.hpp"
 #include "history/past_tests.hpp"
@@ -14,10 +15,12 @@ int missedVerb(const VerbContext& context, const MissedOptions& options) {
         // Opened first, so that a name that denotes no file writes nothing.
         TextReader file(name);
         const MissedInLastTests misses = missesOf(name, options.lastTests);
+        TableOutput table(context.out, options.tsv ? TableForm::tsv : TableForm::plain,
+                          {"number", "question", "answer"});
         forEachFileEntry(context.codePage, file, [&](const FileEntry& entry) {
             if (misses.holds(entry)) {
-                context.out << entry.number << '\t' << entry.question << '\t'
-                            << utf8Of(context.codePage, entry.entry.answer) << '\n';
+                table.row(
+                    {entry.number, entry.question, utf8Of(context.codePage, entry.entry.answer)});
             }
         });
         return exitDone;
