@@ -54,7 +54,8 @@ bool leadsIntoProc(const std::string& path) {
 // there never leads elsewhere. What stands at the path is checked before anything is written.
 class DeckOutput {
 public:
-    DeckOutput(const VerbContext& context, const ExportOptions& options, const FileIdentity& input) {
+    DeckOutput(const VerbContext& context, const ExportOptions& options,
+               const FileIdentity& input) {
         if (options.output == "-") {
             out_ = &context.out;
         } else if (intoStream(options, input)) {
@@ -131,10 +132,10 @@ constexpr std::size_t deckPiece = 64 * 1024;
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
-    const EntryLineChoice chosen =
-        options.missedOnly ? missedInLastTest(context.codePage, file.name()) : EntryLineChoice{};
     // A deck that import could not make back into a test file is written by no one.
-    refuseMoreEntriesThanATestFileHolds(file, chosen);
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
     DeckOutput output(context, options, file.identity());
     DeckWriter writer(texts.text(file.title()), options.format);
     int blankedTexts = 0;
@@ -143,14 +144,11 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
         output.write(piece.text);
         blankedTexts += piece.blankedTexts;
     };
-    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
-         ++place) {
-        if (!chosen || chosen(place, *line)) {
-            const TestEntry entry = parseEntry(*line);
-            writer.add(texts.text(entry.question), texts.text(entry.answer));
-            if (writer.heldBytes() >= deckPiece) {
-                writeHeld();
-            }
+    while (const std::optional<std::string> line = lines.next()) {
+        const TestEntry entry = parseEntry(*line);
+        writer.add(texts.text(entry.question), texts.text(entry.answer));
+        if (writer.heldBytes() >= deckPiece) {
+            writeHeld();
         }
     }
     writeHeld();

@@ -67,9 +67,9 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     } else {
         title = (file.title() + std::string(reversedMark)).substr(0, titleFieldLength);
     }
-    const EntryLineChoice chosen =
-        options.missedOnly ? missedInLastTest(context.codePage, file.name()) : EntryLineChoice{};
-    refuseMoreEntriesThanATestFileHolds(file, chosen);
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
     const std::string newName = withTestFileExtension(options.newName);
     checkNewTestFiles({newName}, options.force);
     std::vector<Rewrite> reversed;
@@ -77,11 +77,8 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     // The bytes of Create: the header line, then each entry line after CR LF.
     reversed.back().writeText(std::string(headerPrefix) + title);
     Reversal reversal(context.codePage, file.name());
-    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
-         ++place) {
-        if (!chosen || chosen(place, *line)) {
-            reversed.back().writeText("\r\n" + reversal.reversedLine(*line));
-        }
+    while (const std::optional<std::string> line = lines.next()) {
+        reversed.back().writeText("\r\n" + reversal.reversedLine(*line));
     }
     putInPlace(reversed);
     reversal.reportWarnings(context);

@@ -71,18 +71,40 @@ StoredTestFile readStoredTestFile(std::string_view name) {
     return file;
 }
 
-void refuseMoreEntriesThanATestFileHolds(TestFileLines& file, const EntryLineChoice& chosen) {
-    std::size_t entries = 0;
+CopiedEntryLines::CopiedEntryLines(TestFileLines& file, EntryLineChoice chosen)
+    : file_(file), chosen_(std::move(chosen)) {
     // Whole lines, so that a line too long to be copied is refused at its number before anything
     // is written.
-    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
-         ++place) {
-        entries += !chosen || chosen(place, *line) ? 1 : 0;
+    while (next()) {
     }
-    if (entries > static_cast<std::size_t>(maxEntryOrdinal)) {
-        throw VerbFailure(file.name(), std::nullopt, tooManyEntriesText(entries));
+    file_.rewind();
+    place_ = 0;
+    copied_ = 0;
+}
+
+std::optional<std::string> CopiedEntryLines::next() {
+    while (std::optional<std::string> line = file_.nextEntryLine()) {
+        if (isChosen(*line)) {
+            if (++copied_ > static_cast<std::size_t>(maxEntryOrdinal)) {
+                refuseCountingTheRest();
+            }
+            return line;
+        }
     }
-    file.rewind();
+    return std::nullopt;
+}
+
+bool CopiedEntryLines::isChosen(std::string_view line) {
+    const std::size_t place = place_++;
+    return !chosen_ || chosen_(place, line);
+}
+
+// The message says how many there are.
+void CopiedEntryLines::refuseCountingTheRest() {
+    while (const std::optional<std::string> line = file_.nextEntryLine()) {
+        copied_ += isChosen(*line) ? 1 : 0;
+    }
+    throw VerbFailure(file_.name(), std::nullopt, tooManyEntriesText(copied_));
 }
 
 std::string testFileBytes(const std::optional<std::string>& headerLine,

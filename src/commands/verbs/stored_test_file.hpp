@@ -58,10 +58,26 @@ StoredTestFile readStoredTestFile(std::string_view name);
 // none (empty) copies every one.
 using EntryLineChoice = std::function<bool(std::size_t place, std::string_view line)>;
 
-// Counts the entry lines chosen, to the end of the file and a line at a time, and refuses more
-// than a test file holds (VerbFailure); then reading starts again at the first line. A writer so
-// refuses a file before it writes anything of it, however large the file is.
-void refuseMoreEntriesThanATestFileHolds(TestFileLines& file, const EntryLineChoice& chosen);
+// The entry lines that a writer copies, those that a choice takes (every one without one), a
+// line at a time. They are counted through the whole file first, and more than a test file holds
+// is refused (VerbFailure) before the writer writes anything, however large the file is; then
+// reading starts again at the first line. Should the file grow past the limit while it is
+// copied, that is refused too, at the line that passes it.
+class CopiedEntryLines {
+public:
+    CopiedEntryLines(TestFileLines& file, EntryLineChoice chosen);
+
+    std::optional<std::string> next();
+
+private:
+    bool isChosen(std::string_view line);
+    [[noreturn]] void refuseCountingTheRest();
+
+    TestFileLines& file_;
+    EntryLineChoice chosen_;
+    std::size_t place_ = 0;   // of the next entry line
+    std::size_t copied_ = 0;  // or counted
+};
 
 // The bytes of a test file as Create writes them: the header line, then each entry line after
 // CR LF, with no line end after the last.
