@@ -63,6 +63,10 @@ double medianOf(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 double megabytesOf(long kilobytes) { return static_cast<double>(kilobytes) / 1024; }
 
 // A verb as a script runs it: the median time of the runs, untraced, and the peak over a run of
@@ -76,7 +80,7 @@ Figure verbFigure(const std::vector<std::string>& arguments, int status,
     for (int round = 0; round < runs; ++round) {
         const auto start = Clock::now();
         const ProcessResult result = runWordlark(run);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        milliseconds.push_back(millisecondsSince(start));
         if (result.status != status) {
             throw std::runtime_error("wordlark " + arguments.front() + " ended with status " +
                                      std::to_string(result.status) + ": " + result.err);
@@ -123,7 +127,7 @@ TerminalFigures terminalFigures(const std::filesystem::path& state) {
             if (!session.waitUntil([&] { return showsFirstQuestion(session); }, 30s)) {
                 throw std::runtime_error("wordlark test showed no question");
             }
-            test.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            test.push_back(millisecondsSince(start));
             figures.test.peakMegabytes =
                 std::max(figures.test.peakMegabytes, peakMegabytesOf(session.processId()));
         }
@@ -132,7 +136,7 @@ TerminalFigures terminalFigures(const std::filesystem::path& state) {
         if (!session.waitUntil([&] { return showsMainMenu(session, 1); })) {
             throw std::runtime_error("the menu did not show");
         }
-        menuStart.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        menuStart.push_back(millisecondsSince(start));
         session.send("\r");
         if (!session.waitUntil([&] { return showsChooser(session, 1); })) {
             throw std::runtime_error("the chooser did not show");
@@ -142,8 +146,7 @@ TerminalFigures terminalFigures(const std::filesystem::path& state) {
         if (!session.waitUntil([&] { return showsFirstQuestion(session); }, 30s)) {
             throw std::runtime_error("Run Test showed no question");
         }
-        menuQuestion.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - chosen).count());
+        menuQuestion.push_back(millisecondsSince(chosen));
         figures.menuQuestion.peakMegabytes =
             std::max(figures.menuQuestion.peakMegabytes, peakMegabytesOf(session.processId()));
     }

@@ -29,7 +29,9 @@ constexpr int shortFileEntries = 10;
 // entries of the long file, or what is written of them, takes several times this.
 constexpr long mostKilobytesMore = 8 * 1024;
 
-std::string questionOf(int entry) { return "question number " + std::to_string(entry) + " of the file"; }
+std::string questionOf(int entry) {
+    return "question number " + std::to_string(entry) + " of the file";
+}
 
 // `entries` numbered from 1, each line as long as entry lines of real files are or longer.
 std::string numberedFile(int entries) {

@@ -32,7 +32,8 @@ void writeTests(const VerbContext& context, TableForm form, const std::vector<Te
 }  // namespace
 
 int historyVerb(const VerbContext& context, const HistoryOptions& options) {
-    const std::string name = options.name.empty() ? options.name : withTestFileExtension(options.name);
+    const std::string name =
+        options.name.empty() ? options.name : withTestFileExtension(options.name);
     const TableForm form = options.tsv ? TableForm::tsv : TableForm::plain;
     return withHistoryProblemsTold(context, name, [&] {
         if (name.empty()) {
