@@ -1,5 +1,6 @@
 #pragma once
-// A test file read whole, for the verbs that copy or change it.
+// A test file as the verbs that copy or change it read it: a line at a time for those that copy
+// it, whole for the editor's text.
 
 #include <cstddef>
 #include <functional>
@@ -22,8 +23,8 @@ struct StoredTestFile {
     std::string title() const;
 };
 
-// A test file read once from start to end, a line at a time, so that a verb going through it
-// holds one line, however large the file. Throws StorageError when the file cannot be read, and
+// A test file read from start to end, a line at a time, so that a verb going through it holds
+// one line, however large the file. Throws StorageError when the file cannot be read, and
 // VerbFailure at a line longer than reading keeps: what a verb wrote of it would be cut.
 class TestFileLines {
 public:
