@@ -109,7 +109,7 @@ using VerbRun = std::function<int(const VerbContext&)>;
 
 // Every verb's options, filled by the parse; they live as long as the verb that runs.
 struct VerbOptions {
-    std::string historyName;
+    HistoryOptions history;
     MissedOptions missed;
     TestOptions test;
     ImportOptions import;
@@ -175,12 +175,12 @@ void bindList(CLI::App& command, VerbOptions&, VerbRun& chosen) {
 }
 
 void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.historyName, "A test file of the directory")
+    command.add_option("NAME", options.history.name, "A test file of the directory")
         ->check(testFileNameValidator());
+    command.add_flag("--tsv", options.history.tsv,
+                     "One table with a header row: the tests, or with NAME its entries");
     command.callback([&] {
-        chosen = [&](const VerbContext& context) {
-            return historyVerb(context, options.historyName);
-        };
+        chosen = [&](const VerbContext& context) { return historyVerb(context, options.history); };
     });
 }
 
@@ -189,6 +189,7 @@ void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    command.add_flag("--tsv", options.missed.tsv, "With a header row, for a spreadsheet");
     command.callback([&] {
         chosen = [&](const VerbContext& context) { return missedVerb(context, options.missed); };
     });

@@ -30,18 +30,24 @@ public:
 
     void add(std::string_view question, std::string_view answer);
 
-    // The deck as added so far; the writer is left empty.
+    // The deck as added so far; the writer is left empty, so that a long deck can be written
+    // out a piece at a time.
     WrittenDeck finished();
+    std::size_t heldBytes() const { return text_.size(); }
 
 private:
     void addField(std::string_view text, bool first);
     void addBlanked(std::string_view text, std::string_view unheld);
-    void addQuoted(std::string_view text);
 
     DeckFormat format_;
     std::string text_;
     int blankedTexts_ = 0;
 };
+
+// A field as the tab-separated deck writes it, appended to `text`: quoted, its quotes doubled,
+// when it holds a tab or a line break or begins with a quote, and when it is the first of its
+// line and begins with '#'.
+void appendTabSeparatedField(std::string& text, std::string_view field, bool first);
 
 // The entries written by one DeckWriter.
 WrittenDeck writeDeck(const std::vector<DeckEntry>& entries, std::string_view title,
