@@ -130,9 +130,10 @@ TEST_F(HistoryCommandsTest, TsvIsOneTableWithAHeaderRow) {
     const Case cases[] = {
         {{"history", "--tsv"},
          "time\tfile\ttitle\tasked\tright\tpercent\tend\n"
-         "T2\t" + a + "\tAni mals\t1\t1\t100\tbroken off\n"
+         // A tab in a title is kept, inside quotes, as the tab-separated export keeps it.
+         "T2\t" + a + "\t\"Ani\tmals\"\t1\t1\t100\tbroken off\n"
          "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n",
-         "wordlark: warning: 1 text(s) held tabs or line breaks, written as blanks\n"},
+         ""},
         {{"history", "A", "--tsv"},
          "number\tquestion\tasked\tmissed\n"
          "001\tcat\t2\t0\n"

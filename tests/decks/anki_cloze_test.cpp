@@ -130,7 +130,7 @@ TEST(AnkiClozeTest, AClozeNoteIsToldByItsNoteTypeElseByItsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Deck deck = readDeck(c.deck, "deck.txt", {DeckFormat::anki, std::nullopt, false});
+        const Deck deck = readDeck(c.deck, "deck.txt", {DeckFormat::anki, std::nullopt, false, std::nullopt});
         const std::size_t text =
             !deck.columnRoles.empty() && deck.columnRoles[0] == ColumnRole::notetype ? 1 : 0;
         std::vector<std::vector<int>> cards;
