@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "benchmark_main.hpp"
+#include "huge_test_file.hpp"
 #include "app/program.hpp"
 #include "history/history_of_tests.hpp"
 #include "commands/run_test/entry_draw.hpp"
@@ -336,27 +337,9 @@ double medianOf(std::vector<double> seconds) {
 
 // ---- A file near the limit of what a test can hold.
 
-constexpr int hugeTest = 2'400'000;
 constexpr int hugeTestQuestions = 200;
 constexpr int onePassHugeTestQuestions = 10;
 constexpr int rounds = 5;
-constexpr const char* hugeFileName = "HUGE.TST";
-
-// About 86 MB: "NNN question N\x01answer N" with CR LF, the numbers wrapping at FFF as the
-// program writes them.
-void writeHugeFile() {
-    std::ofstream file(hugeFileName, std::ios::binary);
-    std::string piece = "VOL Huge benchmark";
-    for (int ordinal = 1; ordinal <= hugeTest; ++ordinal) {
-        const std::string n = std::to_string(ordinal);
-        piece += "\r\n" + formatEntry(ordinal, "question " + n, "answer " + n);
-        if (piece.size() >= (1U << 20)) {
-            file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            piece.clear();
-        }
-    }
-    file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-}
 
 // The yardstick of the counting pass: the file read with read(2) into a 1 MiB buffer, nothing
 // looked at. The buffer begins on a cache line, as the reader's do: the kernel's copy into one

@@ -109,13 +109,14 @@ using VerbRun = std::function<int(const VerbContext&)>;
 
 // Every verb's options, filled by the parse; they live as long as the verb that runs.
 struct VerbOptions {
-    std::string historyName;
+    HistoryOptions history;
     MissedOptions missed;
     TestOptions test;
     ImportOptions import;
     // The texts of import's options whose absence means something of its own.
     DeckFormat importFormat = DeckFormat::anki;
     std::string importSeparator;
+    std::string importRowSeparator;
     int importSplit = 0;
     std::string importTitle;
     std::string importColumns;
@@ -127,6 +128,14 @@ struct VerbOptions {
 };
 
 const std::map<std::string, DeckFormat>& deckFormatNames() {
+    static const std::map<std::string, DeckFormat> names{
+        {"anki", DeckFormat::anki}, {"tsv", DeckFormat::tsv}, {"csv", DeckFormat::csv},
+        {"quizlet", DeckFormat::quizlet}};
+    return names;
+}
+
+// Quizlet takes tab-separated text, so there is no Quizlet's text to write.
+const std::map<std::string, DeckFormat>& writtenDeckFormatNames() {
     static const std::map<std::string, DeckFormat> names{
         {"anki", DeckFormat::anki}, {"tsv", DeckFormat::tsv}, {"csv", DeckFormat::csv}};
     return names;
@@ -166,12 +175,12 @@ void bindList(CLI::App& command, VerbOptions&, VerbRun& chosen) {
 }
 
 void bindHistory(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
-    command.add_option("NAME", options.historyName, "A test file of the directory")
+    command.add_option("NAME", options.history.name, "A test file of the directory")
         ->check(testFileNameValidator());
+    command.add_flag("--tsv", options.history.tsv,
+                     "One table with a header row: the tests, or with NAME its entries");
     command.callback([&] {
-        chosen = [&](const VerbContext& context) {
-            return historyVerb(context, options.historyName);
-        };
+        chosen = [&](const VerbContext& context) { return historyVerb(context, options.history); };
     });
 }
 
@@ -180,6 +189,7 @@ void bindMissed(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("--last", options.missed.lastTests, "Missed in any of the last N tests")
         ->check(CLI::PositiveNumber)
         ->type_name("N");
+    command.add_flag("--tsv", options.missed.tsv, "With a header row, for a spreadsheet");
     command.callback([&] {
         chosen = [&](const VerbContext& context) { return missedVerb(context, options.missed); };
     });
@@ -208,11 +218,17 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_option("FILE", import.input, "The deck to read, in UTF-8; - for standard input")
         ->required();
     command.add_option("--format", options.importFormat,
-                       "anki, tsv or csv; else from Anki's header lines or the extension")
+                       "anki, tsv, csv or quizlet; else from Anki's header lines, the extension "
+                       "and the shape of the text")
         ->transform(CLI::CheckedTransformer(deckFormatNames()));
     command.add_option("--separator", options.importSeparator,
-                       "The separator of CSV: one character, or Tab, Comma, Semicolon, Space, "
-                       "Pipe, Colon (default ,)")
+                       "The separator of CSV, or of term and definition in Quizlet's text: one "
+                       "character, or Tab, Comma, Semicolon, Space, Pipe, Colon (default: the "
+                       "one of , ; and Tab that gives every row the same number of fields)")
+        ->check(separatorValidator());
+    command.add_option("--row-separator", options.importRowSeparator,
+                       "Quizlet's text with rows ended by this character, such as ';', in place "
+                       "of line ends")
         ->check(separatorValidator());
     command.add_flag("--header", import.headerRow, "The first row names the columns");
     command.add_option("--columns", options.importColumns,
@@ -238,6 +254,9 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         if (command.count("--separator") > 0) {
             import.separator = separatorNamed(options.importSeparator);
         }
+        if (command.count("--row-separator") > 0) {
+            import.rowSeparator = separatorNamed(options.importRowSeparator);
+        }
         import.split = ifGiven(command, "--split", options.importSplit);
         import.title = ifGiven(command, "--title", options.importTitle);
         import.columns = ifGiven(command, "--columns", options.importColumns);
@@ -250,7 +269,7 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
     addTestFileName(command, "NAME", exporting.name, "The test file (.TST may be left out)");
     command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
-        ->transform(CLI::CheckedTransformer(deckFormatNames()));
+        ->transform(CLI::CheckedTransformer(writtenDeckFormatNames()));
     command.add_option("-o,--output", exporting.output,
                        "The file to write; - (the default) is standard output")
         ->type_name("FILE");

@@ -13,10 +13,15 @@
 namespace wordlark {
 namespace {
 
-constexpr std::array<std::string_view, 10> knownKeys = {
-    "separator",   "html",  "columns",         "deck",        "notetype",
-    "guid column", "tags",  "notetype column", "deck column", "tags column",
+// Anki's own export writes the first ten; its reader takes the last two too.
+constexpr std::array<std::string_view, 12> knownKeys = {
+    "separator",   "html",        "columns",         "deck",        "notetype",
+    "guid column", "tags",        "notetype column", "deck column", "tags column",
+    "match scope", "if matches",
 };
+
+// A first line that older Anki files begin with, giving the tags of every note.
+constexpr std::string_view legacyTagsStart = "tags:";
 
 constexpr std::array<std::pair<std::string_view, char32_t>, 6> separatorNames = {{
     {"tab", U'\t'},
@@ -52,6 +57,11 @@ std::string_view trimmed(std::string_view text, std::string_view blanks) {
 
 std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, " \t"); }
 
+// The key of a "#key:value" line as Anki matches it: blanks around it trimmed, in lower case.
+std::string keyOf(std::string_view line, std::size_t colon) {
+    return lowerAscii(trimmedBlanks(line.substr(1, colon - 1)));
+}
+
 struct HeaderLine {
     std::string key;  // lower case
     std::string_view value;
@@ -67,15 +77,19 @@ std::optional<HeaderLine> splitHeaderLine(std::string_view text, std::size_t sta
     if (colon == std::string_view::npos) {
         return std::nullopt;
     }
-    return HeaderLine{lowerAscii(content.substr(1, colon - 1)), content.substr(colon + 1),
-                      start + colon + 1, end, line};
+    return HeaderLine{keyOf(content, colon), content.substr(colon + 1), start + colon + 1, end,
+                      line};
 }
 
-// Only spaces are trimmed here, since a tab may be the separator itself.
+// The value as it stands may be the one character, a blank or a tab; else blanks around a name
+// or a character are trimmed, as Anki trims them around a name.
 char32_t separatorOf(const HeaderLine& header) {
-    const std::string_view value = trimmed(header.value, " ");
+    if (const std::optional<char32_t> exact = separatorNamed(header.value)) {
+        return *exact;
+    }
+    const std::string_view value = trimmedBlanks(header.value);
     if (value.empty() && !header.value.empty()) {
-        return U' ';  // "#separator: " names the blank itself
+        return U' ';  // "#separator:  " names the blank itself
     }
     const std::optional<char32_t> separator = separatorNamed(value);
     if (!separator) {
@@ -141,12 +155,15 @@ std::optional<char32_t> separatorNamed(std::string_view value) {
     return usable ? std::optional<char32_t>(static_cast<char32_t>(character)) : std::nullopt;
 }
 
-bool isAnkiHeaderLine(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    if (!line.starts_with('#') || colon == std::string_view::npos) {
+bool beginsAnkiHeader(std::string_view firstLine) {
+    if (firstLine.starts_with(legacyTagsStart)) {
+        return true;
+    }
+    const std::size_t colon = firstLine.find(':');
+    if (!firstLine.starts_with('#') || colon == std::string_view::npos) {
         return false;
     }
-    const std::string key = lowerAscii(line.substr(1, colon - 1));
+    const std::string key = keyOf(firstLine, colon);
     return std::find(knownKeys.begin(), knownKeys.end(), key) != knownKeys.end();
 }
 
@@ -155,6 +172,13 @@ AnkiHeader readAnkiHeader(std::string_view text) {
     std::optional<HeaderLine> columns;
     std::size_t start = 0;
     int line = 1;
+    if (text.starts_with(legacyTagsStart)) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        result.tags = std::string(trimmedBlanks(text.substr(legacyTagsStart.size(),
+                                                            end - legacyTagsStart.size())));
+        start = end + lineEndLengthAt(text, end);
+        ++line;
+    }
     while (start < text.size() && text[start] == '#') {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         if (std::optional<HeaderLine> header = splitHeaderLine(text, start, end, line)) {

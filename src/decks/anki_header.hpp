@@ -24,15 +24,18 @@ struct AnkiHeader {
     std::size_t bodyOffset = 0;  // where the first line after the header begins
 };
 
-// A '#', one of the keys Anki writes (in any letter case), then ':'.
-bool isAnkiHeaderLine(std::string_view line);
+// A first line that Anki's reader takes for its header: a '#', one of the keys Anki knows (in
+// any letter case, blanks around it allowed), then ':'; or "tags:", with which older files begin.
+bool beginsAnkiHeader(std::string_view firstLine);
 
 // A separator by Anki's name for it (Tab, Comma, Semicolon, Space, Pipe, Colon, in any letter
 // case) or as one character in UTF-8 other than the quote; none for anything else.
 std::optional<char32_t> separatorNamed(std::string_view value);
 
-// Every line at the top that begins with '#' belongs to the header, as in Anki; unknown keys
-// are ignored. Known keys with a value that cannot be used throw a TextError naming the line.
+// Every line at the top that begins with '#' belongs to the header, as in Anki, after a first
+// line "tags:..." if there is one; keys are matched without the blanks around them and in any
+// letter case, values are trimmed, and unknown keys are ignored. Known keys with a value that
+// cannot be used throw a TextError naming the line.
 AnkiHeader readAnkiHeader(std::string_view text);
 
 }  // namespace wordlark

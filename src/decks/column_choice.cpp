@@ -70,6 +70,18 @@ ColumnChoice chooseColumns(const Deck& deck, std::optional<std::string_view> cho
     return {columnOf(deck, choice->substr(0, comma)), columnOf(deck, choice->substr(comma + 1))};
 }
 
+bool leavesOutFields(const Deck& deck, const DeckRow& row, const ColumnChoice& choice) {
+    for (std::size_t column = 0; column < row.fields.size(); ++column) {
+        const bool field =
+            column >= deck.columnRoles.size() || deck.columnRoles[column] == ColumnRole::field;
+        if (field && column != choice.question && column != choice.answer &&
+            row.fields[column].find_first_not_of(" \t") != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice) {
     const std::size_t needed = std::max(choice.question, choice.answer) + 1;
     if (row.fields.size() < needed) {

@@ -28,6 +28,10 @@ struct ImportedEntry {
     int line = 0;
 };
 
+// Whether the row holds text in a column of fields that is neither of the chosen ones, which its
+// entry leaves out. Anki's guid, note type, deck and tags columns are no fields.
+bool leavesOutFields(const Deck& deck, const DeckRow& row, const ColumnChoice& choice);
+
 // Throws a TextError naming the row's line when it is too short for the chosen columns.
 ImportedEntry chosenEntry(const DeckRow& row, const ColumnChoice& choice);
 

@@ -14,7 +14,8 @@
 
 namespace wordlark {
 
-enum class DeckFormat { anki, tsv, csv };
+// Quizlet's text is read only: Quizlet takes tab-separated text as it is.
+enum class DeckFormat { anki, tsv, csv, quizlet };
 
 // Anki marks some columns as data about the note rather than as one of its fields.
 enum class ColumnRole { field, guid, notetype, deck, tags };

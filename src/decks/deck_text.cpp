@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "decks/anki_header.hpp"
+#include "decks/deck_shape.hpp"
+#include "decks/quizlet_text.hpp"
 #include "text/text_error.hpp"
 #include "decks/delimited_records.hpp"
 #include "text/utf8_text.hpp"
@@ -29,20 +31,24 @@ std::string lowerExtensionOf(std::string_view fileName) {
     return extension;
 }
 
-char32_t csvSeparatorOf(std::string_view text) {
-    int commas = 0;
-    int semicolons = 0;
-    bool quoted = false;
-    for (const char c : firstLineOf(text)) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            commas += c == ',';
-            semicolons += c == ';';
+// The shape of the text, looked at once, and only when the format needs it.
+class ShapeOfText {
+public:
+    explicit ShapeOfText(std::string_view text) : text_(text) {}
+
+    const DeckShape& operator()() {
+        if (!shape_) {
+            shape_.emplace();
+            shape_->add(text_);
+            shape_->finish();
         }
+        return *shape_;
     }
-    return semicolons > commas ? U';' : U',';
-}
+
+private:
+    std::string_view text_;
+    std::optional<DeckShape> shape_;
+};
 
 bool isEmptyRecord(const Record& record) {
     return std::all_of(record.fields.begin(), record.fields.end(), [](std::string_view field) {
@@ -71,15 +77,72 @@ Source ankiSource(std::string_view text) {
     return source;
 }
 
-Source sourceOf(std::string_view text, DeckFormat format, const DeckReadOptions& options) {
-    if (format == DeckFormat::anki) {
-        return ankiSource(text);
+Source sourceOf(std::string_view text, const DetectedFormat& format) {
+    switch (format.format) {
+    case DeckFormat::anki: return ankiSource(text);
+    case DeckFormat::tsv: return {{U'\t', Quoting::wholeFieldOnly, false}, 0, {}, {}};
+    case DeckFormat::csv:
+    case DeckFormat::quizlet: break;
     }
-    if (format == DeckFormat::tsv) {
-        return {{U'\t', Quoting::wholeFieldOnly, false}, 0, {}, {}};
+    return {{format.separator, Quoting::rfc4180, false}, 0, {}, {}};
+}
+
+// Only a ".csv" or ".tsv" or ".txt" file is told by its shape, and "--separator" keeps a ".csv"
+// file CSV.
+DeckFormat formatByShape(std::string_view text, std::string_view fileName,
+                         ShapeOfText& shape, bool separatorGiven) {
+    if (beginsAnkiHeader(firstLineOf(text))) {
+        return DeckFormat::anki;
     }
-    const char32_t separator = options.separator ? *options.separator : csvSeparatorOf(text);
-    return {{separator, Quoting::rfc4180, false}, 0, {}, {}};
+    const std::string extension = lowerExtensionOf(fileName);
+    const bool csv = extension == ".csv";
+    if (!csv && extension != ".tsv" && extension != ".txt") {
+        throw TextError(std::nullopt, std::nullopt,
+                        "cannot tell the format of \"" + std::string(fileName) + "\"; name it");
+    }
+    if (separatorGiven && csv) {
+        return DeckFormat::csv;
+    }
+    // Quizlet's shapes need every line to end in ';' or no line to hold a tab: tab-separated
+    // text whose first line is neither is read as such without a look at the rest.
+    const std::string_view firstLine = firstLineOf(text);
+    if (!csv && !firstLine.ends_with(';') && firstLine.find('\t') != std::string_view::npos) {
+        return DeckFormat::tsv;
+    }
+    // A ".tsv" file is tab-separated by its name, not by Quizlet's choice of separator.
+    const bool commaText = extension != ".tsv" && shape().isQuizletCommaText() &&
+                           (!csv || !shape().fittingCsvSeparator());
+    if (commaText || shape().quizletRowTermSeparator()) {
+        return DeckFormat::quizlet;
+    }
+    return csv ? DeckFormat::csv : DeckFormat::tsv;
+}
+
+DetectedFormat formatOf(std::string_view text, std::string_view fileName,
+                        const DeckReadOptions& options) {
+    ShapeOfText shape(text);
+    const DeckFormat format =
+        options.format        ? *options.format
+        : options.rowSeparator ? DeckFormat::quizlet
+                               : formatByShape(text, fileName, shape, options.separator.has_value());
+    switch (format) {
+    case DeckFormat::anki: return {format, readAnkiHeader(text).separator};
+    case DeckFormat::tsv: return {format, U'\t'};
+    case DeckFormat::csv:
+        return {format, options.separator ? *options.separator : shape().csvSeparator()};
+    case DeckFormat::quizlet: break;
+    }
+    std::optional<char32_t> rowSeparator = options.rowSeparator;
+    const std::optional<char> rowTermSeparator =
+        rowSeparator ? std::nullopt : shape().quizletRowTermSeparator();
+    if (rowTermSeparator) {
+        rowSeparator = U';';
+    }
+    const char32_t termSeparator = options.separator ? *options.separator
+                                   : rowTermSeparator ? *rowTermSeparator
+                                   : shape().holdsTab() ? U'\t'
+                                                        : U',';
+    return {format, termSeparator, rowSeparator};
 }
 
 void assignRoles(Deck& deck, const std::vector<std::pair<std::size_t, ColumnRole>>& roleColumns) {
@@ -99,31 +162,21 @@ void assignRoles(Deck& deck, const std::vector<std::pair<std::size_t, ColumnRole
 }  // namespace
 
 DetectedFormat detectDeckFormat(std::string_view text, std::string_view fileName) {
-    text = withoutByteOrderMark(text);
-    if (isAnkiHeaderLine(firstLineOf(text))) {
-        return {DeckFormat::anki, readAnkiHeader(text).separator};
-    }
-    const std::string extension = lowerExtensionOf(fileName);
-    if (extension == ".csv") {
-        return {DeckFormat::csv, csvSeparatorOf(text)};
-    }
-    if (extension == ".tsv" || extension == ".txt") {
-        return {DeckFormat::tsv, U'\t'};
-    }
-    throw TextError(std::nullopt, std::nullopt,
-                    "cannot tell the format of \"" + std::string(fileName) + "\"; name it");
+    return formatOf(withoutByteOrderMark(text), fileName, {});
 }
 
 Deck readDeck(std::string input, std::string_view fileName, const DeckReadOptions& options) {
     auto bytes = std::make_unique<DeckBytes>(DeckBytes{std::move(input), {}});
     const std::string_view text = withoutByteOrderMark(bytes->text);
     requireValidUtf8(text);
-    const DeckFormat format =
-        options.format ? *options.format : detectDeckFormat(text, fileName).format;
+    const DetectedFormat format = formatOf(text, fileName, options);
 
-    Source source = sourceOf(text, format, options);
+    Source source = sourceOf(text, format);
     Deck& deck = source.deck;
-    deck.rows = splitRecords(text, source.bodyOffset, source.dialect, bytes->rewrittenFields);
+    deck.rows = format.format == DeckFormat::quizlet
+                    ? splitQuizletRows(text, {format.separator, format.rowSeparator})
+                    : splitRecords(text, source.bodyOffset, source.dialect,
+                                   bytes->rewrittenFields);
     std::erase_if(deck.rows, isEmptyRecord);
     if (options.headerRow && !deck.rows.empty()) {
         const Record& names = deck.rows.front();

@@ -29,11 +29,52 @@ bool holdsAnyOf(std::string_view field, CharacterSet set) {
     });
 }
 
+// unheld holds CR and LF, and a CR LF is one line break, so one blank. True when something was
+// made a blank.
+bool appendBlanked(std::string& text, std::string_view field, std::string_view unheld) {
+    if (!holdsAnyOf(field, setOf(unheld))) {
+        text += field;
+        return false;
+    }
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\r' && i + 1 < field.size() && field[i + 1] == '\n') {
+            continue;
+        }
+        text += unheld.find(field[i]) != std::string_view::npos ? ' ' : field[i];
+    }
+    return true;
+}
+
+void appendQuoted(std::string& text, std::string_view field) {
+    text += '"';
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+         quote = field.find('"')) {
+        text += field.substr(0, quote + 1);
+        text += '"';
+        field.remove_prefix(quote + 1);
+    }
+    text += field;
+    text += '"';
+}
+
 }  // namespace
+
+void appendTabSeparatedField(std::string& text, std::string_view field, bool first) {
+    // Anki and the readers that honour quotes skip a line that begins with '#', and take a byte
+    // order mark at the start of a file for no text. Only a field that begins with a quote reads
+    // as quoted, so a quote later in one stays as it is, for the readers that never unquote.
+    const bool hash = first && (field.starts_with('#') || field.starts_with("\xEF\xBB\xBF"));
+    if (hash || holdsAnyOf(field, setOf(tabAndLineBreaks)) || field.starts_with('"')) {
+        appendQuoted(text, field);
+    } else {
+        text += field;
+    }
+}
 
 DeckWriter::DeckWriter(std::string_view title, DeckFormat format) : format_(format) {
     if (format_ == DeckFormat::anki) {
-        text_ += "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:";
+        // Anki maps columns to the note type's fields by name: Basic's are Front and Back.
+        text_ += "#separator:tab\n#html:false\n#columns:Front\tBack\n#deck:";
         addBlanked(title, lineBreaks);
         text_ += '\n';
     }
@@ -53,56 +94,26 @@ WrittenDeck DeckWriter::finished() {
 }
 
 void DeckWriter::addField(std::string_view text, bool first) {
-    const bool hash = first && text.starts_with('#');
     if (format_ == DeckFormat::tsv) {
-        const bool readsAsQuoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
-        if (!hash && !readsAsQuoted) {
-            addBlanked(text, tabAndLineBreaks);
-            return;
-        }
-        const std::size_t start = text_.size();
-        addBlanked(text, tabAndLineBreaks);
-        const std::string plain = text_.substr(start);
-        text_.resize(start);
-        addQuoted(plain);
+        appendTabSeparatedField(text_, text, first);
         return;
     }
+    // Anki skips lines that begin with '#'; a byte order mark at the start of a file is taken
+    // for no text, and the field after it would read as it does not stand.
+    const bool hash = first && (text.starts_with('#') || text.starts_with("\xEF\xBB\xBF"));
     const bool needsQuotes =
         format_ == DeckFormat::csv
             ? holdsAnyOf(text, setOf(",\"\r\n")) || text.starts_with(' ') || text.ends_with(' ')
             : holdsAnyOf(text, setOf("\t\"\r\n"));
     if (hash || needsQuotes) {
-        addQuoted(text);
+        appendQuoted(text_, text);
     } else {
         text_ += text;
     }
 }
 
-// unheld holds CR and LF, and a CR LF is one line break, so one blank.
 void DeckWriter::addBlanked(std::string_view text, std::string_view unheld) {
-    if (!holdsAnyOf(text, setOf(unheld))) {
-        text_ += text;
-        return;
-    }
-    ++blankedTexts_;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        }
-        text_ += unheld.find(text[i]) != std::string_view::npos ? ' ' : text[i];
-    }
-}
-
-void DeckWriter::addQuoted(std::string_view text) {
-    text_ += '"';
-    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
-         quote = text.find('"')) {
-        text_ += text.substr(0, quote + 1);
-        text_ += '"';
-        text.remove_prefix(quote + 1);
-    }
-    text_ += text;
-    text_ += '"';
+    blankedTexts_ += appendBlanked(text_, text, unheld) ? 1 : 0;
 }
 
 WrittenDeck writeDeck(const std::vector<DeckEntry>& entries, std::string_view title,

@@ -1,6 +1,5 @@
 #include "decks/delimited_records.hpp"
 
-#include <optional>
 #include <utility>
 
 #include "text/code_page.hpp"
@@ -44,6 +43,10 @@ private:
         return separator_.size() == 1 || text_.substr(position_).starts_with(separator_);
     }
 
+    bool atSeparatorHere() const {
+        return !atEnd() && text_[position_] == separator_.front() && atSeparator();
+    }
+
     bool atLineEnd() const { return lineEndLengthAt(text_, position_) > 0; }
 
     void skipLineEnd() {
@@ -77,26 +80,43 @@ private:
     }
 
     std::string_view field() {
-        if (dialect_.quoting == Quoting::rfc4180 && !atEnd() && text_[position_] == '"') {
+        if (atEnd() || text_[position_] != '"') {
+            return unquotedStretch();
+        }
+        if (dialect_.quoting == Quoting::rfc4180) {
             const std::size_t contentStart = position_ + 1;
             std::string quoted;
             appendQuoted(quoted);
             const std::string_view after = unquotedStretch();
-            // Quotes around plain text, as many programs put around every field: the text
-            // itself holds the field.
-            if (after.empty() && text_.substr(contentStart, quoted.size()) == quoted) {
-                return text_.substr(contentStart, quoted.size());
-            }
-            quoted += after;
-            return rewritten(std::move(quoted));
+            return quotedField(contentStart, std::move(quoted), after);
         }
-        const std::string_view plain = unquotedStretch();
-        if (dialect_.quoting == Quoting::wholeFieldOnly) {
-            if (std::optional<std::string> inner = unquotedWhole(plain)) {
-                return rewritten(std::move(*inner));
-            }
+        return wholeQuotedField();
+    }
+
+    // Quotes around plain text, as many programs put around every field: the text itself
+    // holds the field.
+    std::string_view quotedField(std::size_t contentStart, std::string quoted,
+                                 std::string_view after) {
+        if (after.empty() && text_.substr(contentStart, quoted.size()) == quoted) {
+            return text_.substr(contentStart, quoted.size());
         }
-        return plain;
+        quoted += after;
+        return rewritten(std::move(quoted));
+    }
+
+    // A quoted field that ends at its closing quote; a leading quote without one, as programs
+    // that never quote write it ("5" she said), is a character of the field.
+    std::string_view wholeQuotedField() {
+        const std::size_t openingQuote = position_;
+        const int openingLine = line_;
+        const std::size_t contentStart = position_ + 1;
+        std::string quoted;
+        if (appendQuotedIfClosed(quoted) && (atEnd() || atLineEnd() || atSeparatorHere())) {
+            return quotedField(contentStart, std::move(quoted), {});
+        }
+        position_ = openingQuote;
+        line_ = openingLine;
+        return unquotedStretch();
     }
 
     std::string_view rewritten(std::string field) { return rewritten_.emplace_back(std::move(field)); }
@@ -115,10 +135,18 @@ private:
     }
 
     void appendQuoted(std::string& field) {
-        const std::size_t openingQuote = position_++;
+        const std::size_t openingQuote = position_;
+        if (!appendQuotedIfClosed(field)) {
+            throw TextError(positionOf(text_, openingQuote), "the quote is never closed");
+        }
+    }
+
+    // From the opening quote past the closing one; false when the text ends first.
+    bool appendQuotedIfClosed(std::string& field) {
+        ++position_;
         while (true) {
             if (atEnd()) {
-                throw TextError(positionOf(text_, openingQuote), "the quote is never closed");
+                return false;
             }
             if (text_[position_] == '"') {
                 if (text_.substr(position_).starts_with("\"\"")) {
@@ -127,7 +155,7 @@ private:
                     continue;
                 }
                 ++position_;
-                return;
+                return true;
             }
             // In quotes a line break is the field's: LF or CR LF as LF, a lone CR as it is. It
             // still ends a line of the text, for the positions of errors.
@@ -138,24 +166,6 @@ private:
             }
             field += text_[position_++];
         }
-    }
-
-    // The inside of a field that is wholly one quoted string, every inner quote doubled.
-    static std::optional<std::string> unquotedWhole(std::string_view field) {
-        if (field.size() < 2 || field.front() != '"' || field.back() != '"') {
-            return std::nullopt;
-        }
-        std::string inner;
-        for (std::size_t i = 1; i + 1 < field.size(); ++i) {
-            if (field[i] == '"') {
-                if (i + 2 >= field.size() || field[i + 1] != '"') {
-                    return std::nullopt;
-                }
-                ++i;
-            }
-            inner += field[i];
-        }
-        return inner;
     }
 
     std::string_view text_;

@@ -14,9 +14,10 @@ enum class Quoting {
     // separators and line ends; a doubled quote inside stands for one. Text after the closing
     // quote is kept as it is, as spreadsheets do, rather than refused.
     rfc4180,
-    // Separators and line ends always split. A field that is wholly one quoted string ("..."
-    // with every inner quote doubled) is unquoted; any other quote is just a character. This
-    // is what lets a tab-separated first field begin with '#' and still read back.
+    // A field that begins with a double quote and whose closing quote ends it (at the
+    // separator, a line end or the end of the text) is unquoted as in rfc4180, across
+    // separators and line ends. Any other quote is just a character: a field such as `"5" x`
+    // or a lone `"`, as programs that never quote write them, is read as it stands.
     wholeFieldOnly,
 };
 

@@ -93,19 +93,15 @@ std::string settledBlanks(std::string text, bool html, FieldEnds ends) {
     return text;
 }
 
-// What a field holds that a step of the cleaning works on, found in one pass: most fields hold
-// none of it, and a step that would find nothing is not taken.
+// What a plain-text field holds that a step of the cleaning works on, found in one pass: most
+// fields hold none of it, and a step that would find nothing is not taken.
 enum FieldMark : std::uint8_t {
-    soundMark = 1,      // '[' may begin "[sound:"
-    clozeMark = 2,      // '{' may begin "{{c"
-    controlMark = 4,    // a control, or 0xC2, which begins the C1 controls and the no-break space
-    combiningMark = 8,  // a lead byte from U+0300 on, where composition can change text
+    controlMark = 1,    // a control, or 0xC2, which begins the C1 controls and the no-break space
+    combiningMark = 2,  // a lead byte from U+0300 on, where composition can change text
 };
 
 constexpr std::array<std::uint8_t, 256> fieldMarkTable = [] {
     std::array<std::uint8_t, 256> table{};
-    table['['] = soundMark;
-    table['{'] = clozeMark;
     for (std::size_t byte = 0; byte < 0x20; ++byte) {
         table[byte] = controlMark;
     }
@@ -131,22 +127,21 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     return cleanField(field, html, ends, strayControls);
 }
 
-std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls) {
+std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls,
+                       const std::optional<ClozeCard>& card) {
     requireValidUtf8(field);
     // Entities can spell controls and combining marks, so an HTML field takes every step.
     const std::uint8_t marks = html ? 0xFF : marksOf(field);
     if ((marks & controlMark) != 0) {
         strayControls += strayControlsOf(field);
     }
-    // One copy of the field goes through the steps.
+    // One copy of the field goes through the steps. Clozes are read before the tags go, since
+    // a hint may hold tags of its own, and after the sounds, so that a hint is never taken for
+    // one.
     std::string text(field);
-    if ((marks & soundMark) != 0) {
-        text = withoutSounds(std::move(text), madeBlank);
-    }
-    if ((marks & clozeMark) != 0) {
-        text = withClozeText(std::move(text));
-    }
     if (html) {
+        text = withoutSounds(std::move(text), madeBlank);
+        text = card ? clozeSideOf(text, *card) : withClozeText(std::move(text));
         text = decodedEntities(withoutTags(text, madeBlank));
     }
     if ((marks & controlMark) != 0) {
@@ -155,9 +150,9 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& s
     if ((marks & combiningMark) != 0) {
         text = composedNfc(std::move(text));
     }
-    // The blanks typed in plain text stay as typed: only made blanks (of sounds and controls),
-    // HTML and trimmed ends change any.
-    if ((marks & (soundMark | controlMark)) != 0 || ends == FieldEnds::trimmed) {
+    // The blanks typed in plain text stay as typed: only made blanks (of controls), HTML and
+    // trimmed ends change any.
+    if ((marks & controlMark) != 0 || ends == FieldEnds::trimmed) {
         text = settledBlanks(std::move(text), html, ends);
     }
     return text;

@@ -48,23 +48,9 @@ void MissedInLastTests::add(const HistoryRecord& record) {
     place->second = std::max(place->second, order);
 }
 
-std::vector<FileEntry> MissedInLastTests::of(const std::vector<FileEntry>& entries) const {
-    std::vector<FileEntry> chosen;
-    for (const FileEntry& entry : entries) {
-        const auto found = latestMiss_.find(entry);
-        if (found != latestMiss_.end() && found->second + lastTests_ >= orderOfRun_.size()) {
-            chosen.push_back(entry);
-        }
-    }
-    return chosen;
-}
-
-std::vector<bool> placesOf(const std::vector<FileEntry>& chosen, std::size_t entryLines) {
-    std::vector<bool> places(entryLines, false);
-    for (const FileEntry& entry : chosen) {
-        places.at(entry.place) = true;
-    }
-    return places;
+bool MissedInLastTests::holds(const FileEntry& entry) const {
+    const auto found = latestMiss_.find(entry);
+    return found != latestMiss_.end() && found->second + lastTests_ >= orderOfRun_.size();
 }
 
 EntryTallies::EntryTallies(std::string file) : file_(std::move(file)) {}
@@ -75,37 +61,32 @@ void EntryTallies::add(const HistoryRecord& record) {
     }
     auto place = counts_.lower_bound(record);
     if (place == counts_.end() || EntryKeyOrder{}(record, place->first)) {
-        place = counts_.emplace_hint(place, EntryKey{record.entry, record.question}, Counts{});
+        place = counts_.emplace_hint(place, EntryKey{record.entry, record.question}, EntryTally{});
     }
     place->second.asked += 1;
     place->second.missed += record.right ? 0 : 1;
 }
 
-std::vector<EntryTally> EntryTallies::of(const std::vector<FileEntry>& entries) const {
-    std::vector<EntryTally> tallies;
-    for (const FileEntry& entry : entries) {
-        const auto found = counts_.find(entry);
-        const Counts counts = found == counts_.end() ? Counts{} : found->second;
-        tallies.push_back({entry, counts.asked, counts.missed});
-    }
-    return tallies;
+EntryTally EntryTallies::of(const FileEntry& entry) const {
+    const auto found = counts_.find(entry);
+    return found == counts_.end() ? EntryTally{} : found->second;
 }
 
-std::vector<FileEntry> fileEntriesOf(const CodePage& codePage, std::string_view testFileName) {
-    TextReader file(testFileName);
-    std::vector<FileEntry> entries;
-    while (!file.atEnd()) {
-        const std::string line = file.readLine();
-        if (isHeaderLine(line)) {
-            continue;
+FileEntry fileEntryOf(const CodePage& codePage, std::size_t place, std::string_view line) {
+    TestEntry entry = parseEntry(line);
+    std::string number = utf8Of(codePage, entry.number);
+    std::string question = utf8Of(codePage, entry.question);
+    return {place, std::move(entry), std::move(number), std::move(question)};
+}
+
+void forEachFileEntry(const CodePage& codePage, TextReader& testFile,
+                      const std::function<void(const FileEntry&)>& visit) {
+    for (std::size_t place = 0; !testFile.atEnd();) {
+        const std::string line = testFile.readLine();
+        if (!isHeaderLine(line)) {
+            visit(fileEntryOf(codePage, place++, line));
         }
-        TestEntry entry = parseEntry(line);
-        std::string number = utf8Of(codePage, entry.number);
-        std::string question = utf8Of(codePage, entry.question);
-        entries.push_back(
-            {entries.size(), std::move(entry), std::move(number), std::move(question)});
     }
-    return entries;
 }
 
 }  // namespace wordlark

@@ -2,6 +2,7 @@
 // What the history says of past tests: the tests taken, each gathered from the lines of its
 // run, and how each entry of a test file fared in them.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 
 namespace wordlark {
 
+class TextReader;
+
 // A test file's entries as they are now, to be matched against what the history holds.
 struct FileEntry {
     std::size_t place = 0;  // among the entry lines, as a test draws them
@@ -24,8 +27,14 @@ struct FileEntry {
     std::string question;
 };
 
-// Every entry line in file order; StorageError when the file cannot be read.
-std::vector<FileEntry> fileEntriesOf(const CodePage& codePage, std::string_view testFileName);
+// The entry line at `place` among the entry lines.
+FileEntry fileEntryOf(const CodePage& codePage, std::size_t place, std::string_view line);
+
+// Gives `visit` each entry line from where the reader stands to the end, in file order, as it is
+// read: a test file of millions of lines is never held, as a test never holds it. StorageError
+// when the file cannot be read.
+void forEachFileEntry(const CodePage& codePage, TextReader& testFile,
+                      const std::function<void(const FileEntry&)>& visit);
 
 struct TestTaken {
     std::string run;
@@ -91,8 +100,8 @@ public:
     void add(const HistoryRecord& record);
     // Every test of the file in the history, not only the last ones.
     std::size_t testsTaken() const { return orderOfRun_.size(); }
-    // Those of `entries`, in file order.
-    std::vector<FileEntry> of(const std::vector<FileEntry>& entries) const;
+    // Whether the entry, as the file holds it now, is one of them.
+    bool holds(const FileEntry& entry) const;
 
 private:
     std::string file_;
@@ -101,11 +110,7 @@ private:
     std::map<EntryKey, std::size_t, EntryKeyOrder> latestMiss_;  // of each entry, by that order
 };
 
-// One flag per entry line by its place: the missed ones, as a test asks only those.
-std::vector<bool> placesOf(const std::vector<FileEntry>& chosen, std::size_t entryLines);
-
 struct EntryTally {
-    FileEntry entry;
     int asked = 0;
     int missed = 0;
 };
@@ -115,16 +120,12 @@ class EntryTallies {
 public:
     explicit EntryTallies(std::string file);
     void add(const HistoryRecord& record);
-    // One for each of `entries`, in file order.
-    std::vector<EntryTally> of(const std::vector<FileEntry>& entries) const;
+    // Of the entry as the file holds it now.
+    EntryTally of(const FileEntry& entry) const;
 
 private:
-    struct Counts {
-        int asked = 0;
-        int missed = 0;
-    };
     std::string file_;
-    std::map<EntryKey, Counts, EntryKeyOrder> counts_;
+    std::map<EntryKey, EntryTally, EntryKeyOrder> counts_;
 };
 
 }  // namespace wordlark

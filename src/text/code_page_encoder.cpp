@@ -54,12 +54,21 @@ std::string describedCharacter(char32_t character) {
 }
 
 CodePageEncoder::CodePageEncoder(const CodePage& page, bool transliterate) : page_(page) {
-    // The pictures of the controls and the high half; ASCII is its own byte on every page.
-    for (int byte = 1; byte <= 255; ++byte) {
+    // The high half, then the pictures of the controls; ASCII is its own byte on every page. A
+    // character of the page is its own byte even where a control's picture looks the same (§
+    // and ¶, the pictures of bytes 21 and 20, are also bytes above 127 of 850, 852 and others),
+    // so the high half goes first and a picture takes only what is left.
+    const auto add = [&](int byte) {
         const char32_t glyph = glyphOf(page, static_cast<std::uint8_t>(byte));
         if (glyph >= firstNonAscii && glyph != unmappedGlyph) {
             bytesOfGlyphs_.emplace(glyph, static_cast<std::uint8_t>(byte));
         }
+    };
+    for (int byte = firstNonAscii; byte <= 255; ++byte) {
+        add(byte);
+    }
+    for (int byte = 1; byte < static_cast<int>(firstNonAscii); ++byte) {
+        add(byte);
     }
     if (transliterate) {
         transliterator_ =

@@ -40,7 +40,9 @@ public:
     CodePageEncoder(const CodePage& page, bool transliterate);
 
     // The glyphs of bytes 28-31 and 127 (∟ ↔ ▲ ▼ ⌂) give those bytes, since the input field
-    // takes them and a file exported from this program holds them so. Throws
+    // takes them and a file exported from this program holds them so. A character the page has
+    // above 127 is that byte even where a control's picture looks the same (§ is 0xF5 in 852,
+    // not byte 21, which it is only in pages without it, such as 437). Throws
     // UnencodableCharacter.
     std::string bytesOf(std::string_view utf8);
 
@@ -48,7 +50,8 @@ public:
     int replacements() const { return replacements_; }
 
 private:
-    // The byte that shows as `character`, the pictures of bytes 1-31 and 127 included.
+    // The byte that shows as `character`: the page's own above 127, else the picture of one of
+    // bytes 1-31 and 127.
     std::optional<std::uint8_t> shownByte(char32_t character) const;
     void appendByteOrSpelling(std::string& bytes, char32_t character, int column);
 

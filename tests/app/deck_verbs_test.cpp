@@ -151,7 +151,7 @@ TEST_F(DeckVerbsTest, ExportWritesAnkiTextToStandardOutputByDefault) {
     const ProcessResult result = wordlark({"export", "fr"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:Fran\xC3\xA7" "ais\n"
+              "#separator:tab\n#html:false\n#columns:Front\tBack\n#deck:Fran\xC3\xA7" "ais\n"
               "\"#chat\"\tcat\n"
               "a\xE2\x97\x8B" "b\t\xE2\x88\x9F\n");
     EXPECT_EQ(result.err, "wordlark: FR.TST: warning: 1 text(s) held control bytes, written as "

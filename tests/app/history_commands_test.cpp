@@ -109,6 +109,64 @@ TEST_F(HistoryCommandsTest, HistoryOfAFileTalliesEachEntryAsTheFileIsNow) {
                           "002\tdog\t1\t0\n");
 }
 
+// --tsv gives one table whose first row names the columns, the fields written as the
+// tab-separated export writes them: a text that would read back as quoted is quoted, a tab or a
+// line break (from the history; a test file's texts show their glyphs) becomes a blank.
+TEST_F(HistoryCommandsTest, TsvIsOneTableWithAHeaderRow) {
+    putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"\"dog\"", "pies"}}));
+    HistoryRecord tabbed = judged("T2", "A.TST", 2, "001", "cat", true);
+    tabbed.title = "Ani\tmals";
+    putHistory({
+        judged("T1", "A.TST", 2, "001", "cat", true),
+        judged("T1", "A.TST", 2, "002", "\"dog\"", false),
+        tabbed,
+    });
+    const std::string a = pathOf("A.TST");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"history", "--tsv"},
+         "time\tfile\ttitle\tasked\tright\tpercent\tend\n"
+         // A tab in a title is kept, inside quotes, as the tab-separated export keeps it.
+         "T2\t" + a + "\t\"Ani\tmals\"\t1\t1\t100\tbroken off\n"
+         "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n",
+         ""},
+        {{"history", "A", "--tsv"},
+         "number\tquestion\tasked\tmissed\n"
+         "001\tcat\t2\t0\n"
+         "002\t\"\"\"dog\"\"\"\t1\t1\n",
+         ""},
+        {{"missed", "A", "--last", "2", "--tsv"},
+         "number\tquestion\tanswer\n002\t\"\"\"dog\"\"\"\tpies\n", ""},
+        // Without it, the texts as they are, and the tests before the entries.
+        {{"history"},
+         "T2\t" + a + "\tAni\tmals\t1\t1\t100\tbroken off\n"
+         "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n",
+         ""},
+        {{"history", "A"},
+         "T2\t" + a + "\tAni\tmals\t1\t1\t100\tbroken off\n"
+         "T1\t" + a + "\tTitle of A.TST\t2\t1\t50\tfinished\n"
+         "\n"
+         "001\tcat\t2\t0\n"
+         "002\t\"dog\"\t1\t1\n",
+         ""},
+        {{"missed", "A", "--last", "2"}, "002\t\"dog\"\tpies\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + std::to_string(c.arguments.size()));
+        const ProcessResult result = wordlark(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    // The last test of A.TST is T2, which missed nothing.
+    const ProcessResult none = wordlark({"missed", "A", "--tsv"});
+    EXPECT_EQ(none.out, "number\tquestion\tanswer\n") << "the header row of an empty table";
+}
+
 TEST_F(HistoryCommandsTest, MissedLeavesOutWhatWasChangedOrRemovedSince) {
     putHistory({
         judged("T1", "A.TST", 4, "004", "pig", false),

@@ -32,6 +32,13 @@ const std::string ankiLeadingColumns =
     "#deck:Ptaki\n#tags column:6\n"
     "Xy1\tBasic\tPtaki\t<b>owl</b>\tso&nbsp;wa<br>ptak\tbirds\n";
 
+// As Anki's "Export Notes" writes notes of two types with their note type, deck and tags.
+const std::string ankiClozeNotes =
+    "#separator:tab\n#html:true\n#notetype column:1\n#deck column:2\n#tags column:5\n"
+    "Cloze\tGeografia\t{{c1::Paris}} is the capital of {{c2::France}}\t<i>Europe</i>\tgeo\n"
+    "Basic\tGeografia\tcat\tkot\t\n"
+    "Cloze\tGeografia\t{{c1::Warsaw::city}}&nbsp;[sound:warszawa.mp3]\t\t\n";
+
 std::string manyRows(int count) {
     std::string rows;
     for (int i = 1; i <= count; ++i) {
@@ -72,7 +79,43 @@ std::vector<ImportCase> importCases() {
          {{"PTAKI.TST", testFileBytes("Ptaki", {{"owl", "so wa ptak"}})}}, ""},
         {"anki_cloze_and_sound", "cloze.txt",
          "#separator: Semicolon\n#html:true\n{{c1::Paris::city}}[sound:p.mp3];France\n", {}, 0,
-         {{"CLOZE.TST", testFileBytes("cloze", {{"Paris", "France"}})}}, ""},
+         {{"CLOZE.TST", testFileBytes("cloze", {{"[city]", "Paris"}})}}, ""},
+        {"anki_cloze_notes_as_anki_exports_them", "Geo.txt", ankiClozeNotes, {}, 0,
+         {{"GEO.TST", testFileBytes("Geo", {{"[...] is the capital of France", "Paris"},
+                                            {"Paris is the capital of [...]", "France"},
+                                            {"cat", "kot"},
+                                            {"[city]", "Warsaw"}})}},
+         ""},
+        {"anki_cloze_type_named_in_the_header", "c.txt",
+         "#separator:tab\n#html:true\n#notetype:Cloze\n{{c1::a}} b\textra\n", {}, 0,
+         {{"C.TST", testFileBytes("c", {{"[...] b", "a"}})}}, ""},
+        {"anki_other_type_shows_cloze_text", "c.txt",
+         "#separator:tab\n#html:true\n#notetype:Basic\n{{c1::a}} b\tc\n", {}, 0,
+         {{"C.TST", testFileBytes("c", {{"a b", "c"}})}}, ""},
+        {"anki_cloze_reversed", "c.txt", "#html:true\n{{c1::a}} b\tx\n", {"--reverse"}, 0,
+         {{"C.TST", testFileBytes("c", {{"a", "[...] b"}})}}, ""},
+        {"anki_cloze_cards_counted_for_a_split", "c.txt",
+         "#html:true\n{{c1::a}} {{c2::b}} {{c3::c}}\tx\n", {"--split", "2", "-o", "C"}, 0,
+         {{"C1.TST", testFileBytes("c", {{"[...] b c", "a"}, {"a [...] c", "b"}})},
+          {"C2.TST", testFileBytes("c", {{"a b [...]", "c"}})}},
+         ""},
+        {"anki_plain_text_markup_is_text", "p.txt",
+         "#separator:tab\n#html:false\n[sound:x.mp3] literal\t{{c1::cloze}} literal\n", {}, 0,
+         {{"P.TST", testFileBytes("p", {{"[sound:x.mp3] literal", "{{c1::cloze}} literal"}})}},
+         ""},
+        {"csv_markup_is_text", "m.csv", "[sound:x.mp3] literal,{{c1::cloze::hint}} literal\n", {},
+         0,
+         {{"M.TST", testFileBytes("m", {{"[sound:x.mp3] literal", "{{c1::cloze::hint}} literal"}})}},
+         ""},
+        {"anki_header_keys_with_blanks", "k.txt",
+         "# separator : tab\n# deck column :1\nBirds\towl\tsowa\n", {}, 0,
+         {{"K.TST", testFileBytes("k", {{"owl", "sowa"}})}}, ""},
+        {"anki_legacy_tags_line", "t.txt", "tags:birds polish\nowl\tsowa\n", {}, 0,
+         {{"T.TST", testFileBytes("t", {{"owl", "sowa"}})}}, ""},
+        {"section_sign_in_852", "s.csv", "\xC2\xA7 12,paragraf\n", {"--codepage", "852"}, 0,
+         {{"S.TST", testFileBytes("s", {{"\xF5 12", "paragraf"}})}}, ""},
+        {"pilcrow_and_section_sign_in_850", "s.csv", "\xC2\xB6 3,\xC2\xA7\n",
+         {"--codepage", "850"}, 0, {{"S.TST", testFileBytes("s", {{"\xF4 3", "\xF5"}})}}, ""},
         {"title_and_name_given", "x.csv", "a,b\n", {"--title", "Fran\xC3\xA7" "ais", "-o", "fr"},
          0, {{"fr.TST", testFileBytes("Fran\x87" "ais", {{"a", "b"}})}}, ""},
         {"decomposed_accent_composed", "e.csv", "e\xCC\x81t\xC3\xA9,summer\n", {}, 0,
@@ -130,7 +173,25 @@ std::vector<ImportCase> importCases() {
          "s.csv:1: column 2, character 2: U+263A \"\xE2\x98\xBA\" would be byte 1"},
         {"answer_too_long_to_be_judged", "a.csv", "q," + std::string(256, 'a') + "\n", {}, 2, {},
          "a.csv:1: column 2: the answer has 256 characters"},
-        {"row_too_short", "s.csv", "a,b\nc\n", {}, 2, {}, "s.csv:2:"},
+        {"cloze_too_long_to_be_judged", "a.txt",
+         "#html:true\nx {{c2::" + std::string(256, 'a') + "}}\ty\n", {}, 2, {},
+         "a.txt:2: column 1, cloze 2: the answer has 256 characters"},
+        {"section_sign_in_437_is_byte_21", "s.csv", "\xC2\xA7 12,x\n", {}, 2, {},
+         "s.csv:1: column 1, character 1: U+00A7 \"\xC2\xA7\" would be byte 21"},
+        {"csv_empty_answers_kept_with_a_warning", "e.csv", "q1,\nq2,\"   \"\nq3,a3\nq4,\n", {}, 0,
+         {{"E.TST", testFileBytes("e", {{"q1", ""}, {"q2", ""}, {"q3", "a3"}, {"q4", ""}})}},
+         "e.csv: warning: 3 row(s) have an empty answer, the first at line 1"},
+        {"csv_separator_given_for_rows_of_any_width", "r.csv", "a,b\nc,d,e\nf,g,\nh,i, j\n",
+         {"--separator", ","}, 0,
+         {{"R.TST", testFileBytes("r", {{"a", "b"}, {"c", "d"}, {"f", "g"}, {"h", "i"}})}},
+         "r.csv: warning: 2 row(s) held more fields than the question and the answer, left out, "
+         "the first at line 2"},
+        {"row_too_short", "s.csv", "a,b\nc\n", {"--separator", ","}, 2, {}, "s.csv:2:"},
+        {"no_separator_fits_every_row", "s.csv", "a,b\nc;d\n", {}, 2, {},
+         "s.csv:2: split at a comma, this row has 1 fields and line 1 has 2; no separator of "
+         "comma, semicolon and tab gives every row the same number of fields: give --separator"},
+        {"row_separator_of_another_format", "r.csv", "a,b;\n", {"--format", "csv",
+         "--row-separator", ";"}, 1, {}, "--row-separator is Quizlet's"},
         {"empty_question", "s.csv", ",b\n", {}, 2, {}, "s.csv:1: column 1: the question is empty"},
         {"unknown_extension", "deck.dat", "a,b\n", {}, 2, {}, "deck.dat:"},
         {"invalid_utf8", "u.csv", "a,b\nc,\xC3(\n", {}, 2, {}, "u.csv:2: character 3:"},

@@ -18,6 +18,7 @@ struct RoundTripCase {
     const char* label;
     std::string title;
     Entries entries;
+    std::string codePage = "437";
 
     friend void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.label; }
 };
@@ -38,6 +39,14 @@ std::vector<RoundTripCase> roundTripCases() {
         {"bytes_28_to_31_and_127", "\x1C\x1D", {{"\x1C\x1D\x1E\x1F", "\x7F"}}},
         {"blanks_at_the_ends_of_questions", "T", {{"  cat  ", "dog"}, {"   ", " x"}}},
         {"quotes", "\"T\"", {{"\"quoted\"", "say \"hi\""}, {"\"", "\"\""}}},
+        {"what_looks_like_anki_markup", "[sound:t.mp3] {{c1::T}}",
+         {{"[sound:x.mp3] literal", "{{c1::cloze}} literal"},
+          {"{{c1::a::b}} {{c2::c}}", "[sound:]"},
+          {"<b>a</b> &amp;", "{{c1::\"q\"}}"}}},
+        {"section_sign_in_852", "\xF5 1", {{"\xF5 12 \"x\"", "\xF5"}}, "852"},
+        {"pilcrow_and_section_sign_in_850", "\xF4", {{"\xF4 3", "\xF5 \xF4"}}, "850"},
+        {"leading_quotes_that_end_nothing", "T",
+         {{"\"5 inch", "\"Hi,\" he said"}, {"\"a\" b", "\"open"}, {"q", "x\" \"y"}}},
         {"commas_and_separators", "a, b", {{"a, b", "c,d"}, {"x;y|z:w", "1,"}}},
         {"hash_at_the_start", "#deck", {{"#tag", "#x"}, {"#Exit!", "#exit"}, {"#exit ", "a"}}},
         {"empty_title_and_answer", "", {{"q", ""}}},
@@ -52,14 +61,15 @@ std::vector<RoundTripCase> roundTripCases() {
 
 class RoundTripTest : public testing::VerbProcessTest<::testing::TestWithParam<RoundTripCase>> {
 protected:
-    // Exports ORIG.TST in the format and imports it back as BACK.TST.
+    // Exports ORIG.TST in the format and imports it back as BACK.TST, under the case's code page.
     std::string roundTrip(const std::string& format) const {
         const std::string deck = "deck." + format;
-        const ProcessResult exported =
-            wordlark({"export", "ORIG", "--format", format, "-o", deck, "--force"});
+        const std::string& page = GetParam().codePage;
+        const ProcessResult exported = wordlark(
+            {"export", "ORIG", "--format", format, "-o", deck, "--force", "--codepage", page});
         EXPECT_EQ(exported.status, 0) << exported.err;
-        const ProcessResult imported =
-            wordlark({"import", deck, "--format", format, "-o", "BACK", "--force"});
+        const ProcessResult imported = wordlark(
+            {"import", deck, "--format", format, "-o", "BACK", "--force", "--codepage", page});
         EXPECT_EQ(imported.status, 0) << imported.err;
         return files().at("BACK.TST");
     }

@@ -101,7 +101,8 @@ TEST(ColumnChoiceTest, ChosenEntriesKeepTheirLines) {
 }
 
 TEST(ColumnChoiceTest, ARowTooShortNamesItsLine) {
-    const Deck deck = readDeck("a,b,c\n\nd,e\nf,g,h\n", "deck.csv");
+    const Deck deck = readDeck("a,b,c\n\nd,e\nf,g,h\n", "deck.csv",
+                               {std::nullopt, U',', false, std::nullopt});
     ASSERT_EQ(deck.rows.size(), 3u);
     for (const char* choice : {"1,3", "3,1"}) {
         SCOPED_TRACE(choice);

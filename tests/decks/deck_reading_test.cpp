@@ -20,12 +20,13 @@ std::vector<Fields> fieldsOf(const Deck& deck) {
     return fields;
 }
 
-TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
+TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtensionAndTheShape) {
     struct Case {
         const char* fileName;
         std::string text;
         DeckFormat format;
         char32_t separator;
+        std::optional<char32_t> rowSeparator = std::nullopt;
     };
     const Case cases[] = {
         {"deck.txt", "#separator:tab\n#html:false\na\tb\n", DeckFormat::anki, '\t'},
@@ -39,21 +40,37 @@ TEST(DeckDetectionTest, AnkiHeaderFirstElseTheExtension) {
         {"deck.txt", "# a comment\na\tb\n", DeckFormat::tsv, '\t'},
         {"deck.csv", "a,b\n", DeckFormat::csv, ','},
         {"DECK.CSV", "a,b\n", DeckFormat::csv, ','},
-        {"dir.csv/deck.csv", "a;b;c,d\n", DeckFormat::csv, ';'},
+        {"dir.csv/deck.csv", "a;b\n", DeckFormat::csv, ';'},
         {"deck.csv", "a;b,c\n", DeckFormat::csv, ','},
-        {"deck.csv", "a;b\nc,d,e,f\n", DeckFormat::csv, ';'},  // the first line alone counts
-        {"deck.csv", "a;b\rc,d,e,f\r", DeckFormat::csv, ';'},
+        // Every row counts, not the first alone.
+        {"deck.csv", "Paris, France;capital, city\nBerlin;capital\n", DeckFormat::csv, ';'},
+        {"deck.csv", "a;b, c\rd;e\r", DeckFormat::csv, ';'},
+        {"deck.csv", "a\tb,c\nd\te\n", DeckFormat::csv, '\t'},
         {"deck.csv", "\"a;b;c\",d\n", DeckFormat::csv, ','},   // quoted ones do not count
-        {"deck.csv", "a\"\";\"\";b,c\n", DeckFormat::csv, ';'},
+        {"deck.csv", "a\"\";\"\";b\nc;d;e\n", DeckFormat::csv, ';'},
         {"deck.csv", "", DeckFormat::csv, ','},
         {"deck.tsv", "a,b\n", DeckFormat::tsv, '\t'},
         {"deck.txt", "a;b\n", DeckFormat::tsv, '\t'},
+        // Quizlet's shapes, where nothing else fits them.
+        {"deck.csv", "la maison,the house, home\nle chat,the cat\n", DeckFormat::quizlet, ','},
+        {"deck.csv", "la maison,the house, home\nle chat,the cat, pet\n", DeckFormat::csv, ','},
+        {"deck.txt", "la maison,the house, home\r\nle chat,the cat\r\n", DeckFormat::quizlet,
+         ','},
+        {"deck.txt", "a,b\n", DeckFormat::quizlet, ','},
+        {"deck.txt", "a,b\tc\nd,e\n", DeckFormat::tsv, '\t'},
+        {"deck.txt", "a,\"b\"\nd,e\n", DeckFormat::tsv, '\t'},
+        {"deck.txt", "kot\tcat;pies\tdog;", DeckFormat::quizlet, '\t', U';'},
+        {"deck.tsv", "kot\tcat;\npies\tdog;\n", DeckFormat::quizlet, '\t', U';'},
+        {"DECK.CSV", "a,b, c;d,e;", DeckFormat::quizlet, ',', U';'},
+        {"deck.csv", "1,5;2,5;\n3,5;4;\n", DeckFormat::csv, ';'},
+        {"deck.txt", "kot\tcat;\npies\tdog\n", DeckFormat::tsv, '\t'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fileName) + ": " + c.text);
         const DetectedFormat detected = detectDeckFormat(c.text, c.fileName);
         EXPECT_EQ(detected.format, c.format);
         EXPECT_EQ(detected.separator, c.separator);
+        EXPECT_EQ(detected.rowSeparator, c.rowSeparator);
     }
 }
 
@@ -68,7 +85,7 @@ TEST(DeckDetectionTest, AnUnknownExtensionAsksForTheFormat) {
 }
 
 TEST(DeckReadingTest, AGivenFormatNeedsNoKnownExtension) {
-    const Deck deck = readDeck("a;b\n", "deck.dat", {DeckFormat::csv, ';', false});
+    const Deck deck = readDeck("a;b\n", "deck.dat", {DeckFormat::csv, ';', false, std::nullopt});
     EXPECT_EQ(fieldsOf(deck), (std::vector<Fields>{{"a", "b"}}));
 }
 
@@ -88,18 +105,55 @@ TEST(DeckReadingTest, EachFormatGivesItsRows) {
         {"csv with lone cr", "d.csv", "a,b\rc,d\re,f\r", {},
          {{"a", "b"}, {"c", "d"}, {"e", "f"}}, {1, 2, 3}},
         {"tsv with lone cr", "d.tsv", "a\tb\rc\td\r", {}, {{"a", "b"}, {"c", "d"}}, {1, 2}},
-        {"csv semicolons found", "d.csv", "cat;kot, kotek;x\n", {}, {{"cat", "kot, kotek", "x"}},
-         {1}},
-        {"csv separator given", "d.csv", "a;b;c,d\n", {std::nullopt, ',', false},
+        {"csv semicolons found", "d.csv", "cat;kot, kotek;x\ndog;pies;y\n", {},
+         {{"cat", "kot, kotek", "x"}, {"dog", "pies", "y"}}, {1, 2}},
+        {"csv semicolons of Python's minimal quoting", "d.csv",
+         "Paris, France;capital, city\r\nBerlin;capital\r\n\"say \"\"hi\"\"\";\"a; b\"\r\n", {},
+         {{"Paris, France", "capital, city"}, {"Berlin", "capital"}, {"say \"hi\"", "a; b"}},
+         {1, 2, 3}},
+        {"csv separator given", "d.csv", "a;b;c,d\n", {std::nullopt, ',', false, std::nullopt},
          {{"a;b;c", "d"}}, {1}},
+        {"csv separator given for rows of any width", "d.csv", "a;b\nc\nd;e;f\n",
+         {std::nullopt, ';', false, std::nullopt}, {{"a", "b"}, {"c"}, {"d", "e", "f"}},
+         {1, 2, 3}},
         {"csv multi-line row", "d.csv", "\"a\nb\",c\nd,e\n", {}, {{"a\nb", "c"}, {"d", "e"}},
          {1, 3}},
         {"csv hash is data", "d.csv", "#1,one\n", {}, {{"#1", "one"}}, {1}},
         {"empty rows skipped", "d.csv", "\n,\na,b\n \t, \n\"\",\"\"\nc,d\n", {},
          {{"a", "b"}, {"c", "d"}}, {3, 6}},
         {"tsv", "d.tsv", "a,b\tc\n\"q\"\tx\n", {}, {{"a,b", "c"}, {"q", "x"}}, {1, 2}},
-        {"tsv forced on csv name", "d.csv", "a,b\tc\n", {DeckFormat::tsv, std::nullopt, false},
-         {{"a,b", "c"}}, {1}},
+        {"tsv quoted in every column", "d.tsv", "\"a\tb\"\tc\nx\t\"y\tz\"\n\"1\n2\"\t\"\"\"3\"\n", {},
+         {{"a\tb", "c"}, {"x", "y\tz"}, {"1\n2", "\"3"}}, {1, 2, 3}},
+        {"tsv quotes that quote nothing", "d.tsv", "\"5 inch\tx\n\"Hi,\" he said\t\"a\"b\n", {},
+         {{"\"5 inch", "x"}, {"\"Hi,\" he said", "\"a\"b"}}, {1, 2}},
+        {"tsv forced on csv name", "d.csv", "a,b\tc\n",
+         {DeckFormat::tsv, std::nullopt, false, std::nullopt}, {{"a,b", "c"}}, {1}},
+        {"quizlet commas", "d.csv", "la maison,the house, home\nle chat,the cat\n", {},
+         {{"la maison", "the house, home"}, {"le chat", "the cat"}}, {1, 2}},
+        {"quizlet commas in text", "d.txt", "a,b, c\r\n\r\nd,e\r\n", {},
+         {{"a", "b, c"}, {"d", "e"}}, {1, 3}},
+        {"quizlet rows of tabs", "d.txt", "kot\tcat;pies\tdog;ryba\tfish;", {},
+         {{"kot", "cat"}, {"pies", "dog"}, {"ryba", "fish"}}, {1, 1, 1}},
+        {"quizlet rows on lines", "d.txt", "kot\tcat;\npies\tdog;\r\nryba\tfish;\n", {},
+         {{"kot", "cat"}, {"pies", "dog"}, {"ryba", "fish"}}, {1, 2, 3}},
+        {"quizlet rows of commas", "d.csv", "a,b, c;d,e;", {}, {{"a", "b, c"}, {"d", "e"}},
+         {1, 1}},
+        {"quizlet rows given", "d.dat", "a\tb|c\td", {DeckFormat::quizlet, std::nullopt, false, U'|'},
+         {{"a", "b"}, {"c", "d"}}, {1, 1}},
+        {"quizlet row separator alone", "d.csv", "a,b|c,d|",
+         {std::nullopt, std::nullopt, false, U'|'}, {{"a", "b"}, {"c", "d"}}, {1, 1}},
+        {"quizlet line break inside a row", "d.txt", "a\tb\nc;\nd\te;",
+         {DeckFormat::quizlet, std::nullopt, false, U';'}, {{"a", "b\nc"}, {"d", "e"}}, {1, 3}},
+        {"quizlet given keeps later tabs", "d.dat", "a\tb, c\td\n",
+         {DeckFormat::quizlet, std::nullopt, false, std::nullopt}, {{"a", "b, c\td"}}, {1}},
+        {"quizlet given without tabs", "d.dat", "a,b,c\r\nd,e\r\n",
+         {DeckFormat::quizlet, std::nullopt, false, std::nullopt}, {{"a", "b,c"}, {"d", "e"}},
+         {1, 2}},
+        {"quizlet term separator given", "d.dat", "a:b:c\n",
+         {DeckFormat::quizlet, U':', false, std::nullopt}, {{"a", "b:c"}}, {1}},
+        {"quizlet quotes are text", "d.dat", "\"a\"\t\"b\nc\n",
+         {DeckFormat::quizlet, std::nullopt, false, std::nullopt}, {{"\"a\"", "\"b"}, {"c"}},
+         {1, 2}},
         {"anki", "d.txt", "#separator:tab\n#html:false\ncat\tkot\n# note\ndog\tpies\n", {},
          {{"cat", "kot"}, {"dog", "pies"}}, {3, 5}},
         {"anki with lone cr", "d.txt",
@@ -110,12 +164,12 @@ TEST(DeckReadingTest, EachFormatGivesItsRows) {
         {"anki quoted fields", "d.txt",
          "#separator:tab\n\"#exit\"\t\"say \"\"hi\"\"\"\n\"two\nlines\"\tx\n", {},
          {{"#exit", "say \"hi\""}, {"two\nlines", "x"}}, {2, 3}},
-        {"anki forced without header", "d.csv", "a\tb\n", {DeckFormat::anki, std::nullopt, false},
-         {{"a", "b"}}, {1}},
-        {"header row", "d.csv", "Front,Back\na,b\n", {std::nullopt, std::nullopt, true},
+        {"anki forced without header", "d.csv", "a\tb\n",
+         {DeckFormat::anki, std::nullopt, false, std::nullopt}, {{"a", "b"}}, {1}},
+        {"header row", "d.csv", "Front,Back\na,b\n", {std::nullopt, std::nullopt, true, std::nullopt},
          {{"a", "b"}}, {2}},
         {"header row after empty lines", "d.csv", "\n\nFront,Back\na,b\n",
-         {std::nullopt, std::nullopt, true}, {{"a", "b"}}, {4}},
+         {std::nullopt, std::nullopt, true, std::nullopt}, {{"a", "b"}}, {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +184,8 @@ TEST(DeckReadingTest, EachFormatGivesItsRows) {
 }
 
 TEST(DeckReadingTest, TheHeaderRowNamesTheColumns) {
-    const Deck deck =
-        readDeck("\nFront,Back,Notes\na,b\n", "d.csv", {std::nullopt, std::nullopt, true});
+    const Deck deck = readDeck("\nFront,Back,Notes\na,b\n", "d.csv",
+                               {std::nullopt, U',', true, std::nullopt});
     EXPECT_EQ(deck.columnNames, (Fields{"Front", "Back", "Notes"}));
     EXPECT_EQ(deck.columnNamesLine, 2);
     EXPECT_EQ(deck.columnRoles.size(), 3u) << "the names reach further than the rows";
@@ -188,6 +242,58 @@ TEST(DeckReadingTest, AnkiHeaderValuesDescribeTheDeck) {
     EXPECT_EQ(deck.rows[0].line, 12);
 }
 
+// Header lines as Anki's own reader takes them: keys and values trimmed, keys in any letter
+// case, and an old first line "tags:..." that gives the tags.
+TEST(DeckReadingTest, AnkiHeaderLinesAreReadAsAnkiReadsThem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char32_t separator;
+        bool html;
+        std::string tags;
+        std::vector<ColumnRole> roles;
+        std::vector<Fields> rows;
+    };
+    using enum ColumnRole;
+    const Case cases[] = {
+        {"blanks around the key", "# deck column :1\nDeck\tq\ta\n", U'\t', false, "",
+         {deck, field, field}, {{"Deck", "q", "a"}}},
+        {"blanks around key and value", "# separator : tab \nq\ta\n", U'\t', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"tab around the key", "#\tSEPARATOR\t:Comma\nq,a\n", U',', false, "", {field, field},
+         {{"q", "a"}}},
+        {"separator named in capitals", "#separator:PIPE\nq|a\n", U'|', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"separator name between tabs", "#separator:\tsemicolon\t\nq;a\n", U';', false, "",
+         {field, field}, {{"q", "a"}}},
+        {"html key in capitals", "# HTML : TRUE\nq\ta\n", U'\t', true, "", {field, field},
+         {{"q", "a"}}},
+        {"role keys with blanks", "# tags column : 4\n#Guid Column:1\ng\tq\ta\tt\n", U'\t',
+         false, "", {guid, field, field, tags}, {{"g", "q", "a", "t"}}},
+        {"keys Anki adds since", "#match scope:notetype + deck\n#if matches:keep both\nq\ta\n",
+         U'\t', false, "", {field, field}, {{"q", "a"}}},
+        {"legacy tags line", "tags:polish animals\nq\ta\n", U'\t', false, "polish animals",
+         {field, field}, {{"q", "a"}}},
+        {"legacy tags line before header lines",
+         "tags: one two \r\n#separator:comma\r\n#html:true\r\nq,a\r\n", U',', true, "one two",
+         {field, field}, {{"q", "a"}}},
+        {"legacy tags line after a byte order mark", "\xEF\xBB\xBFtags:x\nq\ta\n", U'\t', false,
+         "x", {field, field}, {{"q", "a"}}},
+        {"a later tags line is a row", "#separator:tab\ntags:x\tq\n", U'\t', false, "",
+         {field, field}, {{"tags:x", "q"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detectDeckFormat(c.text, "deck.txt").format, DeckFormat::anki);
+        EXPECT_EQ(detectDeckFormat(c.text, "deck.txt").separator, c.separator);
+        const Deck deck = readDeck(c.text, "deck.txt");
+        EXPECT_EQ(deck.html, c.html);
+        EXPECT_EQ(deck.tags, c.tags);
+        EXPECT_EQ(deck.columnRoles, c.roles);
+        EXPECT_EQ(fieldsOf(deck), c.rows);
+    }
+}
+
 TEST(DeckReadingTest, AnkiColumnsAreSplitAtASeparatorNamedAfterThem) {
     const Deck deck = readDeck("#columns:Front;Back\n#separator:semicolon\na;b\n", "d.txt");
     EXPECT_EQ(deck.columnNames, (Fields{"Front", "Back"}));
@@ -218,6 +324,7 @@ TEST(DeckReadingTest, ErrorsNameTheirLineAndColumn) {
     };
     const Case cases[] = {
         {"unclosed quote", "d.csv", "a,b\nc,\"d\n\ne,f\n", 2, 3},
+        {"no separator fits", "d.csv", "a,b\nc;d\n", 2, std::nullopt},
         {"unclosed quote in anki", "d.txt", "#separator:tab\n#html:false\na\t\"b\n", 3, 3},
         {"unclosed quote in anki columns", "d.txt", "#columns:a\t\"b\nx\ty\n", 1, 12},
         {"invalid utf-8", "d.csv", "a,b\nc,d\xC3(\n", 2, 4},

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "decks/deck_text.hpp"
+#include "support/process_run.hpp"
+#include "support/working_directory.hpp"
 
 namespace wordlark {
 namespace {
@@ -28,7 +36,7 @@ void expectLines(const std::vector<QuotingCase>& cases, DeckFormat format, int b
 TEST(DeckWriterTest, AnkiTextHasItsHeaderLines) {
     const WrittenDeck written = writeDeck({{"cat", "kot"}, {"dog", "pies"}}, "Animals");
     EXPECT_EQ(written.text,
-              "#separator:tab\n#html:false\n#columns:Question\tAnswer\n#deck:Animals\n"
+              "#separator:tab\n#html:false\n#columns:Front\tBack\n#deck:Animals\n"
               "cat\tkot\ndog\tpies\n");
     EXPECT_EQ(written.blankedTexts, 0);
 }
@@ -70,12 +78,13 @@ TEST(DeckWriterTest, CsvQuotesPerRfc4180AndBlankEnds) {
             {"blank ends", {" a", "b "}, "\" a\",\"b \""},
             {"inner blanks", {"a b", "c  d"}, "a b,c  d"},
             {"first hash", {"#exit", "#x"}, "\"#exit\",#x"},
+            {"first byte order mark", {"\xEF\xBB\xBFx", "\xEF\xBB\xBFy"}, "\"\xEF\xBB\xBFx\",\xEF\xBB\xBFy"},
             {"empty", {"", ""}, ","},
         },
         DeckFormat::csv, 0);
 }
 
-TEST(DeckWriterTest, TabSeparatedTextHasNoHeaderAndQuotesOnlyWhatWouldReadAsQuoted) {
+TEST(DeckWriterTest, TabSeparatedTextHasNoHeaderAndQuotesFieldsThatWouldNotReadBack) {
     expectLines(
         {
             {"plain", {"cat", "kot"}, "cat\tkot"},
@@ -83,17 +92,16 @@ TEST(DeckWriterTest, TabSeparatedTextHasNoHeaderAndQuotesOnlyWhatWouldReadAsQuot
             {"first hash", {"#exit", "#x"}, "\"#exit\"\t#x"},
             {"first hash with quotes", {"#say \"hi\"", "x"}, "\"#say \"\"hi\"\"\"\tx"},
             {"looks quoted", {"\"hi\"", "\"\""}, "\"\"\"hi\"\"\"\t\"\"\"\"\"\""},
-            {"single quote character", {"\"", "x"}, "\"\tx"},
+            {"single quote character", {"\"", "x"}, "\"\"\"\"\tx"},
+            {"a leading quote in either column", {"\"5 inch", "\"Hi,\" he said"},
+             "\"\"\"5 inch\"\t\"\"\"Hi,\"\" he said\""},
+            {"tabs", {"a\tb", "c\td"}, "\"a\tb\"\t\"c\td\""},
+            {"line breaks", {"a\nb", "c\r\nd\re"}, "\"a\nb\"\t\"c\r\nd\re\""},
+            {"blanks at the ends", {" a ", "b "}, " a \tb "},
+            {"first byte order mark", {"\xEF\xBB\xBF\"x\"", "y"}, "\"\xEF\xBB\xBF\"\"x\"\"\"\ty"},
+            {"empty", {"", ""}, "\t"},
         },
         DeckFormat::tsv, 0);
-}
-
-TEST(DeckWriterTest, TabSeparatedTextBlanksTabsAndLineBreaksAndCountsThem) {
-    const WrittenDeck written = writeDeck(
-        {{"a\tb", "c"}, {"d", "e\r\nf\ng\rh"}, {"i\tj", "k\tl"}, {"plain", "text"}}, "T",
-        DeckFormat::tsv);
-    EXPECT_EQ(written.text, "a b\tc\nd\te f g h\ni j\tk l\nplain\ttext\n");
-    EXPECT_EQ(written.blankedTexts, 4);
 }
 
 TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
@@ -110,6 +118,8 @@ TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
         {"", "empty question"},
         {"empty answer", ""},
         {"#separator:comma", "a,b"},
+        {"\"5 inch", "\"Hi,\" he said"},
+        {"a\tb", "c,\td"},
     };
     struct Case {
         DeckFormat format;
@@ -128,21 +138,106 @@ TEST(DeckWriterTest, WhatIsWrittenReadsBackAsTheSameFields) {
         }
         if (c.format == DeckFormat::anki) {
             EXPECT_EQ(deck.title, "Title");
-            EXPECT_EQ(deck.columnNames, (std::vector<std::string>{"Question", "Answer"}));
+            EXPECT_EQ(deck.columnNames, (std::vector<std::string>{"Front", "Back"}));
             EXPECT_FALSE(deck.html);
         }
     }
 }
 
-TEST(DeckWriterTest, LineBreaksReadBackInTheFormatsThatQuote) {
-    const std::vector<DeckEntry> entries = {{"two\nlines", "tab\there"}};
+TEST(DeckWriterTest, LineBreaksTabsAndAByteOrderMarkReadBackInEveryFormat) {
+    const std::vector<DeckEntry> entries = {{"\xEF\xBB\xBF\"two\nlines\"", "tab\there"}};
     for (const auto& [format, fileName] :
-         {std::pair{DeckFormat::anki, "deck.txt"}, std::pair{DeckFormat::csv, "deck.csv"}}) {
+         {std::pair{DeckFormat::anki, "deck.txt"}, std::pair{DeckFormat::csv, "deck.csv"},
+          std::pair{DeckFormat::tsv, "deck.tsv"}}) {
         SCOPED_TRACE(fileName);
         const Deck deck = readDeck(writeDeck(entries, "T", format).text, fileName);
         ASSERT_EQ(deck.rows.size(), 1u);
-        EXPECT_EQ(deck.rows[0].fields,
-                  (std::vector<std::string_view>{"two\nlines", "tab\there"}));
+        EXPECT_EQ(deck.rows[0].fields, (std::vector<std::string_view>{
+                                           "\xEF\xBB\xBF\"two\nlines\"", "tab\there"}));
+    }
+}
+
+std::optional<std::filesystem::path> python3OnPath() {
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(path == nullptr ? "" : path);
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        const std::filesystem::path program = std::filesystem::path(directory) / "python3";
+        if (!directory.empty() && access(program.c_str(), X_OK) == 0) {
+            return program;
+        }
+    }
+    return std::nullopt;
+}
+
+// Each row of the deck as Python's csv module reads it in the dialect: its fields in hex,
+// separated by commas, one row a line.
+constexpr const char* pythonReader = R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as deck:
+    for row in csv.reader(deck, dialect=sys.argv[2]):
+        print(",".join(field.encode("utf-8").hex() for field in row))
+)";
+
+std::vector<std::vector<std::string>> rowsOfHexLines(const std::string& lines) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string hex; std::getline(fields, hex, ',');) {
+            std::string field;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+                field.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            }
+            row.push_back(field);
+        }
+        if (line.ends_with(',')) {
+            row.emplace_back();
+        }
+    }
+    return rows;
+}
+
+// Readers that honour quotes, as Python's excel and excel-tab dialects do, read every field of
+// both columns as written, whatever quotes, separators and line breaks it holds.
+TEST(DeckWriterTest, PythonsCsvModuleReadsTheSameFields) {
+    const std::optional<std::filesystem::path> python = python3OnPath();
+    if (!python) {
+        GTEST_SKIP() << "python3 is not on the PATH";
+    }
+    const std::vector<DeckEntry> entries = {
+        {"cat", "kot"},
+        {"\"5 inch", "x"},
+        {"y", "\"5 inch"},
+        {"z", "\"Hi,\" he said"},
+        {"say \"hi\"", "5\" disk"},
+        {"\"quoted\"", "\"\""},
+        {"#exit", "#x"},
+        {"a\tb", "c\td"},
+        {"a, b", "c,d"},
+        {"x;y", "two\nlines"},
+        {" blank ends ", "  "},
+        {"", "empty question"},
+        {"empty answer", ""},
+        {"\xC5\xBC\xC3\xB3\xC5\x82w", "caf\xC3\xA9"},
+        {"last", "row"},
+    };
+    std::vector<std::vector<std::string>> expected;
+    for (const DeckEntry& entry : entries) {
+        expected.push_back({entry.question, entry.answer});
+    }
+    testing::TemporaryWorkingDirectory directory;
+    for (const auto& [format, dialect] :
+         {std::pair{DeckFormat::csv, "excel"}, std::pair{DeckFormat::tsv, "excel-tab"}}) {
+        SCOPED_TRACE(dialect);
+        testing::writeFile("deck", writeDeck(entries, "T", format).text);
+        testing::ProcessRun run;
+        run.program = *python;
+        run.arguments = {"-c", pythonReader, "deck", dialect};
+        run.workingDirectory = directory.path();
+        const testing::ProcessResult read = testing::runWordlark(run);
+        ASSERT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(rowsOfHexLines(read.out), expected);
     }
 }
 

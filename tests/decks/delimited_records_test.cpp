@@ -97,7 +97,7 @@ TEST(DelimitedRecordsTest, TheSeparatorIsAParameter) {
                  {U'\u2022', Quoting::wholeFieldOnly, false});
 }
 
-TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesOnlyWholeQuotedFields) {
+TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesFieldsThatAreWhollyQuoted) {
     expectSplits(
         {
             {"plain", "a\tb\nc\td\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
@@ -108,7 +108,13 @@ TEST(DelimitedRecordsTest, TabSeparatedTextUnquotesOnlyWholeQuotedFields) {
             {"quote inside", "5\" disk\tx\n", {{"5\" disk", "x"}}, {1}},
             {"lone quote of an unquoted", "\"a\"b\"\tx\n", {{"\"a\"b\"", "x"}}, {1}},
             {"single quote character", "\"\tx\n", {{"\"", "x"}}, {1}},
-            {"open quote runs to no line", "\"a\nb\"\tx\n", {{"\"a"}, {"b\"", "x"}}, {1, 2}},
+            {"tab in quotes", "\"a\tb\"\tc\n", {{"a\tb", "c"}}, {1}},
+            {"any column quoted", "a\t\"b\tc\"\t\"\"\"d\"\n", {{"a", "b\tc", "\"d"}}, {1}},
+            {"line break in quotes", "\"a\r\nb\"\tx\ny\tz\n", {{"a\nb", "x"}, {"y", "z"}}, {1, 3}},
+            {"quotes of a text that goes on", "\"a\" b\tx\n", {{"\"a\" b", "x"}}, {1}},
+            {"quote never closed", "x\t\"5 inch\ny\tz\n", {{"x", "\"5 inch"}, {"y", "z"}}, {1, 2}},
+            {"closed only by a later field's", "\"a\tb\n\"c\"\td\n",
+             {{"\"a", "b"}, {"c", "d"}}, {1, 2}},
             {"crlf", "a\tb\r\n", {{"a", "b"}}, {1}},
             {"lone cr", "a\tb\rc\td\r", {{"a", "b"}, {"c", "d"}}, {1, 2}},
             {"whole quoted ended by a lone cr", "\"a\"\tb\rc\td", {{"a", "b"}, {"c", "d"}}, {1, 2}},

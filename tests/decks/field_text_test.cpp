@@ -73,27 +73,34 @@ TEST(FieldTextTest, HtmlEntitiesAreDecoded) {
         true);
 }
 
-TEST(FieldTextTest, AnkiSoundsAndClozesInEitherKindOfField) {
-    for (const bool html : {false, true}) {
-        SCOPED_TRACE(html ? "html" : "plain");
-        expectCleaned(
-            {
-                {"sound removed", "cat[sound:cat.mp3]", "cat"},
-                {"sound between words", "a[sound:x.mp3]b", "a b"},
-                {"sound only", "[sound:x.mp3]", ""},
-                {"two sounds", "[sound:a.mp3] word [sound:b.ogg]", "word"},
-                {"unclosed sound kept", "a [sound:x.mp3", "a [sound:x.mp3"},
-                {"other brackets kept", "[see] note", "[see] note"},
-                {"cloze", "{{c1::Paris}} is big", "Paris is big"},
-                {"cloze with hint", "{{c1::Paris::city}} is big", "Paris is big"},
-                {"two clozes", "{{c1::a}} and {{c12::b::hint}}", "a and b"},
-                {"nested cloze", "{{c1::big {{c2::red}} dog::hint}}", "big red dog"},
-                {"cloze in the hint dropped", "{{c1::a::b {{c2::c}}}}", "a"},
-                {"unclosed cloze kept", "{{c1::open", "{{c1::open"},
-                {"not a cloze", "{{name}} {{c::x}} {{cx::y}}", "{{name}} {{c::x}} {{cx::y}}"},
-                {"colons in the answer", "{{c1::a:b}}", "a:b"},
-            },
-            html);
+std::vector<CleaningCase> ankiMarkupCases() {
+    return {
+        {"sound removed", "cat[sound:cat.mp3]", "cat"},
+        {"sound between words", "a[sound:x.mp3]b", "a b"},
+        {"sound only", "[sound:x.mp3]", ""},
+        {"two sounds", "[sound:a.mp3] word [sound:b.ogg]", "word"},
+        {"unclosed sound kept", "a [sound:x.mp3", "a [sound:x.mp3"},
+        {"other brackets kept", "[see] note", "[see] note"},
+        {"cloze", "{{c1::Paris}} is big", "Paris is big"},
+        {"cloze with hint", "{{c1::Paris::city}} is big", "Paris is big"},
+        {"two clozes", "{{c1::a}} and {{c12::b::hint}}", "a and b"},
+        {"nested cloze", "{{c1::big {{c2::red}} dog::hint}}", "big red dog"},
+        {"cloze in the hint dropped", "{{c1::a::b {{c2::c}}}}", "a"},
+        {"unclosed cloze kept", "{{c1::open", "{{c1::open"},
+        {"not a cloze", "{{name}} {{c::x}} {{cx::y}}", "{{name}} {{c::x}} {{cx::y}}"},
+        {"colons in the answer", "{{c1::a:b}}", "a:b"},
+        {"number past 16 bits is text", "{{c65536::a}} {{c65535::b}}", "{{c65536::a}} b"},
+    };
+}
+
+TEST(FieldTextTest, AnkiSoundsAndClozesInHtml) { expectCleaned(ankiMarkupCases(), true); }
+
+// Plain text (CSV, tab-separated text, Anki's text without HTML) is not Anki's markup: what
+// looks like a sound or a cloze is text the author typed.
+TEST(FieldTextTest, AnkiMarkupInPlainTextIsText) {
+    for (const CleaningCase& c : ankiMarkupCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cleanField(c.field, false), c.field);
     }
 }
 
@@ -103,11 +110,11 @@ TEST(FieldTextTest, DeepAndUnclosedMarkupIsReadWhole) {
     for (std::size_t i = 0; i < depth; ++i) {
         nested += "{{c1::";
     }
-    EXPECT_EQ(cleanField(nested + "x" + std::string(2 * depth, '}'), false), "x");
-    EXPECT_EQ(cleanField(nested + "x", false), nested + "x");
-    EXPECT_EQ(cleanField("{{c1::a {{c2::b}} c", false), "{{c1::a b c")
+    EXPECT_EQ(cleanField(nested + "x" + std::string(2 * depth, '}'), true), "x");
+    EXPECT_EQ(cleanField(nested + "x", true), nested + "x");
+    EXPECT_EQ(cleanField("{{c1::a {{c2::b}} c", true), "{{c1::a b c")
         << "each closing pairs with the innermost opening";
-    EXPECT_EQ(cleanField("{{c1::a}}}} {{c2::b}}", false), "a}} b");
+    EXPECT_EQ(cleanField("{{c1::a}}}} {{c2::b}}", true), "a}} b");
 }
 
 TEST(FieldTextTest, ClozeMarkupIsReadBeforeTags) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/past_tests.hpp"
+#include "files/text_file.hpp"
 #include "history/history_line.hpp"
 #include "support/working_directory.hpp"
 
@@ -28,6 +29,15 @@ Gathering fed(Gathering gathering, const std::vector<HistoryRecord>& records) {
     return gathering;
 }
 
+// Whether each entry, in file order, is one of the misses.
+std::vector<bool> heldBy(const MissedInLastTests& misses, const std::vector<FileEntry>& entries) {
+    std::vector<bool> held;
+    for (const FileEntry& entry : entries) {
+        held.push_back(misses.holds(entry));
+    }
+    return held;
+}
+
 class HistoryOfEntriesTest : public ::testing::Test {
 protected:
     // A second header line and two entries of one number and question, as files from elsewhere
@@ -35,7 +45,11 @@ protected:
     std::vector<FileEntry> entries() const {
         testing::writeFile("A.TST", "VOL Animals\r\n001 caf\x82\x01" "kawa\r\nVOL more\r\n"
                                     "002 dog\x01pies\r\n002 dog\x01psy\r\n003 cow\x01krowa");
-        return fileEntriesOf(codePage437(), "A.TST     ");
+        TextReader file("A.TST     ");
+        std::vector<FileEntry> entries;
+        forEachFileEntry(codePage437(), file,
+                         [&](const FileEntry& entry) { entries.push_back(entry); });
+        return entries;
     }
 
 private:
@@ -52,11 +66,10 @@ TEST_F(HistoryOfEntriesTest, EntriesAreKnownByNumberAndQuestionInUtf8) {
         judged("r1", "003", "horse", false),  // the question is another now
         judged("r1", "004", "pig", false),    // removed since
     };
-    const std::vector<FileEntry> missed = fed(MissedInLastTests("/d/A.TST"), records).of(file);
-    ASSERT_EQ(missed.size(), 3U);
-    EXPECT_EQ(placesOf(missed, file.size()), (std::vector<bool>{true, true, true, false}));
+    const MissedInLastTests missed = fed(MissedInLastTests("/d/A.TST"), records);
+    EXPECT_EQ(heldBy(missed, file), (std::vector<bool>{true, true, true, false}));
     const MissedInLastTests other = fed(MissedInLastTests("/d/B.TST"), records);
-    EXPECT_TRUE(other.of(file).empty()) << "another file's test";
+    EXPECT_EQ(heldBy(other, file), std::vector<bool>(4, false)) << "another file's test";
     EXPECT_EQ(other.testsTaken(), 0U);
 }
 
@@ -74,14 +87,13 @@ TEST_F(HistoryOfEntriesTest, TheLastTestsAreTheLastBegun) {
     for (const Case& c : {Case{1, {false, true, true, false}}, Case{2, {true, true, true, false}},
                           Case{3, {true, true, true, true}}}) {
         const MissedInLastTests missed = fed(MissedInLastTests("/d/A.TST", c.lastTests), records);
-        EXPECT_EQ(placesOf(missed.of(file), file.size()), c.places) << c.lastTests;
+        EXPECT_EQ(heldBy(missed, file), c.places) << c.lastTests;
         EXPECT_EQ(missed.testsTaken(), 3U);
     }
-    const std::vector<EntryTally> tallies = fed(EntryTallies("/d/A.TST"), records).of(file);
-    ASSERT_EQ(tallies.size(), 4U);
-    EXPECT_EQ(tallies[3].asked, 2);
-    EXPECT_EQ(tallies[3].missed, 1);
-    EXPECT_EQ(tallies[0].asked, 1);
+    const EntryTallies tallies = fed(EntryTallies("/d/A.TST"), records);
+    EXPECT_EQ(tallies.of(file[3]).asked, 2);
+    EXPECT_EQ(tallies.of(file[3]).missed, 1);
+    EXPECT_EQ(tallies.of(file[0]).asked, 1);
 }
 
 TEST(TestsTakenTest, PercentagesAreTheCompletionScreensInSinglePrecision) {

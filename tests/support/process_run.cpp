@@ -206,8 +206,10 @@ void* asArgument(Number number) {
 }
 
 // Lets the traced child run from stop to stop, sending the signal at the start of the call
-// wanted, until it ends; returns its wait status.
-int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls) {
+// wanted, until it ends; returns its wait status. Its resident peak is read as it starts to
+// exit, when every page it touched has been counted and its memory is still there to be read.
+int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls,
+               std::optional<long>& peakAtExit) {
     int status = 0;
     int resumeWith = 0;
     for (;;) {
@@ -231,6 +233,9 @@ int traceToEnd(pid_t child, const SignalAtCall& signal, int& calls) {
         if (stop == (SIGTRAP | 0x80)) {
             __ptrace_syscall_info info{};
             ptrace(PTRACE_GET_SYSCALL_INFO, child, asArgument(sizeof info), &info);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_exit_group) {
+                peakAtExit = peakKilobytesOf(child);
+            }
             if (info.op == PTRACE_SYSCALL_INFO_ENTRY &&
                 info.entry.nr == static_cast<std::uint64_t>(signal.systemCall) &&
                 ++calls == signal.call) {
@@ -291,6 +296,15 @@ ProcessResult runWordlark(const ProcessRun& run) {
     return result;
 }
 
+ProcessResult runWordlarkMeasuringPeak(ProcessRun run) {
+    // Memory the program has freed is memory it can use again; AddressSanitizer would keep it
+    // from the program for a while, and the peak would grow with the bytes allocated, not held.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    run.environment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") +
+                                      ":quarantine_size_mb=0:detect_leaks=0";
+    return runWordlarkTraced(std::move(run), {}).process;
+}
+
 ProcessResult runWordlarkSignalledAtFirstSync(const ProcessRun& run, int signal) {
     return runWordlarkTraced(run, {SYS_fsync, 1, signal}).process;
 }
@@ -319,7 +333,7 @@ TracedResult runWordlarkTraced(ProcessRun run, const SignalAtCall& signal) {
     ptrace(PTRACE_SETOPTIONS, child, nullptr,
            asArgument(PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
     TracedResult result;
-    status = traceToEnd(child, signal, result.calls);
+    status = traceToEnd(child, signal, result.calls, result.process.peakKilobytes);
     result.process.status = exitStatusOf(status);
     result.process.out = output.bytes();
     result.process.err = error.bytes();

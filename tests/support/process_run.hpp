@@ -42,11 +42,18 @@ struct ProcessResult {
     int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
     std::string out;
     std::string err;
-    std::optional<long> peakKilobytes;  // the resident peak (VmHWM), when measured
+    // The resident peak (VmHWM), when measured: as standard output begins (measurePeakMemory),
+    // or over the whole run (a traced run reads it as the program exits).
+    std::optional<long> peakKilobytes;
 };
 
 // A program that neither writes nor ends within 10 s is killed, and the run throws.
 ProcessResult runWordlark(const ProcessRun& run);
+
+// The program's resident peak over its whole run, whatever it writes and wherever: the run
+// traced (runWordlarkTraced), the peak read as the program exits. Under AddressSanitizer, freed
+// memory is not held back from the program, so that what it holds is what is measured.
+ProcessResult runWordlarkMeasuringPeak(ProcessRun run);
 
 // Runs the program traced (runWordlarkTraced) and sends it `signal` as it first calls fsync(2).
 // A rewrite makes its staged copy durable so just before putting it in place: the signal comes

@@ -29,9 +29,9 @@ EntryTextMaker::EntryTextMaker(const CodePage& page, Transliteration translitera
     : encoder_(page, transliteration == Transliteration::on), transliteration_(transliteration) {}
 
 std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds ends,
-                                    const TextPlace& place) {
+                                    const TextPlace& place, const std::optional<ClozeCard>& card) {
     try {
-        return cleanField(field, html, ends, strayControls_);
+        return cleanField(field, html, ends, strayControls_, card);
     } catch (const TextError& error) {
         // A line of the field is a line of the input after the field's first.
         const auto line = place.line
@@ -53,8 +53,10 @@ std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& p
     }
 }
 
-std::string EntryTextMaker::question(std::string_view field, bool html, const TextPlace& place) {
-    std::string bytes = encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place), place);
+std::string EntryTextMaker::question(std::string_view field, bool html, const TextPlace& place,
+                                     const std::optional<ClozeCard>& card) {
+    std::string bytes =
+        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place, card), place);
     if (bytes.empty()) {
         throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
     }
@@ -64,9 +66,10 @@ std::string EntryTextMaker::question(std::string_view field, bool html, const Te
     return bytes;
 }
 
-std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place) {
+std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place,
+                                   const std::optional<ClozeCard>& card) {
     const std::string bytes =
-        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place), place);
+        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place, card), place);
     const std::string_view stored = withoutTrailingBlanks(bytes);
     answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
     if (stored.size() > longestJudgedAnswer) {

@@ -41,11 +41,14 @@ class EntryTextMaker {
 public:
     EntryTextMaker(const CodePage& page, Transliteration transliteration);
 
-    // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them.
-    std::string question(std::string_view field, bool html, const TextPlace& place);
+    // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them. With
+    // a card, the field is a cloze note's text, shown as that side of the card shows it.
+    std::string question(std::string_view field, bool html, const TextPlace& place,
+                         const std::optional<ClozeCard>& card = std::nullopt);
     // Blanks typed before it kept and trailing blanks dropped, as Create stores an answer; longer
     // than 255 is refused.
-    std::string answer(std::string_view field, bool html, const TextPlace& place);
+    std::string answer(std::string_view field, bool html, const TextPlace& place,
+                       const std::optional<ClozeCard>& card = std::nullopt);
     std::string title(std::string_view text, const TextPlace& place);
     // The entry line, refused when it is longer than the program reads.
     std::string entryLine(int ordinal, const std::string& question, const std::string& answer,
@@ -56,7 +59,8 @@ public:
     void reportWarnings(const VerbContext& context, std::string_view file) const;
 
 private:
-    std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place);
+    std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place,
+                        const std::optional<ClozeCard>& card = std::nullopt);
     std::string encoded(std::string_view cleaned, const TextPlace& place);
 
     CodePageEncoder encoder_;

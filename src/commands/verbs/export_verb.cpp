@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <optional>
 
-#include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/stored_test_file.hpp"
+#include "commands/verbs/table_output.hpp"
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
@@ -49,80 +49,118 @@ bool leadsIntoProc(const std::string& path) {
     return !failed && target.string().starts_with("/proc/");
 }
 
-// A FIFO or a device is written into, as a shell's redirection would; anything else is a file
-// that the deck replaces as a new file, which a link there never leads elsewhere.
-void writeOutput(const ExportOptions& options, const std::string& text, const FileIdentity& input) {
-    const std::string& path = options.output;
-    const EntryStatus target = entryStatus(AT_FDCWD, path);
-    if (target.failure) {
-        throw VerbFailure(path, std::nullopt, std::string(failureText(*target.failure)));
-    }
-    switch (target.kind) {
-    case EntryKind::fifo:
-    case EntryKind::device: writeIntoStream(path, text); return;
-    case EntryKind::directory:
-    case EntryKind::socket:
-        throw VerbFailure(path, std::nullopt,
-                          "is " + std::string(kindName(target.kind)) + "; nothing was written");
-    case EntryKind::regularFile:
-    case EntryKind::linkToRegularFile:
-        if (target.kind == EntryKind::linkToRegularFile && leadsIntoProc(path)) {
-            throw VerbFailure(path, std::nullopt,
-                              "is a link to a file that a program has open (give -o - for "
-                              "standard output); nothing was written");
+// Where the deck goes, a piece at a time: standard output, a FIFO or a device written into, as
+// a shell's redirection would, or else a file that the deck replaces as a new file, which a link
+// there never leads elsewhere. What stands at the path is checked before anything is written.
+class DeckOutput {
+public:
+    DeckOutput(const VerbContext& context, const ExportOptions& options,
+               const FileIdentity& input) {
+        if (options.output == "-") {
+            out_ = &context.out;
+        } else if (intoStream(options, input)) {
+            stream_.emplace(options.output);
+        } else {
+            file_.emplace(NewFileAt{options.output});
         }
-        if (isSameFile(identityOfStatus(target.status), input)) {
-            throw VerbFailure(path, std::nullopt,
-                              "is the test file being exported; nothing was written");
+    }
+
+    void write(std::string_view text) {
+        if (out_ != nullptr) {
+            *out_ << text;
+        } else if (stream_) {
+            stream_->write(text);
+        } else {
+            file_->writeText(text);
         }
-        break;
-    case EntryKind::missing:
-    case EntryKind::danglingLink: break;
     }
-    if (target.kind != EntryKind::missing && !options.force) {
-        throw VerbFailure(path, std::nullopt, "exists already; give --force to replace it");
+
+    void finish() {
+        if (out_ != nullptr) {
+            *out_ << std::flush;
+        } else if (stream_) {
+            stream_->close();
+        } else {
+            file_->commit();
+        }
     }
-    Rewrite file(NewFileAt{path});
-    file.writeText(text);
-    file.commit();
-}
+
+private:
+    // Whether the path is a FIFO or a device; throws VerbFailure for what may not be replaced.
+    static bool intoStream(const ExportOptions& options, const FileIdentity& input) {
+        const std::string& path = options.output;
+        const EntryStatus target = entryStatus(AT_FDCWD, path);
+        if (target.failure) {
+            throw VerbFailure(path, std::nullopt, std::string(failureText(*target.failure)));
+        }
+        switch (target.kind) {
+        case EntryKind::fifo:
+        case EntryKind::device: return true;
+        case EntryKind::directory:
+        case EntryKind::socket:
+            throw VerbFailure(path, std::nullopt,
+                              "is " + std::string(kindName(target.kind)) + "; nothing was written");
+        case EntryKind::regularFile:
+        case EntryKind::linkToRegularFile:
+            if (target.kind == EntryKind::linkToRegularFile && leadsIntoProc(path)) {
+                throw VerbFailure(path, std::nullopt,
+                                  "is a link to a file that a program has open (give -o - for "
+                                  "standard output); nothing was written");
+            }
+            if (isSameFile(identityOfStatus(target.status), input)) {
+                throw VerbFailure(path, std::nullopt,
+                                  "is the test file being exported; nothing was written");
+            }
+            break;
+        case EntryKind::missing:
+        case EntryKind::danglingLink: break;
+        }
+        if (target.kind != EntryKind::missing && !options.force) {
+            throw VerbFailure(path, std::nullopt, "exists already; give --force to replace it");
+        }
+        return false;
+    }
+
+    std::ostream* out_ = nullptr;
+    std::optional<StreamWriter> stream_;
+    std::optional<Rewrite> file_;
+};
+
+// What the deck writer holds is written out once it is this long: few writes, little memory.
+constexpr std::size_t deckPiece = 64 * 1024;
 
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(context.codePage);
-    const std::vector<bool> missed =
-        options.missedOnly ? missedPlacesOf(context.codePage, file.name()) : std::vector<bool>{};
-    const auto exported = [&](std::size_t place) {
-        return !options.missedOnly || (place < missed.size() && missed[place]);
-    };
+    // A deck that import could not make back into a test file is written by no one.
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
+    DeckOutput output(context, options, file.identity());
     DeckWriter writer(texts.text(file.title()), options.format);
-    std::size_t entries = 0;
-    for (std::size_t place = 0; const std::optional<std::string> line = file.nextEntryLine();
-         ++place) {
-        if (exported(place)) {
-            const TestEntry entry = parseEntry(*line);
-            writer.add(texts.text(entry.question), texts.text(entry.answer));
-            ++entries;
+    int blankedTexts = 0;
+    const auto writeHeld = [&] {
+        const WrittenDeck piece = writer.finished();
+        output.write(piece.text);
+        blankedTexts += piece.blankedTexts;
+    };
+    while (const std::optional<std::string> line = lines.next()) {
+        const TestEntry entry = parseEntry(*line);
+        writer.add(texts.text(entry.question), texts.text(entry.answer));
+        if (writer.heldBytes() >= deckPiece) {
+            writeHeld();
         }
     }
-    // A deck that import could not make back into a test file is written by no one.
-    if (entries > static_cast<std::size_t>(maxEntryOrdinal)) {
-        throw VerbFailure(file.name(), std::nullopt, tooManyEntriesText(entries));
-    }
-    const WrittenDeck deck = writer.finished();
-    if (options.output == "-") {
-        context.out << deck.text << std::flush;
-    } else {
-        writeOutput(options, deck.text, file.identity());
-    }
+    writeHeld();
+    output.finish();
     if (texts.controlTexts() > 0) {
         reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(texts.controlTexts()) +
                           " text(s) held control bytes, written as their PC glyphs");
     }
-    if (deck.blankedTexts > 0) {
+    if (blankedTexts > 0) {
         reportProblem(context.err, file.name(), std::nullopt,
-                      "warning: " + std::to_string(deck.blankedTexts) +
+                      "warning: " + std::to_string(blankedTexts) +
                           " text(s) held tabs or line breaks, written as blanks");
     }
     return exitDone;

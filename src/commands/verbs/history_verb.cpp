@@ -3,7 +3,9 @@
 #include <ranges>
 
 #include "history/past_tests.hpp"
+#include "commands/verbs/table_output.hpp"
 #include "commands/verbs/user_history.hpp"
+#include "files/text_file.hpp"
 #include "text/locale_text.hpp"
 #include "tst/tst_listing.hpp"
 #include "tst/tst_rules.hpp"
@@ -12,44 +14,52 @@ namespace wordlark {
 
 namespace {
 
-void writeTests(std::ostream& out, const std::vector<TestTaken>& tests) {
+// The times and titles come from the history, where a tab or a line break may stand escaped; a
+// file's path is shown without control characters.
+void writeTests(const VerbContext& context, TableForm form, const std::vector<TestTaken>& tests) {
+    TableOutput table(context.out, form,
+                      {"time", "file", "title", "asked", "right", "percent", "end"});
     for (const TestTaken& test : std::views::reverse(tests)) {
-        out << test.time << '\t' << visibleFileName(test.file) << '\t' << test.title << '\t'
-            << test.asked << '\t' << test.right << '\t' << test.percent() << '\t'
-            << (test.finished() ? "finished" : "broken off") << '\n';
-    }
-}
-
-void writeTallies(std::ostream& out, const std::vector<EntryTally>& tallies) {
-    for (const EntryTally& tally : tallies) {
-        out << tally.entry.number << '\t' << tally.entry.question << '\t' << tally.asked << '\t'
-            << tally.missed << '\n';
+        table.row({test.time, visibleFileName(test.file), test.title, std::to_string(test.asked),
+                   std::to_string(test.right), std::to_string(test.percent()),
+                   test.finished() ? "finished" : "broken off"});
     }
 }
 
 }  // namespace
 
-int historyVerb(const VerbContext& context, const std::string& typedName) {
-    const std::string name = typedName.empty() ? typedName : withTestFileExtension(typedName);
+int historyVerb(const VerbContext& context, const HistoryOptions& options) {
+    const std::string name =
+        options.name.empty() ? options.name : withTestFileExtension(options.name);
+    const TableForm form = options.tsv ? TableForm::tsv : TableForm::plain;
     return withHistoryProblemsTold(context, name, [&] {
         if (name.empty()) {
             TestsTaken tests;
             readUserHistory([&](const HistoryRecord& record) { tests.add(record); });
-            writeTests(context.out, tests.tests());
-            return exitDone;
+            writeTests(context, form, tests.tests());
+        } else {
+            // The file is opened first, so that a name that denotes no file writes nothing.
+            TextReader testFile(name);
+            const std::string file = testFilePath(name).string();
+            TestsTaken tests(file);
+            EntryTallies tallies(file);
+            readUserHistory([&](const HistoryRecord& record) {
+                tests.add(record);
+                tallies.add(record);
+            });
+            // One table is what a spreadsheet takes: as TSV, the entries only.
+            if (form == TableForm::plain) {
+                writeTests(context, form, tests.tests());
+                context.out << '\n';
+            }
+            // The texts of the file come through the code page's glyphs: no tab or line break.
+            TableOutput entries(context.out, form, {"number", "question", "asked", "missed"});
+            forEachFileEntry(context.codePage, testFile, [&](const FileEntry& entry) {
+                const EntryTally tally = tallies.of(entry);
+                entries.row({entry.number, entry.question, std::to_string(tally.asked),
+                             std::to_string(tally.missed)});
+            });
         }
-        // The file is read first, so that a name that denotes no file writes nothing.
-        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
-        const std::string file = testFilePath(name).string();
-        TestsTaken tests(file);
-        EntryTallies tallies(file);
-        readUserHistory([&](const HistoryRecord& record) {
-            tests.add(record);
-            tallies.add(record);
-        });
-        writeTests(context.out, tests.tests());
-        context.out << '\n';
-        writeTallies(context.out, tallies.of(entries));
         return exitDone;
     });
 }

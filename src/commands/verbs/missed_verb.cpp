@@ -1,6 +1,9 @@
 #include "commands/verbs/verbs.hpp"
 
+#include "commands/verbs/table_output.hpp"
 #include "commands/verbs/user_history.hpp"
+#include "files/text_file.hpp"
+#include "history/past_tests.hpp"
 #include "text/code_page.hpp"
 #include "tst/tst_rules.hpp"
 
@@ -9,10 +12,17 @@ namespace wordlark {
 int missedVerb(const VerbContext& context, const MissedOptions& options) {
     const std::string name = withTestFileExtension(options.name);
     return withHistoryProblemsTold(context, name, [&] {
-        for (const FileEntry& missed : missedEntriesOf(context.codePage, name, options.lastTests)) {
-            context.out << missed.number << '\t' << missed.question << '\t'
-                        << utf8Of(context.codePage, missed.entry.answer) << '\n';
-        }
+        // Opened first, so that a name that denotes no file writes nothing.
+        TextReader file(name);
+        const MissedInLastTests misses = missesOf(name, options.lastTests);
+        TableOutput table(context.out, options.tsv ? TableForm::tsv : TableForm::plain,
+                          {"number", "question", "answer"});
+        forEachFileEntry(context.codePage, file, [&](const FileEntry& entry) {
+            if (misses.holds(entry)) {
+                table.row(
+                    {entry.number, entry.question, utf8Of(context.codePage, entry.entry.answer)});
+            }
+        });
         return exitDone;
     });
 }

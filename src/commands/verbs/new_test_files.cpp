@@ -43,14 +43,13 @@ EntryKind checkedTestFileTarget(const std::string& name) {
     return entry.kind;
 }
 
-void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
+void checkNewTestFiles(const std::vector<std::string>& names, bool overwrite) {
     int added = 0;
-    for (const NewTestFile& file : files) {
-        if (checkedTestFileTarget(file.name) == EntryKind::missing) {
+    for (const std::string& name : names) {
+        if (checkedTestFileTarget(name) == EntryKind::missing) {
             ++added;
         } else if (!overwrite) {
-            throw VerbFailure(file.name, std::nullopt,
-                              "exists already; give --force to replace it");
+            throw VerbFailure(name, std::nullopt, "exists already; give --force to replace it");
         }
     }
     const int existing = static_cast<int>(testFileNames().size());
@@ -60,18 +59,35 @@ void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
                               " test files; Wordlark takes at most " +
                               std::to_string(maxTestFiles) + " in a directory");
     }
+}
+
+Rewrite newTestFile(const std::string& name) {
+    return Rewrite(NewFileAt{resolveFileName(name).name});
+}
+
+void putInPlace(std::vector<Rewrite>& rewrites) {
     // Nothing is put in place until every file is written whole and durable beside its place.
-    std::vector<Rewrite> rewrites;
-    rewrites.reserve(files.size());
-    for (const NewTestFile& file : files) {
-        rewrites.emplace_back(NewFileAt{resolveFileName(file.name).name}).writeText(file.bytes);
-    }
     for (Rewrite& rewrite : rewrites) {
         rewrite.stage();
     }
     // A signal that would end the program waits until every file is in place or back as it was.
     const SignalsHeld held(HeldSignals::fromOutside);
     commitTogether(rewrites);
+}
+
+void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite) {
+    std::vector<std::string> names;
+    for (const NewTestFile& file : files) {
+        names.push_back(file.name);
+    }
+    checkNewTestFiles(names, overwrite);
+    std::vector<Rewrite> rewrites;
+    rewrites.reserve(files.size());
+    for (const NewTestFile& file : files) {
+        rewrites.push_back(newTestFile(file.name));
+        rewrites.back().writeText(file.bytes);
+    }
+    putInPlace(rewrites);
 }
 
 }  // namespace wordlark

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/entry_kind.hpp"
+#include "files/text_file.hpp"
 
 namespace wordlark {
 
@@ -27,5 +28,12 @@ EntryKind checkedTestFileTarget(const std::string& name);
 // cannot, none (commitTogether), with the signals that would end the program held meanwhile.
 // Throws VerbFailure or StorageError.
 void writeTestFiles(const std::vector<NewTestFile>& files, bool overwrite);
+
+// The parts of writeTestFiles, for a writer that writes its file as it reads: the refusals,
+// before anything is written (the names with their extensions added); the new file of one of
+// those names, to be written; and the written files put in place together.
+void checkNewTestFiles(const std::vector<std::string>& names, bool overwrite);
+Rewrite newTestFile(const std::string& name);
+void putInPlace(std::vector<Rewrite>& rewrites);
 
 }  // namespace wordlark

@@ -1,5 +1,6 @@
 #include "commands/verbs/verbs.hpp"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,7 @@ private:
 };
 
 int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
-    const StoredTestFile file = readStoredTestFile(withTestFileExtension(options.name));
+    TestFileLines file(withTestFileExtension(options.name));
     std::string title;
     if (options.title) {
         EntryTextMaker maker(context.codePage, Transliteration::unavailable);
@@ -66,20 +67,20 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     } else {
         title = (file.title() + std::string(reversedMark)).substr(0, titleFieldLength);
     }
-    const std::vector<std::string> chosen =
-        options.missedOnly ? missedLinesOf(context.codePage, file.name, file.entryLines)
-                           : file.entryLines;
-    if (chosen.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
-        throw VerbFailure(file.name, std::nullopt, tooManyEntriesText(chosen.size()));
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
+    const std::string newName = withTestFileExtension(options.newName);
+    checkNewTestFiles({newName}, options.force);
+    std::vector<Rewrite> reversed;
+    reversed.push_back(newTestFile(newName));
+    // The bytes of Create: the header line, then each entry line after CR LF.
+    reversed.back().writeText(std::string(headerPrefix) + title);
+    Reversal reversal(context.codePage, file.name());
+    while (const std::optional<std::string> line = lines.next()) {
+        reversed.back().writeText("\r\n" + reversal.reversedLine(*line));
     }
-    Reversal reversal(context.codePage, file.name);
-    std::vector<std::string> lines;
-    for (const std::string& line : chosen) {
-        lines.push_back(reversal.reversedLine(line));
-    }
-    writeTestFiles({{withTestFileExtension(options.newName),
-                     testFileBytes(std::string(headerPrefix) + title, lines)}},
-                   options.force);
+    putInPlace(reversed);
     reversal.reportWarnings(context);
     return exitDone;
 }

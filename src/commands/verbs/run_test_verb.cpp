@@ -5,6 +5,7 @@
 
 #include "commands/verbs/user_history.hpp"
 #include "files/file_names.hpp"
+#include "files/text_file.hpp"
 #include "history/past_tests.hpp"
 #include "tst/tst_listing.hpp"
 #include "tst/tst_rules.hpp"
@@ -35,17 +36,24 @@ int testVerb(const VerbContext& context, const TestOptions& options,
     const std::string name = withTestFileExtension(options.name);
     return withHistoryProblemsTold(context, name, [&] {
         TestChoice choice{chooserName(name), {}};
-        const std::vector<FileEntry> entries = fileEntriesOf(context.codePage, name);
-        if (options.missedOnly) {
-            const MissedInLastTests misses = missesOf(name, options.lastTests);
-            const std::vector<FileEntry> missed = misses.of(entries);
-            if (missed.empty()) {
-                reportProblem(context.err, resolveFileName(name).name, std::nullopt,
-                              misses.testsTaken() == 0 ? std::string("has not been tested yet")
-                                                       : nothingMissedIn(options.lastTests));
-                return exitDone;
+        {
+            // Opened to tell a name that denotes no file in the shell; closed before the test,
+            // which counts the file itself, as when it is chosen in the menu.
+            TextReader file(name);
+            if (options.missedOnly) {
+                const MissedInLastTests misses = missesOf(name, options.lastTests);
+                bool anyMissed = false;
+                forEachFileEntry(context.codePage, file, [&](const FileEntry& entry) {
+                    choice.onlyEntries.push_back(misses.holds(entry));
+                    anyMissed = anyMissed || choice.onlyEntries.back();
+                });
+                if (!anyMissed) {
+                    reportProblem(context.err, resolveFileName(name).name, std::nullopt,
+                                  misses.testsTaken() == 0 ? std::string("has not been tested yet")
+                                                           : nothingMissedIn(options.lastTests));
+                    return exitDone;
+                }
             }
-            choice.onlyEntries = placesOf(missed, entries.size());
         }
         return runProgram(choice);
     });

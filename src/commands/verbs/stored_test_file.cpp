@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
@@ -15,10 +16,22 @@ std::string StoredTestFile::title() const {
 
 TestFileLines::TestFileLines(std::string_view name)
     : reader_(name), name_(resolveFileName(name).name) {
+    readFirstLine();
+}
+
+void TestFileLines::readFirstLine() {
     if (!reader_.atEnd()) {
         std::string first = readWholeLine();
         (isHeaderLine(first) ? headerLine_ : firstEntryLine_) = std::move(first);
     }
+}
+
+void TestFileLines::rewind() {
+    reader_.seekTo(0, std::nullopt);
+    lineNumber_ = 0;
+    headerLine_.reset();
+    firstEntryLine_.reset();
+    readFirstLine();
 }
 
 std::string TestFileLines::readWholeLine() {
@@ -56,6 +69,42 @@ StoredTestFile readStoredTestFile(std::string_view name) {
         file.entryLines.push_back(std::move(*line));
     }
     return file;
+}
+
+CopiedEntryLines::CopiedEntryLines(TestFileLines& file, EntryLineChoice chosen)
+    : file_(file), chosen_(std::move(chosen)) {
+    // Whole lines, so that a line too long to be copied is refused at its number before anything
+    // is written.
+    while (next()) {
+    }
+    file_.rewind();
+    place_ = 0;
+    copied_ = 0;
+}
+
+std::optional<std::string> CopiedEntryLines::next() {
+    while (std::optional<std::string> line = file_.nextEntryLine()) {
+        if (isChosen(*line)) {
+            if (++copied_ > static_cast<std::size_t>(maxEntryOrdinal)) {
+                refuseCountingTheRest();
+            }
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CopiedEntryLines::isChosen(std::string_view line) {
+    const std::size_t place = place_++;
+    return !chosen_ || chosen_(place, line);
+}
+
+// The message says how many there are.
+void CopiedEntryLines::refuseCountingTheRest() {
+    while (const std::optional<std::string> line = file_.nextEntryLine()) {
+        copied_ += isChosen(*line) ? 1 : 0;
+    }
+    throw VerbFailure(file_.name(), std::nullopt, tooManyEntriesText(copied_));
 }
 
 std::string testFileBytes(const std::optional<std::string>& headerLine,

@@ -1,6 +1,9 @@
 #pragma once
-// A test file read whole, for the verbs that copy or change it.
+// A test file as the verbs that copy or change it read it: a line at a time for those that copy
+// it, whole for the editor's text.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +23,8 @@ struct StoredTestFile {
     std::string title() const;
 };
 
-// A test file read once from start to end, a line at a time, so that a verb going through it
-// holds one line, however large the file. Throws StorageError when the file cannot be read, and
+// A test file read from start to end, a line at a time, so that a verb going through it holds
+// one line, however large the file. Throws StorageError when the file cannot be read, and
 // VerbFailure at a line longer than reading keeps: what a verb wrote of it would be cut.
 class TestFileLines {
 public:
@@ -35,8 +38,11 @@ public:
 
     // The next line a test asks; none after the last.
     std::optional<std::string> nextEntryLine();
+    // Reading starts again at the first line of the file that was opened.
+    void rewind();
 
 private:
+    void readFirstLine();
     std::string readWholeLine();
 
     TextReader reader_;
@@ -48,6 +54,31 @@ private:
 
 // Throws as TestFileLines does.
 StoredTestFile readStoredTestFile(std::string_view name);
+
+// Which entry lines a writer copies, known by their place among the entry lines and their bytes;
+// none (empty) copies every one.
+using EntryLineChoice = std::function<bool(std::size_t place, std::string_view line)>;
+
+// The entry lines that a writer copies, those that a choice takes (every one without one), a
+// line at a time. They are counted through the whole file first, and more than a test file holds
+// is refused (VerbFailure) before the writer writes anything, however large the file is; then
+// reading starts again at the first line. Should the file grow past the limit while it is
+// copied, that is refused too, at the line that passes it.
+class CopiedEntryLines {
+public:
+    CopiedEntryLines(TestFileLines& file, EntryLineChoice chosen);
+
+    std::optional<std::string> next();
+
+private:
+    bool isChosen(std::string_view line);
+    [[noreturn]] void refuseCountingTheRest();
+
+    TestFileLines& file_;
+    EntryLineChoice chosen_;
+    std::size_t place_ = 0;   // of the next entry line
+    std::size_t copied_ = 0;  // or counted
+};
 
 // The bytes of a test file as Create writes them: the header line, then each entry line after
 // CR LF, with no line end after the last.

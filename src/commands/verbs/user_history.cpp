@@ -25,31 +25,14 @@ MissedInLastTests missesOf(std::string_view name, int lastTests) {
     return misses;
 }
 
-std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
-                                       int lastTests) {
-    const std::vector<FileEntry> entries = fileEntriesOf(codePage, name);
-    return missesOf(name, lastTests).of(entries);
-}
-
-std::vector<bool> missedPlacesOf(const CodePage& codePage, std::string_view name) {
+EntryLineChoice missedInLastTest(const CodePage& codePage, std::string_view name) {
     try {
-        const std::vector<FileEntry> missed = missedEntriesOf(codePage, name, 1);
-        return placesOf(missed, missed.empty() ? 0 : missed.back().place + 1);
+        return [&codePage, misses = missesOf(name, 1)](std::size_t place, std::string_view line) {
+            return misses.holds(fileEntryOf(codePage, place, line));
+        };
     } catch (const HistoryUnreadable& error) {
         throw VerbFailure({}, std::nullopt, error.what());
     }
-}
-
-std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
-                                       const std::vector<std::string>& entryLines) {
-    const std::vector<bool> missed = missedPlacesOf(codePage, name);
-    std::vector<std::string> lines;
-    for (std::size_t place = 0; place < missed.size() && place < entryLines.size(); ++place) {
-        if (missed[place]) {
-            lines.push_back(entryLines[place]);
-        }
-    }
-    return lines;
 }
 
 int withHistoryProblemsTold(const VerbContext& context, std::string_view name,

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "history/past_tests.hpp"
+#include "commands/verbs/stored_test_file.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "text/code_page.hpp"
 #include "history/history_line.hpp"
@@ -21,19 +21,9 @@ void readUserHistory(const std::function<void(const HistoryRecord&)>& visit);
 // its last `lastTests` tests.
 MissedInLastTests missesOf(std::string_view name, int lastTests);
 
-// The entries of the test file of that name in the current directory answered wrong in any of
-// its last `lastTests` tests, in file order. StorageError when the file cannot be read.
-std::vector<FileEntry> missedEntriesOf(const CodePage& codePage, std::string_view name,
-                                       int lastTests);
-
-// Whether each of a test file's entry lines (every line but its header lines, in file order) was
-// answered wrong in its last test; VerbFailure when the history cannot be read.
-std::vector<bool> missedPlacesOf(const CodePage& codePage, std::string_view name);
-
-// Of a test file's entry lines, those answered wrong in its last test; VerbFailure when the
-// history cannot be read.
-std::vector<std::string> missedLinesOf(const CodePage& codePage, std::string_view name,
-                                       const std::vector<std::string>& entryLines);
+// The entry lines of the test file of that name in the current directory answered wrong in its
+// last test, for the writers that copy only those; VerbFailure when the history cannot be read.
+EntryLineChoice missedInLastTest(const CodePage& codePage, std::string_view name);
 
 // Runs `work` and returns its exit status; a test file that cannot be read (told as about
 // `name`) or a history that cannot be read is told on standard error, and the status is

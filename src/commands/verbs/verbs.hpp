@@ -65,21 +65,27 @@ int runReportingFailures(const VerbContext& context, const std::function<int()>&
 // directory that may not be written.
 int listVerb(const VerbContext& context);
 
-// `wordlark history [NAME]`: the tests taken, and how each entry of a file has fared. One line per test taken, newest first: the time of its first question, the file's path, its
+// `wordlark history [NAME] [--tsv]`: the tests taken, and how each entry of a file has fared. One line per test taken, newest first: the time of its first question, the file's path, its
 // title, the questions asked, those answered right, the percentage as the completion screen
 // showed it (of those asked, for a test broken off) and "finished" or "broken off", separated
 // by tabs. With a NAME (".TST" added as Create adds it; empty: none), only the tests of that
 // file, then an empty line, then one line per entry of the file as it is now: number, question,
-// how often asked, how often missed.
-int historyVerb(const VerbContext& context, const std::string& name);
+// how often asked, how often missed. With --tsv one table with a header row
+// (commands/verbs/table_output.hpp): the tests, or with a NAME that file's entries.
+struct HistoryOptions {
+    std::string name;
+    bool tsv = false;
+};
+int historyVerb(const VerbContext& context, const HistoryOptions& options);
 
-// `wordlark missed NAME [--last N]`: what to drill again. The entries of the test file answered
-// wrong in its last test, or in any of its last `lastTests`, as lines of number, question and
-// answer separated by tabs, in UTF-8 through the code page, in file order. Entries changed or
-// removed since are left out.
+// `wordlark missed NAME [--last N] [--tsv]`: what to drill again. The entries of the test file
+// answered wrong in its last test, or in any of its last `lastTests`, as lines of number,
+// question and answer separated by tabs, in UTF-8 through the code page, in file order. Entries
+// changed or removed since are left out. With --tsv, after a header row.
 struct MissedOptions {
     std::string name;  // ".TST" added as Create adds it
     int lastTests = 1;
+    bool tsv = false;
 };
 int missedVerb(const VerbContext& context, const MissedOptions& options);
 
@@ -99,6 +105,7 @@ struct ImportOptions {
     std::string input;  // a file name, or "-" for standard input
     std::optional<DeckFormat> format;
     std::optional<char32_t> separator;  // one character, of one or more bytes in UTF-8
+    std::optional<char32_t> rowSeparator;  // Quizlet's, in place of line ends
     bool headerRow = false;
     std::optional<std::string> columns;  // "Q,A"
     bool reverse = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,33 +71,44 @@ std::string readWholeFile(const std::string& path, std::istream& standardInput) 
     return bytesOf(file, path, unknown ? 0 : static_cast<std::size_t>(size));
 }
 
-void writeIntoStream(const std::string& path, std::string_view bytes) {
+StreamWriter::StreamWriter(std::string path) : path_(std::move(path)) {
     errno = 0;
     // Blocking, as a shell's redirection opens it: a FIFO's open waits for its reader.
-    const int descriptor =
-        retryInterrupted([&] { return open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
-    if (descriptor < 0) {
-        failOn(path);
+    descriptor_ =
+        retryInterrupted([&] { return open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); });
+    if (descriptor_ < 0) {
+        failOn(path_);
     }
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-        close(descriptor);
-        throw VerbFailure(path, std::nullopt,
+    if (fstat(descriptor_, &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        ::close(std::exchange(descriptor_, -1));
+        throw VerbFailure(path_, std::nullopt,
                           "is no FIFO or device any more; nothing was written");
     }
+}
+
+StreamWriter::~StreamWriter() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+void StreamWriter::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written =
-            retryInterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+            retryInterrupted([&] { return ::write(descriptor_, bytes.data(), bytes.size()); });
         if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(descriptor);
-            errno = error;
-            failOn(path);
+            errno = written < 0 ? errno : EIO;
+            failOn(path_);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (close(descriptor) != 0 && errno != EINTR) {
-        failOn(path);
+}
+
+void StreamWriter::close() {
+    errno = 0;
+    if (::close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR) {
+        failOn(path_);
     }
 }
 

@@ -1,0 +1,110 @@
+#include "text/code_page_encoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/code_page.hpp"
+
+namespace wordlark {
+namespace {
+
+constexpr int lowestTypedByte = 28;
+
+// A character that a control byte's PC picture shows and that a byte above 127 of the same page
+// is too (§ and ¶ in several pages).
+struct SharedGlyph {
+    int page;
+    char32_t glyph;
+    int controlByte;
+    int highByte;
+};
+
+void PrintTo(const SharedGlyph& shared, std::ostream* out) {
+    *out << describedCharacter(shared.glyph) << " in " << shared.page << ": byte "
+         << shared.controlByte << " or " << shared.highByte;
+}
+
+std::vector<SharedGlyph> glyphsOfControlAndHighBytes() {
+    std::vector<SharedGlyph> shared;
+    for (const CodePage& page : codePageTables) {
+        for (int low = 1; low < lowestTypedByte; ++low) {
+            for (int high = 0x80; high <= 0xFF; ++high) {
+                if (page.glyphs[low] == page.glyphs[high]) {
+                    shared.push_back({page.number, page.glyphs[low], low, high});
+                }
+            }
+        }
+    }
+    return shared;
+}
+
+std::string utf8(char32_t character) {
+    std::string text;
+    appendUtf8(text, character);
+    return text;
+}
+
+TEST(CodePageEncoderTest, ACharacterOfThePageIsItsOwnByteNotAControlPicture) {
+    const std::vector<SharedGlyph> shared = glyphsOfControlAndHighBytes();
+    ASSERT_FALSE(shared.empty()) << "852 has § at 0xF5 besides the picture of byte 21";
+    for (const SharedGlyph& c : shared) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        CodePageEncoder encoder(*findCodePage(c.page), false);
+        EXPECT_EQ(encoder.bytesOf("a" + utf8(c.glyph) + "b"),
+                  std::string("a") + static_cast<char>(c.highByte) + "b");
+    }
+}
+
+// Under 437, and wherever else a picture of bytes 1-27 is no character of the page, the
+// character would be the control byte, which the input field never gives: it is refused.
+TEST(CodePageEncoderTest, AGlyphOnlyAControlByteShowsIsRefused) {
+    int refused = 0;
+    for (const CodePage& page : codePageTables) {
+        CodePageEncoder encoder(page, true);
+        for (int low = 1; low < lowestTypedByte; ++low) {
+            const char32_t glyph = page.glyphs[low];
+            if (byteOf(page, glyph)) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(page.number) + ": " + describedCharacter(glyph));
+            ++refused;
+            try {
+                encoder.bytesOf("ab" + utf8(glyph));
+                ADD_FAILURE() << "encoded";
+            } catch (const UnencodableCharacter& error) {
+                EXPECT_EQ(error.character(), glyph);
+                EXPECT_EQ(error.column(), 3);
+                EXPECT_FALSE(error.lackedByPage());
+                EXPECT_EQ(std::string(error.what()).find("would be byte " + std::to_string(low)),
+                          0U)
+                    << error.what();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(CodePageEncoderTest, SectionSignIsByte21OnlyUnder437) {
+    CodePageEncoder pc(codePage437(), false);
+    EXPECT_THROW(pc.bytesOf("\xC2\xA7 1"), UnencodableCharacter);
+    CodePageEncoder polish(*findCodePage(852), false);
+    EXPECT_EQ(polish.bytesOf("\xC2\xA7 1"), "\xF5 1");
+}
+
+// The pictures of bytes 28-31 and 127 are typed, and so are those bytes.
+TEST(CodePageEncoderTest, TypedPicturesAreTheirBytesOnEveryPage) {
+    for (const CodePage& page : codePageTables) {
+        CodePageEncoder encoder(page, false);
+        for (const int byte : {28, 29, 30, 31, 127}) {
+            EXPECT_EQ(encoder.bytesOf(utf8(page.glyphs[byte])),
+                      std::string(1, static_cast<char>(byte)))
+                << page.number << ": byte " << byte;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wordlark
