@@ -38,26 +38,24 @@ std::string supportedCodePagesText() {
     return text;
 }
 
-// A code page by its number in decimal digits, without a sign or a blank, wherever it is given.
-const CodePage* codePageNamed(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+// A code page by its number in decimal digits, without a sign or a blank, or UTF-8 by its
+// name or Windows's number for it, wherever it is given.
+std::optional<TextEncoding> codePageNamed(std::string_view text) {
     const bool digits =
         !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    return digits && error == std::errc() && end == text.data() + text.size()
-               ? findCodePage(number)
-               : nullptr;
+    const bool named = std::ranges::any_of(text, [](char c) { return c < '0' || c > '9'; });
+    return digits || named ? encodingNamed(text) : std::nullopt;
 }
 
 std::string notACodePage(std::string_view text) {
     return std::string(text) + " is not a code page Wordlark knows; it knows " +
-           supportedCodePagesText();
+           supportedCodePagesText() + " and utf-8 (65001)";
 }
 
 CLI::Validator codePageValidator() {
     return CLI::Validator(
         [](const std::string& value) -> std::string {
-            return codePageNamed(value) != nullptr ? std::string() : notACodePage(value);
+            return codePageNamed(value) ? std::string() : notACodePage(value);
         },
         "");
 }
@@ -84,8 +82,9 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
         ->type_name("DIR");
     // WORDLARK_CODEPAGE is read apart, so that its error names it rather than the option.
     app.add_option("--codepage", options.codePage,
-                   "The DOS code page of the test files: " + supportedCodePagesText() +
-                       " (default 437, or " + codePageVariable + ")")
+                   "The DOS code page of the test files without UTF-8's byte order mark: " +
+                       supportedCodePagesText() + " (default 437, or " + codePageVariable +
+                       "); utf-8 or 65001 reads them in 437 and writes new test files in UTF-8")
         ->check(codePageValidator())
         ->type_name("N");
 }
@@ -207,7 +206,7 @@ void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
             return testVerb(context, options.test, [&](const TestChoice& choice) {
-                return runInteractiveProgram(context.codePage, choice);
+                return runInteractiveProgram(context.codePage, choice, context.namedEncoding);
             });
         };
     });
@@ -360,8 +359,8 @@ int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std
                                      : fromEnvironment != nullptr && *fromEnvironment != '\0'
                                          ? fromEnvironment
                                          : "437";
-    const CodePage* const chosenPage = codePageNamed(codePageText);
-    if (chosenPage == nullptr) {
+    const std::optional<TextEncoding> chosenEncoding = codePageNamed(codePageText);
+    if (!chosenEncoding) {
         // The line's value was checked by the parse: this one is the environment's.
         reportProblem(std::cerr, codePageVariable, std::nullopt, notACodePage(codePageText));
         return exitUsage;
@@ -374,14 +373,21 @@ int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std
         reportProblem(std::cerr, options.directory, std::nullopt, std::strerror(errno));
         return exitFailed;
     }
-    const CodePage& codePage = *chosenPage;
+    // Files without the byte order mark are read in the page; under UTF-8, in the PC's own.
+    const CodePage& codePage =
+        chosenEncoding->isUtf8() ? codePage437() : *chosenEncoding->codePage();
+    const std::optional<TextEncoding> namedEncoding =
+        fromLine || (fromEnvironment != nullptr && *fromEnvironment != '\0')
+            ? chosenEncoding
+            : std::nullopt;
     if (!chosen) {
-        return interactive.window ? startWindow(WindowRequest{codePage, interactive.scale})
-                                  : runInteractiveProgram(codePage);
+        return interactive.window
+                   ? startWindow(WindowRequest{codePage, interactive.scale, namedEncoding})
+                   : runInteractiveProgram(codePage, std::nullopt, namedEncoding);
     }
     // A verb past a file size limit fails as on a full disk, as the program itself does.
     prepareRun();
-    const VerbContext context{codePage, std::cin, out, std::cerr};
+    const VerbContext context{codePage, std::cin, out, std::cerr, namedEncoding};
     return runReportingFailures(context, [&] { return chosen(context); });
 }
 

@@ -117,7 +117,7 @@ RunOutcome runToEnd(Console& console, TestHistory& history, const ScratchPlace& 
 
 RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
                       const CodePage& codePage, const ProgramStart& start) {
-    Console console(backend, codePage);
+    Console console(backend, codePage, start.namedEncoding);
     TestHistory noHistory(codePage);
     try {
         return runToEnd(console, start.history ? *start.history : noHistory, scratch,
@@ -129,7 +129,8 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
     }
 }
 
-int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest) {
+int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest,
+                          std::optional<TextEncoding> namedEncoding) {
     prepareRun();
     TestHistory history = historyOfTheUser(codePage);
     const ScratchPlace scratch(privateScratchBase());
@@ -141,7 +142,7 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
             return 1;
         }
         const std::unique_ptr<Terminal> terminal = openTerminal();
-        outcome = runProgram(*terminal, scratch, codePage, {&history, firstTest});
+        outcome = runProgram(*terminal, scratch, codePage, {&history, firstTest, namedEncoding});
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
@@ -207,7 +208,9 @@ int startWindowProgram(const WindowRequest& request) {
     // The working directory is already the one -C chose, so only the window's options go on.
     std::vector<std::string> arguments = {program, "--window", "--scale",
                                           std::to_string(request.scale), "--codepage",
-                                          std::to_string(request.codePage.number)};
+                                          request.namedEncoding
+                                              ? request.namedEncoding->name()
+                                              : std::to_string(request.codePage.number)};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

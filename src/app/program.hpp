@@ -11,6 +11,7 @@
 #include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
 #include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -26,6 +27,9 @@ struct ProgramStart {
     TestHistory* history = nullptr;  // none keeps no history
     // Taken at once instead of the main menu; the run ends after it.
     std::optional<TestChoice> firstTest;
+    // What --codepage or WORDLARK_CODEPAGE named: new test files are written in it. None writes
+    // them in the code page.
+    std::optional<TextEncoding> namedEncoding = std::nullopt;
 };
 
 // The console shows and reads its bytes through `codePage`; the scratch files go to `scratch`,
@@ -38,13 +42,15 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
 // starts in that test and ends after it, and the final percentage goes to standard output once
 // the terminal is given back.
 int runInteractiveProgram(const CodePage& codePage,
-                          const std::optional<TestChoice>& firstTest = std::nullopt);
+                          const std::optional<TestChoice>& firstTest = std::nullopt,
+                          std::optional<TextEncoding> namedEncoding = std::nullopt);
 
 // What `--window` asks for, and how each executable answers it: `wordlark` hands the request to
 // the window's own program, which opens the window (SDL2 stays out of the terminal program).
 struct WindowRequest {
     const CodePage& codePage;
     int scale = 1;  // the window's first size: 720 x 400 times this
+    std::optional<TextEncoding> namedEncoding = std::nullopt;  // as ProgramStart's
 };
 
 // Returns the exit status, or does not return when it ends the process the run's way.

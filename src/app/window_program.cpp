@@ -15,7 +15,8 @@ int runWindowProgram(const WindowRequest& request) {
     RunOutcome outcome;
     try {
         WindowBackend window(TextScreenRaster(loadGlyphSource()), request.scale);
-        outcome = runProgram(window, scratch, request.codePage, {&history, {}});
+        outcome = runProgram(window, scratch, request.codePage,
+                             {&history, {}, request.namedEncoding});
     } catch (const FontsMissing& missing) {
         std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());
         return 1;

@@ -117,11 +117,14 @@ void createTestFile(Session& session) {
     }
     console.clearScreen();
     console.printText("Title: ");
-    const std::string title = readField(console, titleFieldLength, encoding);
-    file->writeRecord(std::string(headerPrefix) + encoding.encoded(title).value());
+    // The name is typed in the page; the file's text is in what new test files are written in.
+    const TextEncoding& fileEncoding = console.newTestFileEncoding();
+    const std::string title = readField(console, titleFieldLength, fileEncoding);
+    file->writeRecord(std::string(testFileStart(fileEncoding)) + std::string(headerPrefix) +
+                      fileEncoding.encoded(title).value());
     console.printLine();
     console.printLine(quitHint);
-    promptNewEntries(console, *file, encoding);
+    promptNewEntries(console, *file, fileEncoding);
     file->close();
 }
 

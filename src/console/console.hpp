@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
 #include "console/console_backend.hpp"
 #include "console/key.hpp"
 #include "console/screen.hpp"
@@ -19,13 +20,18 @@ inline constexpr double clockTicksPerSecond = 1193180.0 / 65536.0;
 class Console : public Screen {
 public:
     // The code page in force, as on the PC: the one test files without an encoding of their own
-    // are read in, and names and texts of the world outside are shown in.
-    explicit Console(ConsoleBackend& backend, const CodePage& codePage = codePage437())
-        : backend_(backend), codePage_(codePage) {}
+    // are read in, and names and texts of the world outside are shown in. New test files are
+    // written in `newTestFiles`, that page when none is given.
+    explicit Console(ConsoleBackend& backend, const CodePage& codePage = codePage437(),
+                     std::optional<TextEncoding> newTestFiles = std::nullopt)
+        : backend_(backend),
+          codePage_(codePage),
+          newTestFiles_(newTestFiles.value_or(TextEncoding::of(codePage))) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
     const CodePage& codePage() const { return codePage_; }
+    const TextEncoding& newTestFileEncoding() const { return newTestFiles_; }
 
     // Shows page 0 as it stands now, with the bells rung since the last showing.
     void present();
@@ -56,6 +62,7 @@ private:
 
     ConsoleBackend& backend_;
     const CodePage& codePage_;
+    TextEncoding newTestFiles_;
     std::deque<Key> typedKeys_;
 };
 

@@ -47,6 +47,25 @@ TEST_F(CreateTestFileTest, TheAnimalsFileByteForByte) {
     EXPECT_EQ(row(entries, 9, 1, 11), "003 Qstn: _");
 }
 
+TEST_F(CreateTestFileTest, UnderUtf8ANewFileIsUtf8AndTakesEveryScript) {
+    namedEncoding = TextEncoding::utf8();
+    openCreate().typeLine("polski").typeLine("Język");
+    console.typeLine("łódź").typeLine("boat").typeLine("日本").typeLine("Japan").type(keyEnter);
+    quitFromMenu();
+    run();
+    EXPECT_EQ(readFile("polski.TST"),
+              "\xEF\xBB\xBFVOL Język\r\n001 łódź\x01" "boat\r\n002 日本\x01" "Japan");
+}
+
+TEST_F(CreateTestFileTest, UnderACodePageANewFileIsADosFile) {
+    namedEncoding = TextEncoding::of(codePage437());
+    openCreate().typeLine("cafe").typeLine("Caf\u00E9 \u0142").type(keyEnter);
+    quitFromMenu();
+    run();
+    EXPECT_EQ(readFile("cafe.TST"), "VOL Caf\x82 ") << "ł is not in 437, so it beeps";
+    EXPECT_EQ(console.beeps(), 1);
+}
+
 TEST_F(CreateTestFileTest, ExitWordInAnyCaseEndsTheTyping) {
     openCreate().typeLine("a").typeLine("Title").typeLine("#EXIT");
     openCreate().typeLine("b").typeLine("T").typeLine("cat").typeLine("kot");

@@ -83,6 +83,32 @@ TEST_F(EditTestFileTest, AddNewEntriesGoesOnAfterTwelveEntries) {
               testFileBytes("Dozen", numberedEntries(12)) + "\r\n00D new\x01nowy");
 }
 
+// The mark, an entry with a byte that is no UTF-8 (left as it is unless edited), and one in
+// Polish.
+const std::string utf8File =
+    "\xEF\xBB\xBFVOL Mix\r\n001 b\xFFte\x01" "byte\r\n002 \xC5\x82\x01l-stroke";
+
+TEST_F(EditTestFileTest, AUtf8FileTakesNewEntriesInUtf8AndStaysOne) {
+    writeFile("MIX.TST", utf8File);
+    addNewEntries().typeLine("жук").typeLine("beetle").type(keyEnter);
+    quitFromMenu();
+    run();
+    EXPECT_EQ(readFile("MIX.TST"), utf8File + "\r\n003 жук\x01" "beetle");
+    EXPECT_EQ(console.beeps(), 0);
+}
+
+TEST_F(EditTestFileTest, AnEditOfAUtf8FileKeepsTheBytesOfWhatWasNotChanged) {
+    writeFile("MIX.TST", utf8File);
+    editExisting().type(keyEnter);  // the title stays
+    console.snapshot().type(keyEnter);  // the first entry stays
+    console.typeLine("y").typeLine("n").typeLine("ż").typeLine("z-dot");
+    quitFromMenu();
+    run();
+    EXPECT_EQ(row(shot(0), 1, 1, 11), "Qstn: b\uFFFDte ") << "a byte that is no UTF-8 shows so";
+    EXPECT_EQ(readFile("MIX.TST"),
+              "\xEF\xBB\xBFVOL Mix\r\n001 b\xFFte\x01" "byte\r\n002 ż\x01z-dot\r\n");
+}
+
 TEST_F(EditTestFileTest, AddNewEntriesEndedAtOnceOnlyDropsTheFinalLineEnd) {
     writeFile("ONE.TST", testFileBytes("One", {{"q", "a"}}, true));
     addNewEntries().typeLine("#exit");

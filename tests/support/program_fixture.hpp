@@ -21,7 +21,8 @@ namespace wordlark::testing {
 class ProgramTest : public ::testing::Test {
 protected:
     RunOutcome run() {
-        const RunOutcome outcome = runProgram(console, scratch);
+        const RunOutcome outcome =
+            runProgram(console, scratch, codePage437(), {nullptr, {}, namedEncoding});
         EXPECT_TRUE(console.scriptDone()) << "keys left over in the script";
         return outcome;
     }
@@ -57,6 +58,8 @@ protected:
     }
 
     MemoryConsole console;
+    // What the run's --codepage named, when a test names one.
+    std::optional<TextEncoding> namedEncoding;
     // For the tests of single operations: the console and backdrop they run on.
     Console program{console};
     Backdrop backdrop;

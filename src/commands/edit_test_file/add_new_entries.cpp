@@ -12,6 +12,7 @@ namespace wordlark {
 namespace {
 
 struct Staged {
+    TextEncoding encoding;  // the test file's
     // The entry numbers in the file. New entries are numbered after the highest rather than
     // after the count of entries: once an entry has been deleted, the count would hand out a
     // number still in the file, and a test keyed by numbers could then never end.
@@ -20,7 +21,9 @@ struct Staged {
 };
 
 // Copies the test file into the staging copy, closing both.
-Staged stageAndFindUsedNumbers(TextReader testFile, TextWriter staging) {
+Staged stageAndFindUsedNumbers(const CodePage& inForce, TextReader testFile, TextWriter staging) {
+    const TextEncoding encoding = testFileEncoding(testFile, inForce);
+    staging.writeText(testFileStart(encoding));
     // A file without any line gets an empty title, so that entries never end up first.
     const std::string first = testFile.atEnd() ? std::string(headerPrefix) : testFile.readLine();
     staging.writeLine(first);
@@ -38,7 +41,7 @@ Staged stageAndFindUsedNumbers(TextReader testFile, TextWriter staging) {
         staging.writeLine(line);
         note(line);
     }
-    return {used, staging.close()};
+    return {encoding, used, staging.close()};
 }
 
 // Rewrites the test file from the staging copy, with CR LF between its lines and none after
@@ -51,6 +54,7 @@ CopyBack copiedBackFromStagingCopy(const ScratchPlace& scratch, const Staged& st
         return CopyBack::stagingCopyChanged;
     }
     Rewrite rewrite(testFileName);
+    rewrite.writeText(testFileStart(staged.encoding));
     rewrite.writeText(copy->readLine());
     while (!copy->atEnd()) {
         rewrite.endLine();
@@ -68,7 +72,8 @@ void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader tes
     console.printLine(quitHint);
     const std::string name = testFile.name();
     const FileIdentity opened = testFile.identity();
-    const Staged staged = stageAndFindUsedNumbers(std::move(testFile), std::move(staging));
+    const Staged staged =
+        stageAndFindUsedNumbers(console.codePage(), std::move(testFile), std::move(staging));
     if (allEntryNumbersUsed(staged.used)) {
         showNotice(console, "The entry numbers up to FFF are all used: no entry can be added.");
         return;
@@ -79,7 +84,7 @@ void addNewEntries(Console& console, const ScratchPlace& scratch, TextReader tes
         return;
     }
     TextWriter appended(name, TextWriter::Start::afterData);
-    promptNewEntries(console, appended, TextEncoding::of(console.codePage()), staged.used);
+    promptNewEntries(console, appended, staged.encoding, staged.used);
     appended.close();
 }
 

@@ -65,6 +65,10 @@ CopyBack copiedBackFromStagingCopy(const ScratchPlace& scratch, const FileIdenti
         return CopyBack::stagingCopyChanged;
     }
     Rewrite rewrite(testFileName);
+    // The staging copy begins as the test file does: a UTF-8 file stays one.
+    if (copy->byteOrderMark()) {
+        rewrite.writeText(testFileStart(TextEncoding::utf8()));
+    }
     while (!copy->atEnd()) {
         rewrite.writeLine(copy->readLine());
     }
@@ -87,7 +91,8 @@ void editExistingEntries(Console& console, const ScratchPlace& scratch, TextRead
             firstEntry = std::move(first);
         }
     }
-    const TextEncoding encoding = TextEncoding::of(console.codePage());
+    const TextEncoding encoding = testFileEncoding(testFile, console.codePage());
+    staging.writeText(testFileStart(encoding));
     staging.writeLine(std::string(headerPrefix) + editTitle(console, encoding, titleOf(header)));
     console.clearScreen();
     if (firstEntry) {

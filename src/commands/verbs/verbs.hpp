@@ -16,6 +16,7 @@
 #include "commands/menu_commands.hpp"
 #include "decks/deck.hpp"
 #include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -26,10 +27,13 @@ inline constexpr int exitFailed = 2;  // the input or the output could not be re
                                       // written; nothing was written
 
 struct VerbContext {
+    // The page test files without the byte order mark are read in: 437 under UTF-8.
     const CodePage& codePage;
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // What --codepage or WORDLARK_CODEPAGE named, if anything: the encoding writers write in.
+    std::optional<TextEncoding> namedEncoding = std::nullopt;
 };
 
 // "wordlark: FILE:LINE: what is wrong", the file and line left out where there are none.
