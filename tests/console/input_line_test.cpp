@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                                           scanKey(scan::pageDown), scanKey(scan::ctrlHome),
                                           ctrlKey('G'), ctrlKey('L'), altKey('x')},
                  "a", 8},
+        EditCase{"AltWithKeysThatAreNotLettersBeepsAndLeavesTheLine",
+                 typed("ab") + std::vector{altKey('1'), altKey('\r'), altKey('\t'), altKey('\b'),
+                                           altKey(' '), altKey('!'), altKey('[')} +
+                     typed("c"),
+                 "abc", 7},
         EditCase{"EnterMidLineReturnsTheWholeLine", typed("abc") + std::vector{keyHome}, "abc", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
