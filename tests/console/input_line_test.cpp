@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "12345678        ", 0},
         EditCase{"CtrlLettersThatAreTyped", {ctrlKey('A'), ctrlKey('D'), ctrlKey('Z')},
                  "\x01\x04\x1A", 0},
-        EditCase{"HighCodesAreTyped", typed("\x80\xE9\xFF"), "\x80\xE9\xFF", 0},
+        EditCase{"Code127AndHighCodesAreTyped", typed("\x7F\x80\xE9\xFF"), "\x7F\x80\xE9\xFF", 0},
         EditCase{"FunctionKeysAndCtrlJDoNothing",
                  typed("a") + std::vector{scanKey(scan::f1), scanKey(scan::f10),
                                           scanKey(scan::f11), scanKey(scan::f12), ctrlKey('J'),

@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "text/code_page.hpp"
 
 namespace wordlark {
 namespace {
@@ -81,6 +84,20 @@ TEST(AltKey, OfACharacterWithoutAPcKeyIsTheOneCodeForAllOfThem) {
         EXPECT_EQ(altKey(character), scanKey(scan::altOther)) << int(character);
     }
     EXPECT_EQ(otherScanCodes().count(scan::altOther), 0u);
+}
+
+// The fields take byte 127, which no key sends (the terminal's DEL is Backspace): it is typed as
+// the picture it shows as.
+TEST(TypedKeys, ThePictureOfByte127IsThatByteWherePageShowsIt) {
+    std::deque<Key> keys;
+    appendTypedKeys(codePage437(), U'⌂', keys);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), std::vector<Key>{characterKey('\x7f')});
+
+    CodePage otherPicture = codePage437();
+    otherPicture.glyphs[0x7F] = U'△';
+    keys.clear();
+    appendTypedKeys(otherPicture, U'⌂', keys);
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.end()), std::vector<Key>{keyNotInCodePage});
 }
 
 }  // namespace
