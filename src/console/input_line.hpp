@@ -15,7 +15,8 @@ struct BreakRequested {};
 
 // Writes the prompt, lets the user edit one line of at most 255 characters and returns it after
 // Enter, without a line end. Ctrl+C or Ctrl+Break throws BreakRequested, the line shown whole
-// and the cursor at its end.
+// and the cursor at its end. Ctrl+T switches the function-key labels on row 25 on or off; they
+// stay as they are when the line ends.
 std::string inputLine(Console& console, std::string_view prompt);
 
 }  // namespace wordlark
