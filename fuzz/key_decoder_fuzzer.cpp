@@ -71,7 +71,8 @@ void checkKeys(const char* mode, const std::deque<Key>& keys, std::string_view i
         }
         if (key == keyEsc) {
             ++escapeKeys;
-        } else if (key.character == escape || key.scanCode == escape) {
+        } else if (key.character == escape) {
+            // Scan code 0x1B is Alt+], the key right of P, so only the character counts.
             fail(mode, "key other than Esc holds ESC");
         }
     }

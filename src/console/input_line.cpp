@@ -192,7 +192,7 @@ KeyEffect handleCharacter(LineEditor& editor, Key key) {
     case 9: editor.tab(); return KeyEffect::edited;
     case 13: return KeyEffect::enter;
     case 10: return KeyEffect::cleared;  // Ctrl+J does nothing but end insert mode
-    case 20: return KeyEffect::nothing;  // Ctrl+T: the function-key line is not provided
+    case 20: editor.console.toggleFunctionKeyLine(); return KeyEffect::nothing;  // Ctrl+T
     default: return KeyEffect::refused;
     }
 }

@@ -17,6 +17,8 @@ struct BreakRequested {};
 // Writes the prompt, lets the user edit one line of at most 255 characters and returns it (UTF-8)
 // after Enter, without a line end. The line takes the characters a text of `encoding` takes.
 // Ctrl+C or Ctrl+Break throws BreakRequested, the line shown whole and the cursor at its end.
+// Ctrl+T switches the function-key labels on row 25 on or off; they stay as they are when the
+// line ends.
 std::string inputLine(Console& console, std::string_view prompt, const TextEncoding& encoding);
 // For text of the console's code page.
 std::string inputLine(Console& console, std::string_view prompt);

@@ -45,6 +45,9 @@ inline constexpr std::uint8_t ctrlEnd = 0x75;
 inline constexpr std::uint8_t ctrlPageDown = 0x76;
 inline constexpr std::uint8_t ctrlHome = 0x77;
 inline constexpr std::uint8_t ctrlPageUp = 0x84;
+// Alt with a character that no key of the PC keyboard types (Alt+é on a French keyboard): one
+// code for all of them, which no PC key gives.
+inline constexpr std::uint8_t altOther = 0xFE;
 }  // namespace scan
 
 inline constexpr Key keyUp = scanKey(scan::up);
@@ -66,8 +69,10 @@ inline constexpr Key keyCtrlBreak = scanKey(0);
 // Ctrl with a letter gives codes 1-26.
 constexpr Key ctrlKey(char letter) { return characterKey(static_cast<char>(letter & 0x1F)); }
 
-// Alt with a letter: the scan code of the letter's key; none for another character.
-Key altKey(char letter);
+// Alt with a printable character, Enter ('\r'), Tab, Backspace ('\b') or Space: as on the PC,
+// no character but the scan code of the key that types it (a shifted character as its key
+// unshifted, ! as 1), scan::altOther for a character no PC key types.
+Key altKey(char character);
 
 
 }  // namespace wordlark

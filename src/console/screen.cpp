@@ -1,6 +1,7 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "text/text_encoding.hpp"
@@ -18,17 +19,58 @@ char32_t shownCharacter(char32_t character) {
     return isKeptByteCharacter(character) ? unmappedGlyph : character;
 }
 
+namespace {
+
+// GW-BASIC's KEY ON line: for each of the keys 1 to 10 a slot of 8 columns, the key's number,
+// its label (empty here) in reverse video and a blank.
+constexpr int functionKeys = 10;
+constexpr int slotColumns = screenColumns / functionKeys;
+constexpr std::uint8_t numberAttribute = colorAttribute(7, 0);
+constexpr std::uint8_t labelAttribute = colorAttribute(0, 7);
+
+void drawFunctionKeyLine(Page::iterator row) {
+    for (int key = 1; key <= functionKeys; ++key) {
+        const auto slot = row + (key - 1) * slotColumns;
+        std::fill(slot, slot + slotColumns - 1, Cell{' ', labelAttribute});
+        slot[slotColumns - 1] = Cell{' ', numberAttribute};
+        const std::string number = std::to_string(key);
+        std::ranges::transform(number, slot, [](char digit) {
+            return Cell{static_cast<unsigned char>(digit), numberAttribute};
+        });
+    }
+}
+
+}  // namespace
+
+Cell& Screen::writtenCell(int row, int column) {
+    if (row == screenRows && functionKeyLineShown_) {
+        return underFunctionKeyLine_[static_cast<std::size_t>(column - 1)];
+    }
+    return cellAt(page0(), row, column);
+}
+
 void Screen::blankRow(int row) {
     for (int column = 1; column <= screenColumns; ++column) {
-        cellAt(page0(), row, column) = Cell{' ', attribute_};
+        writtenCell(row, column) = Cell{' ', attribute_};
     }
+}
+
+void Screen::toggleFunctionKeyLine() {
+    const auto row = bottomRow(page0());
+    if (functionKeyLineShown_) {
+        std::copy(underFunctionKeyLine_.begin(), underFunctionKeyLine_.end(), row);
+    } else {
+        std::copy(row, row + screenColumns, underFunctionKeyLine_.begin());
+        drawFunctionKeyLine(row);
+    }
+    functionKeyLineShown_ = !functionKeyLineShown_;
 }
 
 void Screen::putGlyph(char32_t character) {
     if (column_ == pastRowEnd) {
         writeLineEnd();
     }
-    cellAt(page0(), row_, column_) = Cell{shownCharacter(character), attribute_};
+    writtenCell(row_, column_) = Cell{shownCharacter(character), attribute_};
     ++column_;
 }
 
@@ -46,7 +88,7 @@ void Screen::scrollTextArea() {
 }
 
 void Screen::putCharacterAt(int row, int column, char32_t character) {
-    cellAt(page0(), row, column) = Cell{shownCharacter(character), attribute_};
+    writtenCell(row, column) = Cell{shownCharacter(character), attribute_};
 }
 
 void Screen::writeLineEnd() {
@@ -86,7 +128,7 @@ void Screen::writeConsoleOutput(std::string_view text) {
         if (column_ == pastRowEnd) {
             writeLineEnd();
         }
-        cellAt(page0(), row_, column_).character = shownCharacter(character);
+        writtenCell(row_, column_).character = shownCharacter(character);
         ++column_;
     });
 }
@@ -132,7 +174,18 @@ void Screen::copyPage(int source, int destination, std::source_location where) {
     if (source < 0 || source > 1 || destination < 0 || destination > 1) {
         throw IllegalScreenCall{where};
     }
-    pages_[static_cast<std::size_t>(destination)] = pages_[static_cast<std::size_t>(source)];
+    Page copied = pages_[static_cast<std::size_t>(source)];
+    if (functionKeyLineShown_ && source == 0) {
+        std::copy(underFunctionKeyLine_.begin(), underFunctionKeyLine_.end(), bottomRow(copied));
+    }
+    Page& target = pages_[static_cast<std::size_t>(destination)];
+    if (functionKeyLineShown_ && destination == 0) {
+        const auto row = bottomRow(copied);
+        std::copy(row, row + screenColumns, underFunctionKeyLine_.begin());
+        std::copy(copied.begin(), row, target.begin());
+    } else {
+        target = copied;
+    }
 }
 
 int Screen::cursorRow() const {

@@ -98,12 +98,25 @@ public:
     void ringBell() { ++pendingBells_; }
     int takePendingBells();
 
+    // The function-key labels on row 25 (Ctrl+T in the line input), on or off. While they are
+    // on, page 0 shows them in row 25 and what is written there goes under them, to show again
+    // when they go; page copies carry that row, never the labels.
+    void toggleFunctionKeyLine();
+    bool functionKeyLineShown() const { return functionKeyLineShown_; }
+
 private:
     // Column 81 is the place past the row's end where the cursor stands after a character has
     // landed in column 80.
     static constexpr int pastRowEnd = screenColumns + 1;
 
+    using Row = std::array<Cell, screenColumns>;
+
     Page& page0() { return pages_[0]; }
+    // The cell of page 0 a write goes to: under the function-key labels when they show.
+    Cell& writtenCell(int row, int column);
+    static Page::iterator bottomRow(Page& page) {
+        return page.begin() + textAreaRows * screenColumns;
+    }
     void blankRow(int row);
     void putGlyph(char32_t character);
     void tabToNextStop();
@@ -114,6 +127,8 @@ private:
     int column_ = 1;
     CursorShape shape_ = CursorShape::hidden;
     int pendingBells_ = 0;
+    bool functionKeyLineShown_ = false;
+    Row underFunctionKeyLine_{};  // row 25 as written while the labels show
 };
 
 }  // namespace wordlark

@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.hpp"
 
+#include <utility>
+
 #include "console/key.hpp"
 
 namespace wordlark {
@@ -12,24 +14,36 @@ constexpr unsigned char deleteCharacter = 0x7F;
 constexpr unsigned char ctrlAtScan = 0x03;  // Ctrl+@ (the terminal's NUL) on the PC
 constexpr std::size_t parameterLimit = 16;  // longer ones name no key
 
-bool isLetter(unsigned char byte) { return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'; }
+// A terminal sends Alt with a key as ESC before the key's character: Alt with a printable
+// character, Enter, Tab, Backspace (DEL on most terminals, Ctrl+H on some) or Space.
+bool isAltKey(unsigned char byte) {
+    return (byte >= 0x20 && byte <= deleteCharacter) || byte == '\r' || byte == '\t' ||
+           byte == '\b';
+}
+
+Key altKeyOf(unsigned char byte) {
+    return altKey(byte == deleteCharacter ? '\b' : static_cast<char>(byte));
+}
+
 bool isParameterByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
-// ESC then a character that opens nothing: Alt with a letter, else Esc and the character.
-void escapeThen(char character, std::deque<Key>& keys) {
-    if (isLetter(static_cast<unsigned char>(character))) {
-        keys.push_back(altKey(character));
+}  // namespace
+
+void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) {
+    if (std::exchange(altCharacter_, false)) {
+        // Alt with a character beyond ASCII is one key, as every Alt combination on the PC.
+        keys.push_back(scanKey(scan::altOther));
         return;
     }
-    keys.push_back(keyEsc);
     keys.push_back(characterKey(character));
 }
 
-}  // namespace
-
-void KeyDecoder::pushTyped(char32_t character, std::deque<Key>& keys) const {
-    keys.push_back(characterKey(character));
+void KeyDecoder::dropCharacter(std::deque<Key>& keys) {
+    // The ESC before a character that never came whole is the Esc key.
+    if (std::exchange(altCharacter_, false)) {
+        keys.push_back(keyEsc);
+    }
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::deque<Key>& keys) {
@@ -43,7 +57,10 @@ void KeyDecoder::flush(std::deque<Key>& keys) {
         keys.push_back(keyEsc);
     } else if ((state_ == State::csi || state_ == State::ss3 || state_ == State::string) &&
                !pastIntroducer_) {
-        escapeThen(introducer_, keys);
+        // Nothing followed the introducer: it was Alt with that key (Alt+[, Alt+Shift+O).
+        keys.push_back(altKey(introducer_));
+    } else if (state_ == State::character) {
+        dropCharacter(keys);
     }
     enter(State::ground);
 }
@@ -120,8 +137,13 @@ void KeyDecoder::takeEscape(unsigned char byte, std::deque<Key>& keys) {
         return;
     default:
         enter(State::ground);
-        if (isLetter(byte)) {
-            keys.push_back(altKey(static_cast<char>(byte)));
+        if (isAltKey(byte)) {
+            keys.push_back(altKeyOf(byte));
+        } else if (byte >= 0x80) {
+            // Alt with a character beyond ASCII, once the character is whole.
+            altCharacter_ = true;
+            enter(State::character);
+            takeCharacter(byte, keys);
         } else {
             keys.push_back(keyEsc);
             takeGround(byte, keys);
@@ -180,6 +202,7 @@ void KeyDecoder::takeSequence(unsigned char byte, std::deque<Key>& keys) {
 
 void KeyDecoder::takeCharacter(unsigned char byte, std::deque<Key>& keys) {
     if (byte == escape) {
+        dropCharacter(keys);
         enter(State::escape);
         return;
     }
@@ -209,12 +232,14 @@ void KeyDecoder::takeUtf8(unsigned char byte, std::deque<Key>& keys) {
             highestContinuation_ = byte == 0xF4 ? 0x8F : 0xBF;
         } else {
             enter(State::ground);  // a stray continuation or an invalid lead byte
+            dropCharacter(keys);
         }
         return;
     }
     if (byte < lowestContinuation_ || byte > highestContinuation_) {
         // Malformed: the character is dropped, and the byte is looked at afresh.
         enter(State::ground);
+        dropCharacter(keys);
         takeGround(byte, keys);
         return;
     }
@@ -237,7 +262,10 @@ void KeyDecoder::takeLocaleByte(unsigned char byte, std::deque<Key>& keys) {
     enter(State::ground);
     if (result != static_cast<std::size_t>(-1)) {
         pushTyped(static_cast<char32_t>(character), keys);
-    } else if (byte < 0x80) {
+        return;
+    }
+    dropCharacter(keys);
+    if (byte < 0x80) {
         // An ASCII byte that cannot continue the character counts on its own.
         takeGround(byte, keys);
     }

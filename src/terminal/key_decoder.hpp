@@ -51,7 +51,8 @@ private:
     void takeCharacter(unsigned char byte, std::deque<Key>& keys);
     void takeUtf8(unsigned char byte, std::deque<Key>& keys);
     void takeLocaleByte(unsigned char byte, std::deque<Key>& keys);
-    void pushTyped(char32_t character, std::deque<Key>& keys) const;
+    void pushTyped(char32_t character, std::deque<Key>& keys);
+    void dropCharacter(std::deque<Key>& keys);
     void enter(State state);
 
     InputEncoding encoding_;
@@ -66,6 +67,7 @@ private:
     unsigned char lowestContinuation_ = 0x80;  // the second byte's range rules out overlong
     unsigned char highestContinuation_ = 0xBF;  // forms, surrogates and values past U+10FFFF
     std::mbstate_t localeState_{};
+    bool altCharacter_ = false;  // the character being read came right after ESC
 };
 
 // The PC key meant by one complete escape sequence of a Unix terminal (xterm, tmux and screen,

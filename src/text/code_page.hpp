@@ -37,8 +37,8 @@ char32_t glyphOf(const CodePage& page, std::uint8_t byte);
 
 // The byte of a character typed on a Unicode keyboard; none when the page has no such glyph.
 // Controls below 32 and 127 map to themselves, since those are the codes a keyboard sends; the
-// pictures that bytes 1-31 and 127 show as are never typed (byte 1 separates the parts of an
-// entry line, so typing its picture must not produce it).
+// pictures that bytes 1-31 and 127 show as are never these bytes (byte 1 separates the parts of
+// an entry line, so typing its picture must not produce it; spellingOf types byte 127's).
 std::optional<std::uint8_t> byteOf(const CodePage& page, char32_t typed);
 
 // Test file bytes as text of the world outside: what each byte shows as, in UTF-8.
@@ -50,10 +50,11 @@ std::string utf8Of(const CodePage& page, std::string_view bytes);
 
 // What a character typed on a Unicode keyboard becomes in a test file of a given code page.
 
-// The page's byte for `typed` when it has the character (byteOf); else the usual spelling of a
-// ligature, quote, dash or symbol in bytes of the page ("oe" for œ, "EUR" for €, "-" for a
-// dash); else "", which refuses the character (the caller beeps). A letter the page lacks is
-// refused rather than spelled without its accent or in another script.
+// The page's byte for `typed` when it has the character (byteOf), or byte 127 for the picture
+// it shows as (⌂ on every supported page); else the usual spelling of a ligature, quote, dash
+// or symbol in bytes of the page ("oe" for œ, "EUR" for €, "-" for a dash); else "", which
+// refuses the character (the caller beeps). A letter the page lacks is refused rather than
+// spelled without its accent or in another script.
 std::string spellingOf(const CodePage& page, char32_t typed);
 
 // The glyph tables of the supported code pages, written by tools/generate-code-pages.

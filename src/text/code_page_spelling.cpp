@@ -10,6 +10,8 @@ namespace wordlark {
 
 namespace {
 
+constexpr std::uint8_t deleteByte = 0x7F;
+
 struct UsualSpelling {
     char32_t character;
     std::string_view spelling;  // ASCII, so in every page
@@ -72,6 +74,11 @@ std::string transliteration(const CodePage& page, char32_t typed) {
 std::string spellingOf(const CodePage& page, char32_t typed) {
     if (const auto byte = byteOf(page, typed)) {
         return std::string(1, static_cast<char>(*byte));
+    }
+    // The fields take byte 127 as a character, and no key sends it (DEL is Backspace), so its
+    // picture is the only way to type it.
+    if (typed == page.glyphs[deleteByte]) {
+        return std::string(1, static_cast<char>(deleteByte));
     }
     if (const auto usual = usualSpellingOf(typed); !usual.empty()) {
         return std::string(usual);

@@ -111,13 +111,11 @@ std::string TextEncoding::typedText(char32_t typed) const {
         }
         return text;
     }
-    if (typed == codePage437().glyphs[0x7F]) {
-        return "\x7F";
-    }
     if (isKeptByteCharacter(typed)) {
         return text;
     }
-    // The spelling is in the page's bytes: its own byte for a character it holds.
+    // The spelling is in the page's bytes: its own byte for a character it holds, 127 for the
+    // picture byte 127 shows as.
     return decoded(spellingOf(*page_, typed));
 }
 

@@ -40,7 +40,7 @@ public:
 
     // What typing `typed` puts in a text of this encoding, in UTF-8: the character itself; under
     // a code page, the page's spelling of one it lacks ("oe" for œ), and character 127 for the
-    // ⌂ it shows as; "" for a character the text must not take, which the field refuses. UTF-8
+    // picture (⌂) the page shows it as; "" for a character the text must not take, which the field refuses. UTF-8
     // text takes every character but the controls and the bidirectional overrides and isolates,
     // which would reorder what a terminal shows.
     std::string typedText(char32_t typed) const;

@@ -90,7 +90,8 @@ TEST_F(MainMenuTest, OtherKeysChangeNothing) {
     console.type(keyDown).snapshot();
     for (const Key& key : {characterKey('a'), characterKey('5'), keyTab, keyBackspace,
                                scanKey(scan::f1), keyLeft, keyRight, scanKey(scan::pageDown),
-                               ctrlKey('C')}) {
+                               ctrlKey('C'), altKey('x'), altKey('1'), altKey('\r'),
+                               altKey(' '), altKey('\b')}) {
         console.type(key);
     }
     console.snapshot();

@@ -115,19 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "12345678        ", 0},
         EditCase{"CtrlLettersThatAreTyped", {ctrlKey('A'), ctrlKey('D'), ctrlKey('Z')},
                  "\x01\x04\x1A", 0},
-        EditCase{"TheCodePagesHighCharactersAreTyped",
-                 typedCharacter(U'Ç') + typedCharacter(U'Θ') + typedCharacter(U'\u00A0'),
-                 "ÇΘ\u00A0", 0},
+        EditCase{"Code127AndTheCodePagesHighCharactersAreTyped",
+                 typed("\x7F") + typedCharacter(U'Ç') + typedCharacter(U'Θ') +
+                     typedCharacter(U'\u00A0'),
+                 "\x7FÇΘ\u00A0", 0},
         EditCase{"FunctionKeysAndCtrlJDoNothing",
                  typed("a") + std::vector{scanKey(scan::f1), scanKey(scan::f10),
-                                          scanKey(scan::f11), scanKey(scan::f12), ctrlKey('J'),
-                                          ctrlKey('T')},
+                                          scanKey(scan::f11), scanKey(scan::f12), ctrlKey('J')},
                  "a", 0},
         EditCase{"OtherKeysBeep",
                  typed("a") + std::vector{keyUp, keyDown, scanKey(scan::pageUp),
                                           scanKey(scan::pageDown), scanKey(scan::ctrlHome),
                                           ctrlKey('G'), ctrlKey('L'), altKey('x')},
                  "a", 8},
+        EditCase{"AltWithKeysThatAreNotLettersBeepsAndLeavesTheLine",
+                 typed("ab") + std::vector{altKey('1'), altKey('\r'), altKey('\t'), altKey('\b'),
+                                           altKey(' '), altKey('!'), altKey('[')} +
+                     typed("c"),
+                 "abc", 7},
         EditCase{"EnterMidLineReturnsTheWholeLine", typed("abc") + std::vector{keyHome}, "abc", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,6 +190,66 @@ TEST_F(InputLineTest, CtrlCStopsWithBreakAndStatusZero) {
     EXPECT_EQ(rowText(program.displayPage(0), 1, 1, 11), "? ab*Break*");
     EXPECT_EQ(rowText(program.displayPage(0), 2, 1, 31), "Hit any key to return to system");
     EXPECT_TRUE(console.scriptDone()) << "the typed-ahead z was discarded, k ended the wait";
+}
+
+// GW-BASIC's KEY ON line: the keys' numbers in light grey, each followed by its empty label in
+// black on light grey and a blank.
+const std::string functionKeyRow =
+    "1       2       3       4       5       6       7       8       9       10      ";
+
+::testing::AssertionResult showsFunctionKeyLine(const Page& page) {
+    if (rowText(page, 25) != functionKeyRow) {
+        return ::testing::AssertionFailure() << "row 25 is \"" << rowText(page, 25) << '"';
+    }
+    for (int column = 1; column <= 80; ++column) {
+        const int inSlot = (column - 1) % 8;
+        const int numberLength = column > 72 ? 2 : 1;
+        const bool label = inSlot >= numberLength && inSlot < 7;
+        if (attributeAt(page, 25, column) != (label ? 0x70 : 0x07)) {
+            return ::testing::AssertionFailure() << "colour of column " << column;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(InputLineTest, CtrlTSwitchesTheFunctionKeyLineOnAndOff) {
+    program.setColor(2, 0);
+    program.moveCursor(25, 1);
+    program.printText("shade");
+    program.setColor(7, 0);
+    program.moveCursor(1, 1);
+    console.typeText("ab").type(ctrlKey('T')).snapshot().type(ctrlKey('T')).snapshot();
+    console.typeText("c").type(keyEnter);
+    EXPECT_EQ(inputLine(program, "? "), "abc");
+    EXPECT_EQ(console.beeps(), 0);
+    const auto& shots = console.snapshots();
+    EXPECT_TRUE(showsFunctionKeyLine(shots[0].page));
+    EXPECT_EQ(rowText(shots[0].page, 1, 1, 4), "? ab") << "the line is as it was";
+    EXPECT_EQ(shots[0].cursor.row, 1);
+    EXPECT_EQ(shots[0].cursor.column, 5);
+    EXPECT_EQ(rowText(shots[1].page, 25), "shade" + std::string(75, ' '));
+    EXPECT_EQ(attributeAt(shots[1].page, 25, 1), 0x02);
+    EXPECT_EQ(attributeAt(shots[1].page, 25, 6), 0x07);
+}
+
+TEST_F(InputLineTest, TheFunctionKeyLineOutlastsTheLineAndRow25IsWrittenUnderIt) {
+    console.type(ctrlKey('T')).type(keyEnter);
+    inputLine(program, "");
+    EXPECT_TRUE(showsFunctionKeyLine(screen())) << "Enter leaves the labels on";
+
+    program.setColor(14, 1);
+    program.clearScreen();
+    EXPECT_TRUE(showsFunctionKeyLine(screen())) << "clearing the screen redraws them";
+    program.moveCursor(25, 3);
+    program.printText("under");
+    EXPECT_TRUE(showsFunctionKeyLine(screen())) << "row 25 is written under them";
+
+    program.moveCursor(1, 1);
+    console.type(ctrlKey('T')).type(keyEnter);
+    inputLine(program, "");
+    EXPECT_EQ(row(25), "  under" + std::string(73, ' '));
+    EXPECT_EQ(attributeAt(screen(), 25, 1), 0x1E) << "as the clearing left it";
+    EXPECT_EQ(attributeAt(screen(), 25, 3), 0x1E);
 }
 
 TEST_F(InputLineTest, CtrlBreakStopsToo) {

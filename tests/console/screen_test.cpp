@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/main_loop.hpp"
+#include "support/memory_console.hpp"
 #include "support/console_fixture.hpp"
 
 namespace wordlark {
@@ -123,6 +127,78 @@ TEST_F(ScreenTest, PagesAreCopiedWholeAndLeaveCursorAndColours) {
     EXPECT_EQ(attributeAt(screen(), 3, 4), 0x1E);
     EXPECT_EQ(program.cursorRow(), 9);
     EXPECT_EQ(program.currentAttribute(), 0x07);
+}
+
+struct UnderKeyLineCase {
+    const char* what;
+    std::function<void(Screen&)> write;  // with the cursor at row 25, column 3, in 0x1E
+    std::string row25;                   // once the labels are off
+    int attributeOfColumn3;
+};
+
+void PrintTo(const UnderKeyLineCase& c, std::ostream* out) { *out << c.what; }
+
+class UnderFunctionKeyLine : public ::testing::TestWithParam<UnderKeyLineCase> {};
+
+// Row 25 as written and the labels are two things: writes go under the labels while they
+// show, and the row shows again as written when they go.
+TEST_P(UnderFunctionKeyLine, RowTwentyFiveIsWrittenUnderTheLabels) {
+    const UnderKeyLineCase& c = GetParam();
+    Screen screen;
+    screen.moveCursor(25, 1);
+    screen.printText("old");
+    screen.toggleFunctionKeyLine();
+    ASSERT_TRUE(screen.functionKeyLineShown());
+    const Page withLabels = screen.displayPage(0);
+    EXPECT_EQ(rowText(withLabels, 25, 1, 9), "1       2");
+    EXPECT_EQ(attributeAt(withLabels, 25, 2), 0x70);
+
+    screen.setColor(14, 1);
+    screen.moveCursor(25, 3);
+    c.write(screen);
+    EXPECT_EQ(rowText(screen.displayPage(0), 25), rowText(withLabels, 25)) << c.what;
+    EXPECT_EQ(attributeAt(screen.displayPage(0), 25, 2), 0x70) << c.what;
+
+    screen.toggleFunctionKeyLine();
+    EXPECT_FALSE(screen.functionKeyLineShown());
+    EXPECT_EQ(rowText(screen.displayPage(0), 25), c.row25) << c.what;
+    EXPECT_EQ(attributeAt(screen.displayPage(0), 25, 3), c.attributeOfColumn3) << c.what;
+}
+
+const std::string blanks77(77, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, UnderFunctionKeyLine,
+    ::testing::Values(
+        UnderKeyLineCase{"printText", [](Screen& s) { s.printText("new"); },
+                         "olnew" + std::string(75, ' '), 0x1E},
+        UnderKeyLineCase{"putCharacterAt", [](Screen& s) { s.putCharacterAt(25, 3, 'x'); },
+                         "olx" + blanks77, 0x1E},
+        UnderKeyLineCase{"console output, in the colours already there",
+                         [](Screen& s) { s.writeConsoleOutput("xy"); },
+                         "olxy" + std::string(76, ' '), 0x07},
+        UnderKeyLineCase{"clearScreen", [](Screen& s) { s.clearScreen(); }, std::string(80, ' '),
+                         0x1E},
+        UnderKeyLineCase{"a copy of page 1", [](Screen& s) {
+                             s.copyPage(0, 1);
+                             s.clearScreen();
+                             s.copyPage(1, 0);
+                         },
+                         "old" + blanks77, 0x07},
+        UnderKeyLineCase{"scrolling leaves row 25", [](Screen& s) {
+                             s.moveCursor(24, 1);
+                             s.printLine("x");
+                         },
+                         "old" + blanks77, 0x07}));
+
+TEST_F(ScreenTest, APageCopyWhileTheLabelsShowSavesRow25AsWrittenNotTheLabels) {
+    program.moveCursor(25, 1);
+    program.printText("row 25");
+    program.toggleFunctionKeyLine();
+    program.copyPage(0, 1);
+    EXPECT_EQ(rowText(program.displayPage(1), 25, 1, 6), "row 25");
+    program.toggleFunctionKeyLine();
+    EXPECT_EQ(program.displayPage(0), program.displayPage(1));
 }
 
 TEST_F(ScreenTest, CursorOffTheScreenStopsWithIllegalFunctionCall) {

@@ -22,6 +22,7 @@ inline constexpr std::string_view insert = "\0R"sv;
 inline constexpr std::string_view del = "\0S"sv;
 inline constexpr std::string_view backspace = "\b"sv;
 inline constexpr std::string_view ctrlC = "\x03"sv;
+inline constexpr std::string_view ctrlT = "\x14"sv;
 }  // namespace key
 
 struct NamedKey {
@@ -29,7 +30,7 @@ struct NamedKey {
     std::string_view bytes;
 };
 
-inline constexpr std::array<NamedKey, 12> namedKeys = {{
+inline constexpr std::array<NamedKey, 13> namedKeys = {{
     {"Enter", key::enter},
     {"Esc", key::esc},
     {"Up", key::up},
@@ -42,6 +43,7 @@ inline constexpr std::array<NamedKey, 12> namedKeys = {{
     {"Del", key::del},
     {"Backspace", key::backspace},
     {"Ctrl+C", key::ctrlC},
+    {"Ctrl+T", key::ctrlT},
 }};
 
 // The name a transcript shows for a key; empty for a key that is a plain character.

@@ -81,6 +81,19 @@ TEST_F(GoldenTranscriptTest, RunTestCtrlCInTheAnswer) {
     replay("run_test_ctrl_c");
 }
 
+TEST_F(GoldenTranscriptTest, RunTestWithTheFunctionKeyLine) {
+    fixtureFile("ANIMALS.TST", animals);
+    type(key::enter).type(key::enter);
+    // The draw asks cat, eel, dog. The labels stay over the next question and go at Ctrl+T.
+    type(key::ctrlT).typeLine("kot").type(anyKey);
+    type(key::ctrlT).typeLine("wrong").type(anyKey);
+    // On again to the end: the completion screen and the menu's backdrop are drawn under them.
+    type(key::ctrlT).typeLine("pies").type(anyKey);
+    type(anyKey);
+    leave();
+    replay("run_test_function_key_line");
+}
+
 TEST_F(GoldenTranscriptTest, CreateWithAnEmptyName) {
     openCreate();
     type(key::backspace).type(key::enter);  // Backspace in the empty field beeps

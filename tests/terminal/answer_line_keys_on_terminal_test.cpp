@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Ctrl+End deletes to the end", "xterm-256color", "abc def\x1b[1;5D", "\x1b[1;5F",
                 "X", "abc X"},
         KeyCase{"Tab", "xterm-256color", "ab", "\t", "X", "ab      X"},
-        KeyCase{"Alt+letter beeps", "xterm-256color", "abc", "\x1bx", "d", "abcd", 1}));
+        KeyCase{"Alt+letter beeps", "xterm-256color", "abc", "\x1bx", "d", "abcd", 1},
+        KeyCase{"Alt+digit beeps", "xterm-256color", "abc", "\x1b" "1", "d", "abcd", 1},
+        KeyCase{"Alt+Enter beeps and leaves the line", "xterm-256color", "abc", "\x1b\r", "d",
+                "abcd", 1}));
 
 TEST_F(AnswerLineOnTerminal, ALoneEscEmptiesTheLine) {
     PtySession& session = startAnswer();

@@ -78,6 +78,16 @@ TEST_F(CodePagesOnTerminal, AGreekAnswerIsWrongUnderTheWrongPageAndRightUnderIts
     ASSERT_TRUE(waitForRow(6, " That's Right!"));
 }
 
+TEST_F(CodePagesOnTerminal, ThePictureOfByte127TypesThatByteAndIsJudgedRight) {
+    putFile("HOUSE.TST", testFileBytes("Houses", {{"house", "a\x7f" "b"}}));
+    PtySession& session = start();
+    ASSERT_TRUE(startFirstTest(session));
+    session.send("a⌂b" + enter);
+    ASSERT_TRUE(waitForRow(6, " That's Right!"));
+    EXPECT_EQ(rowText(session, 4), "Answer.....: a⌂b");
+    EXPECT_EQ(session.bells(), 0);
+}
+
 TEST_F(CodePagesOnTerminal, LettersThePageLacksBeepAndLigaturesAreSpelledWhenTheyFit) {
     PtySession& session = start();
     session.send(down + enter);

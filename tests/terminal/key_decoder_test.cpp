@@ -71,8 +71,22 @@ const std::vector<DecodeCase> decodeCases = {
     {"Esc twice", esc + esc, {keyEsc, keyEsc}},
     {"Alt+letter", esc + "a", {altKey('a')}},
     {"Alt+Shift+letter", esc + "Q", {altKey('q')}},
-    {"Esc then a digit", esc + "1", {keyEsc, key("1")}},
-    {"Esc then Enter", esc + "\r", {keyEsc, keyEnter}},
+    // Alt with any other key is one key too, the PC's scan code of Alt with it.
+    {"Alt+digit", esc + "1" + esc + "0", {scanKey(0x78), scanKey(0x81)}},
+    {"Alt+Shift+digit", esc + "!", {scanKey(0x78)}},
+    {"Alt+Enter", esc + "\r", {scanKey(0x1C)}},
+    {"Alt+Tab", esc + "\t", {scanKey(0xA5)}},
+    {"Alt+Backspace as DEL and as Ctrl+H", esc + "\x7f" + esc + "\b",
+     {scanKey(0x0E), scanKey(0x0E)}},
+    {"Alt+Space", esc + " ", {scanKey(0x39)}},
+    {"Alt+punctuation", esc + ";" + esc + "/" + esc + "=" + esc + "\\",
+     {scanKey(0x27), scanKey(0x35), scanKey(0x83), scanKey(0x2B)}},
+    {"Alt+a character beyond ASCII", esc + "\xc3\xa9" "x", {scanKey(scan::altOther), key("x")}},
+    {"Esc then a control", esc + "\x01" + esc + "\n", {keyEsc, ctrlKey('a'), keyEsc, key("\n")}},
+    {"Esc then a character cut short", esc + "\xc3x", {keyEsc, key("x")}},
+    {"Esc then a stray continuation", esc + "\x80x", {keyEsc, key("x")}},
+    {"Esc then a character broken off by a sequence", esc + "\xe2\x96" + csi + "A",
+     {keyEsc, keyUp}},
     // Cursor keys, both keypad modes.
     {"CSI arrows", csi + "A" + csi + "B" + csi + "C" + csi + "D",
      {keyUp, keyDown, keyRight, keyLeft}},
@@ -167,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderCases, ::testing::ValuesIn(decodeC
 
 TEST(KeyDecoder, CompleteSequencesLeaveNothingPending) {
     // A pending decoder makes the backend wait for the Esc timeout, which would delay keys.
-    for (const std::string& bytes : {csi + "A", csi + "1;5C", ss3 + "P", esc + "a", csi + "[A",
+    for (const std::string& bytes : {csi + "A", csi + "1;5C", ss3 + "P", esc + "a", esc + "1",
+                                     esc + "\r", esc + "\xc3\xa9", csi + "[A",
                                      std::string("\xc3\xa9"), csi + "?1;2c",
                                      esc + "]0;t\a"}) {
         KeyDecoder decoder(InputEncoding::utf8);
@@ -209,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlushCase{"lone Esc", esc, {keyEsc}},
                       FlushCase{"Alt+Shift+O, also the SS3 introducer", ss3, {altKey('o')}},
                       FlushCase{"Alt+Shift+P, also the DCS introducer", esc + "P", {altKey('p')}},
-                      FlushCase{"Esc then [", csi, {keyEsc, key("[")}},
-                      FlushCase{"Esc then ]", esc + "]", {keyEsc, key("]")}},
+                      FlushCase{"Alt+[, also the CSI introducer", csi, {scanKey(0x1A)}},
+                      FlushCase{"Alt+], also the OSC introducer", esc + "]", {scanKey(0x1B)}},
+                      FlushCase{"Esc then an unfinished character", esc + "\xe2\x96", {keyEsc}},
                       FlushCase{"unfinished CSI", csi + "1;", {}},
                       FlushCase{"unfinished OSC", esc + "]0;title", {}},
                       FlushCase{"unfinished character", "\xe2\x96", {}}));
@@ -253,6 +269,7 @@ TEST_F(LocaleTest, AsciiLocaleDropsBytesBeyondAsciiAndKeepsSequences) {
     ASSERT_TRUE(use("C"));
     EXPECT_EQ(decodeWhole("a\xe9" "b" + csi + "A", InputEncoding::locale),
               (Keys{key("a"), key("b"), keyUp}));
+    EXPECT_EQ(decodeWhole(esc + "\xe9" "b", InputEncoding::locale), (Keys{keyEsc, key("b")}));
 }
 
 TEST_F(LocaleTest, LocaleMultibyteCharactersAreTheirCharacters) {
@@ -261,6 +278,8 @@ TEST_F(LocaleTest, LocaleMultibyteCharactersAreTheirCharacters) {
     }
     EXPECT_EQ(decodeWhole("\xc3\xa9\xe2\x96\x91\xc3x", InputEncoding::locale),
               (Keys{characterKey(U'é'), characterKey(U'░'), key("x")}));
+    EXPECT_EQ(decodeWhole(esc + "\xc3\xa9" + esc + "\xc3x", InputEncoding::locale),
+              (Keys{scanKey(scan::altOther), keyEsc, key("x")}));
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeyCase{"Down in application cursor mode", "\x1bOB", 2},
                       MenuKeyCase{"Up wraps to Quit", "\x1b[A", 5},
                       MenuKeyCase{"Ctrl+C is only a key", "\x03" + down, 2},
+                      MenuKeyCase{"Alt with a digit, Enter, Space or Backspace is no Esc",
+                                  esc + "1" + esc + "\r" + esc + " " + esc + "\x7f" + down, 2},
                       MenuKeyCase{"keys typed ahead all count", down + down + down, 4},
                       MenuKeyCase{"unknown sequences are not keys", "\x1b[99~\x1b[?1;2c" + down, 2},
                       MenuKeyCase{"a large paste is taken whole", std::string(100'000, 'x') + down,

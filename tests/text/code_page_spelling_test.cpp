@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SpellingCase{"AE where the page has it", 437, U'Æ', byte(0x92)},
                       SpellingCase{"sharp s where the page has it", 437, U'ß', byte(0xE1)},
                       SpellingCase{"guillemet where the page has it", 437, U'«', byte(0xAE)},
-                      SpellingCase{"no-break space", 866, U'\u00A0', byte(0xFF)}));
+                      SpellingCase{"no-break space", 866, U'\u00A0', byte(0xFF)},
+                      SpellingCase{"the picture of byte 127", 437, U'⌂', byte(0x7F)},
+                      SpellingCase{"the picture of byte 127 in another page", 866, U'⌂',
+                                   byte(0x7F)}));
 
 INSTANTIATE_TEST_SUITE_P(
     UsualSpellings, Spelling,
@@ -80,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SpellingCase{"the picture of byte 1", 437, U'☺', ""},
                       SpellingCase{"the unmapped stand-in", 869, unmappedGlyph, ""},
                       SpellingCase{"beyond Unicode", 437, char32_t{0x110000}, ""}));
+
+// Byte 127 is typed as the picture the page shows it as, and only as that.
+TEST(SpellingOfBytePictures, Byte127IsTypedAsThePicturePageShowsIt) {
+    CodePage page = codePage437();
+    page.glyphs[0x7F] = U'△';
+    EXPECT_EQ(spellingOf(page, U'△'), byte(0x7F));
+    EXPECT_EQ(spellingOf(page, U'⌂'), "");
+}
 
 }  // namespace
 }  // namespace wordlark

@@ -30,6 +30,7 @@ TEST_F(InputFieldTest, AFullFieldRefusesEveryKeyButBackspaceAndEnter) {
 TEST_F(InputFieldTest, KeysWithoutACharacterDoNothingWhileThereIsRoom) {
     console.typeText("a").type(keyEsc).type(keyTab).type(keyLeft).type(keyDelete);
     console.type(scanKey(scan::f12)).type(ctrlKey('C')).type(characterKey('\n'));
+    console.type(altKey('x')).type(altKey('1')).type(altKey('\r')).type(altKey('\b'));
     console.typeText("b").type(keyEnter);
     EXPECT_EQ(readField(program, 5), "ab");
     EXPECT_EQ(console.beeps(), 0);
