@@ -31,12 +31,11 @@ constexpr Pixel grey = 0xFFAAAAAA;
 constexpr Pixel white = 0xFFFFFFFF;
 constexpr Pixel lightGreen = 0xFF55FF55;
 
-// Hand-made glyphs, so that the test needs no installed font: the menu's shade and lines as on
-// the VGA, and every other printable ASCII character a solid block, so that a cell's colour
-// tells whether it holds text.
+// Hand-made glyphs, so that the test needs no installed font: every printable ASCII character a
+// solid block, so that a cell's colour tells whether it holds text. The menu's shade and lines
+// are the raster's own.
 TextScreenRaster testRaster() {
-    std::string hex = "2591:22882288228822882288228822882288\n"
-                      "2500:0000000000000000FF00000000000000\n";
+    std::string hex;
     for (int character = '!'; character <= '~'; ++character) {
         char line[64];
         std::snprintf(line, sizeof line, "%04X:%s\n", character,
@@ -127,9 +126,9 @@ TEST_F(WindowBackendTest, ShowsTheMenuDotForDot) {
     EXPECT_TRUE(shown == rendered(menu, BlinkPhase::lit));
     EXPECT_EQ(dotOf(shown, 1, 1, 0, 0), blue);               // the title row
     EXPECT_EQ(dotOf(shown, 1, 12, 0, 0), 0xFFFFFF55u);       // its yellow "W"
-    EXPECT_EQ(dotOf(shown, 2, 1, 2, 0), green);              // a dot of the light shade
+    EXPECT_EQ(dotOf(shown, 2, 1, 3, 0), green);              // a dot of the light shade
     EXPECT_EQ(dotOf(shown, 2, 1, 0, 0), black);              // and a gap in it
-    EXPECT_EQ(dotOf(shown, 9, 31, 8, 8), grey);              // the box's top line
+    EXPECT_EQ(dotOf(shown, 9, 31, 8, 7), grey);              // the box's top line
     EXPECT_EQ(dotOf(shown, 10, 33, 0, 0), white);            // "Run Test" highlighted
     EXPECT_EQ(dotOf(shown, 10, 36, 0, 0), blue);             // the blank after "Run"
     EXPECT_EQ(dotOf(shown, 11, 33, 0, 0), grey);             // "Create test file" plain
@@ -287,7 +286,7 @@ TEST_F(WindowBackendTest, AOneEntryTestRunsInTheWindowFromTheMenuToTheEnd) {
     EXPECT_NE(dotOf(completion, 4, 1, 0, 0), black);      // "You have learned 100%"
     const std::vector<Pixel>& menu = scripted.pixels()[2];
     EXPECT_EQ(dotOf(menu, 10, 33, 0, 0), white);
-    EXPECT_EQ(dotOf(menu, 2, 1, 2, 0), green);
+    EXPECT_EQ(dotOf(menu, 2, 1, 3, 0), green);
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
