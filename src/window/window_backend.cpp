@@ -143,6 +143,10 @@ std::vector<Pixel> WindowBackend::windowPixels() const {
     return pixels;
 }
 
+bool WindowBackend::fullScreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
     for (;;) {
         endIfSignalled();
@@ -198,17 +202,44 @@ void WindowBackend::handle(const SDL_Event& event) {
         }
         droppingText_ = false;
         break;
-    case SDL_KEYDOWN: {
-        const auto key = keyFromSdl(event.key.keysym.sym, event.key.keysym.mod);
-        if (key) {
-            typed_.push_back(*key);
-        }
-        droppingText_ = key && (event.key.keysym.mod & KMOD_LALT) != 0;
+    case SDL_KEYDOWN:
+        handleKeyPress(event.key.keysym);
         break;
-    }
+    case SDL_KEYUP:
+        droppingText_ = false;
+        break;
     default:
         break;
     }
+}
+
+void WindowBackend::handleKeyPress(const SDL_Keysym& pressed) {
+    // The text SDL sends for a press comes right after it: whatever came before is not its.
+    droppingText_ = false;
+    if (togglesFullScreen(pressed.sym, pressed.mod)) {
+        toggleFullScreen();
+        return;
+    }
+    if (const auto key = keyFromSdl(pressed.sym, pressed.mod, pressed.scancode)) {
+        typed_.push_back(*key);
+    }
+    droppingText_ = (pressed.mod & KMOD_LALT) != 0 &&
+                    altCharacterOf(pressed.sym, pressed.scancode).has_value();
+}
+
+void WindowBackend::toggleFullScreen() {
+    if (fullScreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        // Where no window manager gives the window its size back, SDL would go on drawing for
+        // the full screen's.
+        SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+    } else {
+        SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+        // The desktop's own mode, so that the display is not switched: the screen is magnified
+        // by the largest whole scale that fits it and centred, black around it.
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    draw();
 }
 
 void WindowBackend::draw() {

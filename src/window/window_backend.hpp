@@ -2,6 +2,7 @@
 // The program's console in a window of its own: the VGA text screen drawn dot for dot by SDL2,
 // the keys read from SDL's keyboard events and typed in the program's code page. Closing the
 // window is a hang-up; SIGTERM, SIGHUP and SIGINT end the run as they do on the terminal.
+// Alt+Enter switches between the window and the full screen.
 
 #include <SDL.h>
 
@@ -36,6 +37,8 @@ public:
     // What the window shows now, row by row at its own size.
     std::vector<Pixel> windowPixels() const;
 
+    bool fullScreen() const;
+
 private:
     using Clock = std::chrono::steady_clock;
     struct SdlSession {
@@ -57,6 +60,8 @@ private:
     void handleEvents(std::optional<Clock::time_point> deadline);
     void handlePendingEvents();
     void handle(const SDL_Event& event);
+    void handleKeyPress(const SDL_Keysym& pressed);
+    void toggleFullScreen();
     void draw();
     void redrawIfBlinked();
     std::int64_t frameNow() const;  // 60 a second since the window opened
@@ -81,8 +86,11 @@ private:
     BlinkPhase drawnPhase_ = BlinkPhase::lit;
     Clock::time_point start_ = Clock::now();
     std::deque<Key> typed_;  // keys that came while the program was not reading
-    // Alt with a letter is its own key; the letter SDL sends as text after it is not typed.
+    // The left Alt with a key of a character is a key of its own; the character SDL sends as
+    // text right after the press is not typed.
     bool droppingText_ = false;
+    int windowedWidth_ = 0;  // the window's size before it went full screen
+    int windowedHeight_ = 0;
     SDL_AudioDeviceID beepDevice_ = 0;
     bool beepDeviceTried_ = false;
 };

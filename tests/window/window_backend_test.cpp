@@ -9,20 +9,26 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "text/code_page.hpp"
+#include "window/alt_keys.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
 namespace wordlark {
 namespace {
+
+using testing::altOf;
 
 constexpr Pixel blue = 0xFF0000AA;
 constexpr Pixel green = 0xFF00AA00;
@@ -47,10 +53,12 @@ TextScreenRaster testRaster() {
     return TextScreenRaster(GlyphSource(std::move(fonts)), codePage437());
 }
 
-SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
+SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE,
+                   Uint32 type = SDL_KEYDOWN) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
+    event.type = type;
     event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     event.key.keysym.mod = modifiers;
     return event;
 }
@@ -205,6 +213,62 @@ TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
     EXPECT_EQ(keys, expected);
     window_->collectKeys(keys);
     EXPECT_EQ(keys, expected);
+}
+
+TEST_F(WindowBackendTest, TheLeftAltWithAKeyIsNeverThatKeyAlone) {
+    openWindow();
+    // Each press as SDL sends it: the key, then the text it types, if any.
+    const std::vector<std::pair<SDL_Event, const char*>> presses = {
+        {keyEvent(SDLK_1, KMOD_LALT), "1"},
+        {keyEvent(SDLK_1, KMOD_LALT | KMOD_LSHIFT), "!"},
+        {keyEvent(SDLK_PERIOD, KMOD_LALT), "."},
+        {keyEvent(SDLK_SPACE, KMOD_LALT), " "},
+        {keyEvent(SDLK_TAB, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_BACKSPACE, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_UP, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_x, KMOD_LALT), "x"},
+        {keyEvent(SDLK_q, KMOD_RALT), "@"},  // AltGr types its character
+        {keyEvent(SDLK_y), "y"},
+    };
+    for (const auto& [press, text] : presses) {
+        push(press);
+        if (text != nullptr) {
+            push(textEvent(text));
+        }
+        push(keyEvent(press.key.keysym.sym, press.key.keysym.mod, SDL_KEYUP));
+    }
+    // Text that no press brought (an input method's) is typed, even after an Alt combination.
+    push(keyEvent(SDLK_F1, KMOD_LALT));
+    push(textEvent("z"));
+    std::deque<Key> keys;
+    window_->collectKeys(keys);
+    std::deque<Key> expected;
+    for (const std::optional<Key> key :
+         {altOf('1'), altOf('1'), altOf('.'), altOf(' '), altOf('\t'), altOf('\b'),
+          std::optional<Key>(scanKey(0x98)), altOf('x'), std::optional<Key>(characterKey('@')),
+          std::optional<Key>(characterKey('y')), std::optional<Key>(scanKey(0x68)),
+          std::optional<Key>(characterKey('z'))}) {
+        if (key) {
+            expected.push_back(*key);
+        }
+    }
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(WindowBackendTest, AltEnterSwitchesToTheFullScreenAndBackTypingNothing) {
+    openWindow();
+    EXPECT_FALSE(window_->fullScreen());
+    std::deque<Key> keys;
+    for (const bool full : {true, false, true}) {
+        push(keyEvent(SDLK_RETURN, full ? KMOD_LALT : KMOD_RALT));
+        window_->collectKeys(keys);
+        EXPECT_EQ(window_->fullScreen(), full);
+    }
+    EXPECT_EQ(keys, std::deque<Key>{});
+    push(keyEvent(SDLK_RETURN));
+    window_->collectKeys(keys);
+    EXPECT_EQ(keys, std::deque<Key>{keyEnter});
+    EXPECT_TRUE(window_->fullScreen());
 }
 
 TEST_F(WindowBackendTest, KeysTypedDuringASleepWaitForTheProgram) {
