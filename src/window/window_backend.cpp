@@ -149,7 +149,7 @@ bool WindowBackend::fullScreen() const {
 
 void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
     for (;;) {
-        endIfSignalled();
+        endIfAsked();
         std::optional<Clock::time_point> wake = deadline;
         if (cursorBlinks()) {
             wake = std::min(wake.value_or(Clock::time_point::max()), nextBlinkChange());
@@ -167,7 +167,7 @@ void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
             handle(event);
             handlePendingEvents();
         }
-        endIfSignalled();
+        endIfAsked();
         redrawIfBlinked();
         if (deadline ? Clock::now() >= *deadline : got) {
             return;
@@ -180,16 +180,18 @@ void WindowBackend::handlePendingEvents() {
     while (SDL_PollEvent(&event) != 0) {
         handle(event);
     }
-    endIfSignalled();
+    endIfAsked();
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        throw ProgramTerminated{SIGHUP};
+        closed_ = true;
+        throw WindowClosed{};
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            throw ProgramTerminated{SIGHUP};
+            closed_ = true;
+            throw WindowClosed{};
         }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -284,9 +286,12 @@ WindowBackend::Clock::time_point WindowBackend::nextBlinkChange() const {
                         std::chrono::nanoseconds(change * 1'000'000'000 / framesPerSecond));
 }
 
-void WindowBackend::endIfSignalled() const {
+void WindowBackend::endIfAsked() const {
     if (const int signalNumber = signals_.arrivedSignal(); signalNumber != 0) {
         throw ProgramTerminated{signalNumber};
+    }
+    if (closed_) {
+        throw WindowClosed{};
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The program's console in a window of its own: the VGA text screen drawn dot for dot by SDL2,
 // the keys read from SDL's keyboard events and typed in the program's code page. Closing the
-// window is a hang-up; SIGTERM, SIGHUP and SIGINT end the run as they do on the terminal.
-// Alt+Enter switches between the window and the full screen.
+// window asks the program to quit (WindowClosed); SIGTERM, SIGHUP and SIGINT end the run as they
+// do on the terminal. Alt+Enter switches between the window and the full screen.
 
 #include <SDL.h>
 
@@ -70,7 +70,8 @@ private:
     Clock::time_point nextBlinkChange() const;
     void ringBell(int times);
     void openBeepDevice();
-    void endIfSignalled() const;
+    // Throws what ends the run: a signal that came, or the window's closing.
+    void endIfAsked() const;
 
     // First, so that SDL's threads start with the signals blocked.
     SignalWatch signals_;
@@ -89,6 +90,7 @@ private:
     // The left Alt with a key of a character is a key of its own; the character SDL sends as
     // text right after the press is not typed.
     bool droppingText_ = false;
+    bool closed_ = false;
     int windowedWidth_ = 0;  // the window's size before it went full screen
     int windowedHeight_ = 0;
     SDL_AudioDeviceID beepDevice_ = 0;

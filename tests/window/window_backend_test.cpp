@@ -353,7 +353,7 @@ TEST_F(WindowBackendTest, AOneEntryTestRunsInTheWindowFromTheMenuToTheEnd) {
     EXPECT_EQ(dotOf(menu, 2, 1, 3, 0), green);
 }
 
-TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
+TEST_F(WindowBackendTest, ClosingTheWindowIsARequestToQuitWhateverTheProgramWaitsIn) {
     struct CloseCase {
         const char* waiting;
         std::function<void(WindowBackend&)> wait;
@@ -373,36 +373,56 @@ TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
     for (const auto& [waiting, wait, quitEvent] : cases) {
         openWindow();
         push(quitEvent ? SDL_Event{.type = SDL_QUIT} : windowCloseEvent());
-        try {
-            wait(*window_);
-            ADD_FAILURE() << "the close went unnoticed by " << waiting;
-        } catch (const ProgramTerminated& terminated) {
-            EXPECT_EQ(terminated.signalNumber, SIGHUP) << waiting;
+        // Once closed, the window stays closed: a wait after the first is told so too.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            try {
+                wait(*window_);
+                ADD_FAILURE() << "the close went unnoticed by " << waiting << ", " << attempt;
+            } catch (const WindowClosed& closed) {
+                EXPECT_EQ(closed.abandonedEdit, "") << waiting;
+            } catch (const ProgramTerminated& terminated) {
+                ADD_FAILURE() << "the close ended " << waiting << " as signal "
+                              << terminated.signalNumber;
+            }
         }
         window_.reset();
     }
 }
 
-TEST_F(WindowBackendTest, ClosingTheWindowMidEditLeavesTheFileAsItWas) {
+TEST_F(WindowBackendTest, ClosingTheWindowQuitsExceptMidEditWhichItAbandonsAsAHangUpDoes) {
+    struct CloseCase {
+        const char* where;
+        std::vector<ScriptedWindow::Wait> waits;  // the window closes after them
+        int status;
+    };
+    const CloseCase cases[] = {
+        {"the menu", {}, 0},
+        // Edit test file, the file, "Edit existing entries", a new title begun.
+        {"an edit",
+         {{{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+          {{keyEvent(SDLK_RETURN)}},
+          {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+          {{textEvent("y")}}, {{keyEvent(SDLK_RETURN)}},
+          {{textEvent("Z")}}},
+         128 + SIGHUP},
+    };
     const std::string before = testing::testFileBytes("Animals", {{"cat", "kot"}});
-    testing::writeFile("ANIMALS.TST", before);
-    openWindow();
-    // Edit test file, the file, "Edit existing entries", a new title begun, then the window
-    // closes before anything is saved.
-    ScriptedWindow scripted(*window_, {
-        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
-        {{keyEvent(SDLK_RETURN)}},
-        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
-        {{textEvent("y")}}, {{keyEvent(SDLK_RETURN)}},
-        {{textEvent("Z")}},
-        {{windowCloseEvent()}},
-    });
-    const RunOutcome outcome = runProgram(scripted, scratch);
-    EXPECT_EQ(outcome.signalNumber, SIGHUP);
-    EXPECT_EQ(outcome.exitStatus, 128 + SIGHUP);
-    EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
-    const std::set<std::string> scratch = {"ANIMALS.TST", "LST_FILE.TMP", "NAUKA.TMP"};
-    EXPECT_EQ(directoryListing(), scratch);
+    for (const auto& [where, waits, status] : cases) {
+        SCOPED_TRACE(where);
+        testing::writeFile("ANIMALS.TST", before);
+        openWindow();
+        std::vector<ScriptedWindow::Wait> script = waits;
+        script.push_back({{windowCloseEvent()}});
+        ScriptedWindow scripted(*window_, script);
+        const RunOutcome outcome = runProgram(scripted, scratch);
+        EXPECT_TRUE(scripted.scriptDone());
+        EXPECT_EQ(outcome.exitStatus, status);
+        EXPECT_EQ(outcome.signalNumber, 0);
+        EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
+        window_.reset();
+    }
+    const std::set<std::string> left = {"ANIMALS.TST", "LST_FILE.TMP", "NAUKA.TMP"};
+    EXPECT_EQ(directoryListing(), left);
 }
 
 TEST_F(WindowBackendTest, SignalsWakeTheWaitAndEndTheRun) {
