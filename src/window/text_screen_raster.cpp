@@ -98,6 +98,11 @@ int rasterScaleFor(int windowWidth, int windowHeight) {
     return std::max(1, std::min(windowWidth / rasterWidth, windowHeight / rasterHeight));
 }
 
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight) {
+    return std::max(1, std::min({askedScale, usableWidth / rasterWidth,
+                                 usableHeight / rasterHeight}));
+}
+
 PixelRect rasterPlacement(int windowWidth, int windowHeight) {
     const int scale = rasterScaleFor(windowWidth, windowHeight);
     const int width = rasterWidth * scale;

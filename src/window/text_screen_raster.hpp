@@ -69,4 +69,8 @@ struct PixelRect {
 int rasterScaleFor(int windowWidth, int windowHeight);
 PixelRect rasterPlacement(int windowWidth, int windowHeight);
 
+// The scale a window opens at on a display with that much room for windows: the one asked, or,
+// when its window would not fit, the largest whole scale whose window does; 1 at least.
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight);
+
 }  // namespace wordlark

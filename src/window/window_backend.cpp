@@ -32,6 +32,15 @@ Resource* required(Resource* resource, const char* what) {
     return resource;
 }
 
+// The scale asked, or the largest that fits the first display, where the window opens centred.
+OpeningScale openingScaleOnTheDisplay(int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return {asked, asked, 0, 0};
+    }
+    return {asked, openingWindowScale(asked, usable.w, usable.h), usable.w, usable.h};
+}
+
 }  // namespace
 
 WindowBackend::SdlSession::SdlSession() {
@@ -60,10 +69,13 @@ WindowBackend::WindowBackend(TextScreenRaster raster, const CodePage& codePage, 
       }),
       raster_(std::move(raster)),
       codePage_(codePage),
+      openingScale_(openingScaleOnTheDisplay(scale)),
       pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight)) {
     window_.reset(required(SDL_CreateWindow("Wordlark", SDL_WINDOWPOS_CENTERED,
-                                            SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
-                                            rasterHeight * scale, SDL_WINDOW_RESIZABLE),
+                                            SDL_WINDOWPOS_CENTERED,
+                                            rasterWidth * openingScale_.taken,
+                                            rasterHeight * openingScale_.taken,
+                                            SDL_WINDOW_RESIZABLE),
                            "cannot open the window"));
     renderer_.reset(required(SDL_CreateRenderer(window_.get(), -1, 0), "cannot draw in the window"));
     // Whole-number magnification with sharp dots, as a monitor shows them.

@@ -19,10 +19,19 @@
 
 namespace wordlark {
 
+// What became of the scale asked for the window's first size.
+struct OpeningScale {
+    int asked = 1;
+    int taken = 1;  // smaller than asked when that would not fit the display
+    int usableWidth = 0;  // the display's room for windows, when SDL told it
+    int usableHeight = 0;
+};
+
 class WindowBackend final : public ConsoleBackend {
 public:
-    // Opens a window of 720 x 400 dots times `scale`; throws std::runtime_error when SDL cannot.
-    // Make it before any other thread of the process (see SignalWatch).
+    // Opens a window of 720 x 400 dots times `scale`, or the largest whole scale that fits the
+    // display when that does not; throws std::runtime_error when SDL cannot. Make it before any
+    // other thread of the process (see SignalWatch).
     WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
@@ -37,6 +46,7 @@ public:
     // What the window shows now, row by row at its own size.
     std::vector<Pixel> windowPixels() const;
 
+    const OpeningScale& openingScale() const { return openingScale_; }
     bool fullScreen() const;
 
 private:
@@ -78,6 +88,7 @@ private:
     TextScreenRaster raster_;
     const CodePage& codePage_;
     SdlSession session_;
+    OpeningScale openingScale_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;

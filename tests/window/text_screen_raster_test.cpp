@@ -331,5 +331,23 @@ TEST(RasterPlacement, LargestWholeScaleCentred) {
     }
 }
 
+TEST(RasterPlacement, AWindowOpensAtTheAskedScaleOrTheLargestThatFitsTheDisplay) {
+    struct ScaleCase {
+        int asked;
+        int usableWidth;
+        int usableHeight;
+        int taken;
+    };
+    const ScaleCase cases[] = {
+        {1, 1024, 768, 1},  {2, 1024, 768, 1},  {2, 1440, 800, 2},  {2, 1439, 900, 1},
+        {2, 2000, 799, 1},  {3, 1920, 1050, 2}, {8, 3840, 2160, 5}, {4, 3840, 2160, 4},
+        {1, 640, 480, 1},   {3, 0, 0, 1},
+    };
+    for (const auto& [asked, usableWidth, usableHeight, taken] : cases) {
+        EXPECT_EQ(openingWindowScale(asked, usableWidth, usableHeight), taken)
+            << asked << " on " << usableWidth << "x" << usableHeight;
+    }
+}
+
 }  // namespace
 }  // namespace wordlark

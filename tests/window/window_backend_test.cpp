@@ -142,9 +142,34 @@ TEST_F(WindowBackendTest, ShowsTheMenuDotForDot) {
     EXPECT_EQ(dotOf(shown, 11, 33, 0, 0), grey);             // "Create test file" plain
 }
 
+// The one window of the SDL session, to do to it what a user does with the mouse.
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
+    }
+    ADD_FAILURE() << "no window";
+    return nullptr;
+}
+
+TEST_F(WindowBackendTest, AScaleThatDoesNotFitTheDisplayOpensAtTheLargestThatDoes) {
+    openWindow(2);
+    const OpeningScale& scale = window_->openingScale();
+    // The offscreen driver's display has no room for twice the screen.
+    ASSERT_LT(scale.usableWidth, 2 * rasterWidth);
+    ASSERT_GE(scale.usableWidth, rasterWidth);
+    ASSERT_GE(scale.usableHeight, rasterHeight);
+    EXPECT_EQ(scale.asked, 2);
+    EXPECT_EQ(scale.taken, 1);
+    EXPECT_EQ(window_->windowPixels().size(), static_cast<std::size_t>(rasterWidth * rasterHeight));
+}
+
 TEST_F(WindowBackendTest, MagnifiesEveryDotToAWholeSquare) {
     const ScreenShot menu = menuScreen();
-    openWindow(2);
+    openWindow();
+    // Made twice as large, as a user drags it: the offscreen display is too small to open so.
+    SDL_SetWindowSize(theWindow(), 2 * rasterWidth, 2 * rasterHeight);
     window_->present(menu.page, menu.cursor, 0);
     const std::vector<Pixel> shown = window_->windowPixels();
     const std::vector<Pixel> expected = rendered(menu, BlinkPhase::lit);
