@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "text/code_page.hpp"
@@ -27,12 +29,21 @@ struct OpeningScale {
     int usableHeight = 0;
 };
 
+// Why no window can open when SDL finds no display to draw on, from the environment's DISPLAY and
+// WAYLAND_DISPLAY (null or empty when not set): "cannot open display :1", "no display: DISPLAY is
+// not set".
+std::string missingDisplayProblem(const char* display, const char* waylandDisplay);
+
 class WindowBackend final : public ConsoleBackend {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // Opens a window of 720 x 400 dots times `scale`, or the largest whole scale that fits the
     // display when that does not; throws std::runtime_error when SDL cannot. Make it before any
-    // other thread of the process (see SignalWatch).
-    WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale);
+    // other thread of the process (see SignalWatch). The cursor's blink and the flash of a bell
+    // without sound go by `now`.
+    WindowBackend(TextScreenRaster raster, const CodePage& codePage, int scale,
+                  std::function<Clock::time_point()> now = Clock::now);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
@@ -50,7 +61,6 @@ public:
     bool fullScreen() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct SdlSession {
         SdlSession();
         ~SdlSession();
@@ -73,11 +83,15 @@ private:
     void handleKeyPress(const SDL_Keysym& pressed);
     void toggleFullScreen();
     void draw();
-    void redrawIfBlinked();
+    void redrawIfChanged();
     std::int64_t frameNow() const;  // 60 a second since the window opened
     BlinkPhase blinkPhase() const;
     bool cursorBlinks() const;
     Clock::time_point nextBlinkChange() const;
+    // The flash that stands in for the bell where there is no sound: the screen inverted for a
+    // moment, once for each ring.
+    bool flashInverted() const;
+    std::optional<Clock::time_point> nextFlashChange() const;
     void ringBell(int times);
     void openBeepDevice();
     // Throws what ends the run: a signal that came, or the window's closing.
@@ -87,6 +101,7 @@ private:
     SignalWatch signals_;
     TextScreenRaster raster_;
     const CodePage& codePage_;
+    std::function<Clock::time_point()> now_;
     SdlSession session_;
     OpeningScale openingScale_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
@@ -96,7 +111,8 @@ private:
     Page page_{};
     CursorView cursor_{};
     BlinkPhase drawnPhase_ = BlinkPhase::lit;
-    Clock::time_point start_ = Clock::now();
+    bool drawnInverted_ = false;
+    Clock::time_point start_;
     std::deque<Key> typed_;  // keys that came while the program was not reading
     // The left Alt with a key of a character is a key of its own; the character SDL sends as
     // text right after the press is not typed.
@@ -106,6 +122,8 @@ private:
     int windowedHeight_ = 0;
     SDL_AudioDeviceID beepDevice_ = 0;
     bool beepDeviceTried_ = false;
+    Clock::time_point flashStart_{};
+    int flashRings_ = 0;
 };
 
 }  // namespace wordlark

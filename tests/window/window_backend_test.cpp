@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -294,6 +295,68 @@ TEST_F(WindowBackendTest, AltEnterSwitchesToTheFullScreenAndBackTypingNothing) {
     window_->collectKeys(keys);
     EXPECT_EQ(keys, std::deque<Key>{keyEnter});
     EXPECT_TRUE(window_->fullScreen());
+}
+
+TEST_F(WindowBackendTest, WithoutSoundABellFlashesTheScreenOnceARing) {
+    struct SoundCase {
+        const char* audioDriver;
+        bool flashes;
+    };
+    // SDL's dummy driver plays to nowhere, but plays: the bell is heard, not seen.
+    const SoundCase cases[] = {{"wordlark-no-sound", true}, {"dummy", false}};
+    for (const auto& [audioDriver, flashes] : cases) {
+        SCOPED_TRACE(audioDriver);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        const WindowBackend::Clock::time_point start{std::chrono::hours(1)};
+        WindowBackend::Clock::time_point now = start;
+        window_.reset();
+        window_ = std::make_unique<WindowBackend>(testRaster(), codePage437(), 1,
+                                                  [&now] { return now; });
+        ScreenShot screen;
+        screen.page.fill(Cell{'A', 0x1E});
+        window_->present(screen.page, screen.cursor, 0);
+        const std::vector<Pixel> plain = window_->windowPixels();
+        std::vector<Pixel> inverted = plain;
+        for (Pixel& pixel : inverted) {
+            pixel ^= 0x00FFFFFFu;
+        }
+        window_->present(screen.page, screen.cursor, 2);
+        EXPECT_TRUE(window_->windowPixels() == (flashes ? inverted : plain));
+        struct Moment {
+            int milliseconds;  // after the bells
+            bool inverted;
+        };
+        const Moment moments[] = {{50, true}, {100, false}, {199, false}, {200, true},
+                                  {299, true}, {300, false}, {1000, false}};
+        for (const auto& [milliseconds, shownInverted] : moments) {
+            now = start + std::chrono::milliseconds(milliseconds);
+            std::deque<Key> keys;
+            window_->collectKeys(keys);
+            EXPECT_TRUE(window_->windowPixels() == (flashes && shownInverted ? inverted : plain))
+                << milliseconds << " ms";
+        }
+        window_.reset();
+    }
+}
+
+TEST(WindowDisplay, TheProblemNamesTheDisplayThatCouldNotOpen) {
+    struct DisplayCase {
+        const char* display;
+        const char* waylandDisplay;
+        const char* problem;
+    };
+    const DisplayCase cases[] = {
+        {nullptr, nullptr, "no display: DISPLAY is not set"},
+        {"", "", "no display: DISPLAY is not set"},
+        {":999", nullptr, "cannot open display :999"},
+        {"remote:1.0", "", "cannot open display remote:1.0"},
+        {nullptr, "wayland-7", "cannot open Wayland display wayland-7"},
+        {":3", "wayland-0", "cannot open display :3 nor Wayland display wayland-0"},
+    };
+    for (const auto& [display, waylandDisplay, problem] : cases) {
+        EXPECT_EQ(missingDisplayProblem(display, waylandDisplay), problem)
+            << (display ? display : "(unset)") << " " << (waylandDisplay ? waylandDisplay : "(unset)");
+    }
 }
 
 TEST_F(WindowBackendTest, KeysTypedDuringASleepWaitForTheProgram) {

@@ -28,9 +28,12 @@ def missing_programs() -> list[str]:
 class WindowSession:
     """Use as a context manager: everything started is stopped on leaving, even on failure."""
 
-    def __init__(self, program: Path, work_dir: Path, arguments: tuple[str, ...] = ()):
+    def __init__(self, program: Path, work_dir: Path, arguments: tuple[str, ...] = (),
+                 environment: dict | None = None):
+        """`environment` is set over the session's own; a variable given as None is removed."""
         self._command = [str(program), "--window", *arguments]
         self._work_dir = Path(work_dir)
+        self._environment = environment or {}
         self._display = None
         self._server = None
         self._program = None
@@ -48,6 +51,11 @@ class WindowSession:
             # D-Bus and the X input method, which SDL starts for a real display, keep memory
             # to the end that LeakSanitizer reports; the in-process tests check the program's.
             environment["ASAN_OPTIONS"] = "detect_leaks=0"
+            for name, value in self._environment.items():
+                if value is None:
+                    environment.pop(name, None)
+                else:
+                    environment[name] = value
             self._x = XClient(environment)
             self._program = subprocess.Popen(self._command, cwd=self._work_dir,
                                              env=environment, stdout=subprocess.DEVNULL,
