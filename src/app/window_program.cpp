@@ -17,6 +17,13 @@ int runWindowProgram(const WindowRequest& request) {
         const GlyphSource glyphs = loadGlyphSource();
         WindowBackend window(TextScreenRaster(glyphs, request.codePage), request.codePage,
                              request.scale);
+        if (const OpeningScale& scale = window.openingScale(); scale.taken < scale.asked) {
+            std::fprintf(stderr,
+                         "wordlark: --scale %d makes a window of %d x %d, larger than the %d x %d "
+                         "the display has for windows: it opens at scale %d\n",
+                         scale.asked, rasterWidth * scale.asked, rasterHeight * scale.asked,
+                         scale.usableWidth, scale.usableHeight, scale.taken);
+        }
         outcome = runProgram(window, scratch, request.codePage, {&history, {}});
     } catch (const FontsMissing& missing) {
         std::fprintf(stderr, "wordlark: the window has no font: %s\n", missing.what());

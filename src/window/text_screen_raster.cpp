@@ -1,6 +1,9 @@
 #include "window/text_screen_raster.hpp"
 
 #include <algorithm>
+#include <optional>
+
+#include "window/block_graphics.hpp"
 
 namespace wordlark {
 
@@ -28,8 +31,9 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame) {
 TextScreenRaster::TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage) {
     const GlyphBits missing = glyphs.glyph(unmappedGlyph).value_or(GlyphBits{});
     for (std::size_t code = 1; code < glyphs_.size(); ++code) {
-        glyphs_[code] = glyphs.glyph(wordlark::glyphOf(codePage, static_cast<std::uint8_t>(code)))
-                            .value_or(missing);
+        const char32_t codePoint = wordlark::glyphOf(codePage, static_cast<std::uint8_t>(code));
+        const std::optional<GlyphBits> drawn = blockGraphicGlyph(codePoint);
+        glyphs_[code] = drawn ? *drawn : glyphs.glyph(codePoint).value_or(missing);
     }
 }
 
@@ -92,6 +96,11 @@ void TextScreenRaster::renderCursor(const Cell& cell, CursorView cursor, RasterP
 
 int rasterScaleFor(int windowWidth, int windowHeight) {
     return std::max(1, std::min(windowWidth / rasterWidth, windowHeight / rasterHeight));
+}
+
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight) {
+    return std::max(1, std::min({askedScale, usableWidth / rasterWidth,
+                                 usableHeight / rasterHeight}));
 }
 
 PixelRect rasterPlacement(int windowWidth, int windowHeight) {

@@ -35,8 +35,9 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame);
 
 class TextScreenRaster {
 public:
-    // Looks every byte's glyph in the code page up once. Byte 0 is blank, as on the PC; a glyph
-    // no font has shows as U+FFFD, or blank when that is missing too.
+    // Looks every byte's glyph in the code page up once. Byte 0 is blank, as on the PC; the
+    // lines, blocks and shades are the PC's own (blockGraphicGlyph), whatever the fonts draw; a
+    // glyph no font has shows as U+FFFD, or blank when that is missing too.
     TextScreenRaster(const GlyphSource& glyphs, const CodePage& codePage);
 
     void render(const Page& page, CursorView cursor, BlinkPhase phase, RasterPixels pixels) const;
@@ -67,5 +68,9 @@ struct PixelRect {
 // middle); the aspect ratio is the text mode's.
 int rasterScaleFor(int windowWidth, int windowHeight);
 PixelRect rasterPlacement(int windowWidth, int windowHeight);
+
+// The scale a window opens at on a display with that much room for windows: the one asked, or,
+// when its window would not fit, the largest whole scale whose window does; 1 at least.
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight);
 
 }  // namespace wordlark
