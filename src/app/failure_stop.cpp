@@ -37,6 +37,8 @@ void closeStop(Console& console) {
     } catch (const BreakWhileHidden&) {
         // Ctrl+C at the size notice, even during the pause, is the key asked for here: the stop
         // keeps its outcome.
+    } catch (const WindowClosed&) {
+        // So is closing the window: the program was about to end anyway.
     }
     console.writeLineEnd();
     console.present();

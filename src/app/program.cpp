@@ -100,16 +100,17 @@ RunOutcome runToEnd(Console& console, TestHistory& history, const ScratchPlace& 
         return {};
     } catch (const StorageError& error) {
         return {255, showFailureStop(console, error.failure(), error.where()), error.fileName(), 0,
-                {}};
+                {}, {}};
     } catch (const IllegalScreenCall& call) {
-        return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0, {}};
+        return {255, showFailureStop(console, Failure::illegalFunctionCall, call.where), {}, 0, {},
+                {}};
     } catch (const std::bad_alloc&) {
         const auto where = std::source_location::current();
-        return {255, showFailureStop(console, Failure::outOfMemory, where), {}, 0, {}};
+        return {255, showFailureStop(console, Failure::outOfMemory, where), {}, 0, {}, {}};
     } catch (const std::filesystem::filesystem_error& error) {
         const auto where = std::source_location::current();
         return {255, showFailureStop(console, failureOfError(error.code().value()), where),
-                error.path1().string(), 0, {}};
+                error.path1().string(), 0, {}, {}};
     }
 }
 
@@ -123,7 +124,16 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
         return runToEnd(console, start.history ? *start.history : noHistory, scratch,
                         start.firstTest);
     } catch (const ProgramTerminated& terminated) {
-        return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}};
+        return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}, {}};
+    } catch (const WindowClosed& closed) {
+        // Closing is Quit, but for an edit it cut short, which ends as a hang-up would, without
+        // the signal: the shell has nothing to say about a window closed on purpose.
+        RunOutcome outcome;
+        if (!closed.abandonedEdit.empty()) {
+            outcome.exitStatus = 128 + SIGHUP;
+            outcome.abandonedEdit = closed.abandonedEdit;
+        }
+        return outcome;
     } catch (const BreakWhileHidden&) {
         return {};
     }
@@ -169,6 +179,11 @@ int finishRun(const RunOutcome& outcome, const TestHistory& history) {
         // The screen shows only the DOS text; the shell learns which file it was about.
         const std::string name(withoutTrailingBlanks(outcome.failedFile));
         std::fprintf(stderr, "wordlark: the failure concerns the file \"%s\"\n", name.c_str());
+    }
+    if (!outcome.abandonedEdit.empty()) {
+        const std::string name(withoutTrailingBlanks(outcome.abandonedEdit));
+        std::fprintf(stderr, "wordlark: the window was closed: the edit of %s was not saved\n",
+                     name.c_str());
     }
     if (const std::optional<std::string> problem = history.problem()) {
         std::fprintf(stderr, "wordlark: the history of tests could not be written: %s\n",

@@ -21,6 +21,7 @@ struct RunOutcome {
     std::string failedFile;   // the file whose operation failed, when one did
     int signalNumber = 0;     // the signal that ended the run from outside, 0 if none
     std::optional<int> finalPercent;  // of the first test, when it reached its completion screen
+    std::string abandonedEdit;  // the test file whose edit the closing of the window abandoned
 };
 
 struct ProgramStart {
@@ -71,14 +72,16 @@ void prepareRun();
 TestHistory historyOfTheUser(const CodePage& codePage);
 
 // Leaves the failure stop's line on standard error (its screen went with the console), with the
-// name of the file it concerns, and what kept the history from being written; prints a test's
-// final percentage on standard output when the run asked for one; returns the exit status. A
-// run that a signal (or a closed window) ended ends the process the way the signal would have,
-// so that the parent sees it.
+// name of the file it concerns, the edit that the window's closing abandoned, and what kept the
+// history from being written; prints a test's final percentage on standard output when the run
+// asked for one; returns the exit status. A run that a signal ended ends the process the way
+// the signal would have, so that the parent sees it.
 int finishRun(const RunOutcome& outcome, const TestHistory& history);
 
 // The program in its own window, from opening it to closing it: the `wordlark-window` side of
-// `--window`, built into that program alone. The exit status; a signal or the window's closing ends the process as a hang-up would.
+// `--window`, built into that program alone. The exit status; a signal ends the process as on
+// the terminal. Closing the window quits: status 0, or, when it abandoned an edit, the status
+// of a hang-up (129) and a line on standard error that says so.
 int runWindowProgram(const WindowRequest& request);
 
 }  // namespace wordlark

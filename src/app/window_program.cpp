@@ -15,6 +15,13 @@ int runWindowProgram(const WindowRequest& request) {
     RunOutcome outcome;
     try {
         WindowBackend window(TextScreenRaster(loadGlyphSource()), request.scale);
+        if (const OpeningScale& scale = window.openingScale(); scale.taken < scale.asked) {
+            std::fprintf(stderr,
+                         "wordlark: --scale %d makes a window of %d x %d, larger than the %d x %d "
+                         "the display has for windows: it opens at scale %d\n",
+                         scale.asked, rasterWidth * scale.asked, rasterHeight * scale.asked,
+                         scale.usableWidth, scale.usableHeight, scale.taken);
+        }
         outcome = runProgram(window, scratch, request.codePage,
                              {&history, {}, request.namedEncoding});
     } catch (const FontsMissing& missing) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "console/key.hpp"
@@ -34,10 +35,18 @@ public:
     virtual double timeOfDay() = 0;
 };
 
-// A signal from outside (SIGTERM, SIGHUP, SIGINT), or a closed terminal or window, asks the
-// program to stop; a backend throws this from its waits.
+// A signal from outside (SIGTERM, SIGHUP, SIGINT), or a closed terminal, asks the program to
+// stop; a backend throws this from its waits.
 struct ProgramTerminated {
     int signalNumber = 0;
+};
+
+// The user closed the program's window (its close button, the window manager's Close): a
+// request to quit, which the window's backend throws from its waits. The program then ends as
+// Quit ends it, except where the user's work could not be kept: a command that has a rewrite of
+// a test file pending abandons it, as on a hang-up, and names the file here on the way out.
+struct WindowClosed {
+    std::string abandonedEdit;  // the test file whose edit was not saved; empty when none was
 };
 
 // Ctrl+C typed while the backend cannot show the program's screen (a terminal too small for it,

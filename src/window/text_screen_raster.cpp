@@ -1,9 +1,11 @@
 #include "window/text_screen_raster.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "text/code_page.hpp"
+#include "window/block_graphics.hpp"
 
 namespace wordlark {
 
@@ -41,7 +43,9 @@ const GlyphBits& TextScreenRaster::glyphOf(char32_t character) {
     if (known != glyphs_.end()) {
         return known->second;
     }
-    return glyphs_.emplace(character, source_.glyph(character).value_or(missing_)).first->second;
+    const std::optional<GlyphBits> drawn = blockGraphicGlyph(character);
+    const GlyphBits bits = drawn ? *drawn : source_.glyph(character).value_or(missing_);
+    return glyphs_.emplace(character, bits).first->second;
 }
 
 void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase phase,
@@ -101,6 +105,11 @@ void TextScreenRaster::renderCursor(const Cell& cell, CursorView cursor, RasterP
 
 int rasterScaleFor(int windowWidth, int windowHeight) {
     return std::max(1, std::min(windowWidth / rasterWidth, windowHeight / rasterHeight));
+}
+
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight) {
+    return std::max(1, std::min({askedScale, usableWidth / rasterWidth,
+                                 usableHeight / rasterHeight}));
 }
 
 PixelRect rasterPlacement(int windowWidth, int windowHeight) {

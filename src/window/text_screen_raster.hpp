@@ -35,7 +35,8 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame);
 
 class TextScreenRaster {
 public:
-    // Looks each character's glyph up once, when it is first shown; a glyph no font has shows
+    // Looks each character's glyph up once, when it is first shown: the lines, blocks and shades
+    // are the PC's own (blockGraphicGlyph), whatever the fonts draw; a glyph no font has shows
     // as U+FFFD, or blank when that is missing too.
     explicit TextScreenRaster(GlyphSource glyphs);
 
@@ -69,5 +70,9 @@ struct PixelRect {
 // middle); the aspect ratio is the text mode's.
 int rasterScaleFor(int windowWidth, int windowHeight);
 PixelRect rasterPlacement(int windowWidth, int windowHeight);
+
+// The scale a window opens at on a display with that much room for windows: the one asked, or,
+// when its window would not fit, the largest whole scale whose window does; 1 at least.
+int openingWindowScale(int askedScale, int usableWidth, int usableHeight);
 
 }  // namespace wordlark

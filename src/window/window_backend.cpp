@@ -1,7 +1,12 @@
 #include "window/window_backend.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -32,26 +37,103 @@ Resource* required(Resource* resource, const char* what) {
     return resource;
 }
 
+bool isSet(const char* variable) { return variable != nullptr && *variable != '\0'; }
+
+// Standard error sent nowhere while it lives. The libraries SDL tries one after the other write
+// their complaints there (ALSA's "cannot find card '0'" for every device it probes, Wayland's
+// client about XDG_RUNTIME_DIR, Mesa's loader), into the terminal the window was started from;
+// what matters to the user the program says itself.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (nowhere < 0) {
+            return;
+        }
+        struct stat status {};
+        if (fstat(nowhere, &status) == 0 && S_ISCHR(status.st_mode)) {
+            std::fflush(stderr);
+            saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+            if (saved_ >= 0 && dup2(nowhere, STDERR_FILENO) < 0) {
+                close(saved_);
+                saved_ = -1;
+            }
+        }
+        close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+void discardSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+constexpr auto flashLength = std::chrono::milliseconds(100);
+
+// The scale asked, or the largest that fits the first display, where the window opens centred.
+OpeningScale openingScaleOnTheDisplay(int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return {asked, asked, 0, 0};
+    }
+    return {asked, openingWindowScale(asked, usable.w, usable.h), usable.w, usable.h};
+}
+
 }  // namespace
+
+std::string missingDisplayProblem(const char* display, const char* waylandDisplay) {
+    if (isSet(display) && isSet(waylandDisplay)) {
+        return std::string("cannot open display ") + display + " nor Wayland display " +
+               waylandDisplay;
+    }
+    if (isSet(display)) {
+        return std::string("cannot open display ") + display;
+    }
+    if (isSet(waylandDisplay)) {
+        return std::string("cannot open Wayland display ") + waylandDisplay;
+    }
+    return "no display: DISPLAY is not set";
+}
 
 WindowBackend::SdlSession::SdlSession() {
     // The signals are the program's (SignalWatch); SDL would turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        failWithSdlError("cannot start SDL");
+    SDL_LogSetOutputFunction(discardSdlLog, nullptr);
+    const bool driverAsked = isSet(std::getenv("SDL_VIDEODRIVER"));
+    int started = 0;
+    {
+        const QuietStandardError quiet;
+        started = SDL_Init(SDL_INIT_VIDEO);
     }
-    // Without a display SDL falls back to drawing nowhere; only a test asks for that by name.
+    if (started != 0) {
+        if (driverAsked) {
+            failWithSdlError("cannot start SDL");
+        }
+        throw std::runtime_error(
+            missingDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+    }
+    // Without a display SDL may fall back to drawing nowhere; only a test asks for that by name.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
-    if (drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (drawsNowhere && !driverAsked) {
         SDL_Quit();
-        throw std::runtime_error("there is no display to open the window on (DISPLAY is not set)");
+        throw std::runtime_error(
+            missingDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
     }
 }
 
 WindowBackend::SdlSession::~SdlSession() { SDL_Quit(); }
 
-WindowBackend::WindowBackend(TextScreenRaster raster, int scale)
+WindowBackend::WindowBackend(TextScreenRaster raster, int scale,
+                             std::function<Clock::time_point()> now)
     : signals_([](int) {
           // Wakes the wait; the event carries nothing, the watch keeps the signal's number.
           SDL_Event wake{};
@@ -59,12 +141,21 @@ WindowBackend::WindowBackend(TextScreenRaster raster, int scale)
           SDL_PushEvent(&wake);
       }),
       raster_(std::move(raster)),
-      pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight)) {
-    window_.reset(required(SDL_CreateWindow("Wordlark", SDL_WINDOWPOS_CENTERED,
-                                            SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
-                                            rasterHeight * scale, SDL_WINDOW_RESIZABLE),
-                           "cannot open the window"));
-    renderer_.reset(required(SDL_CreateRenderer(window_.get(), -1, 0), "cannot draw in the window"));
+      now_(std::move(now)),
+      openingScale_(openingScaleOnTheDisplay(scale)),
+      pixels_(static_cast<std::size_t>(rasterWidth * rasterHeight)),
+      start_(now_()) {
+    {
+        const QuietStandardError quiet;
+        window_.reset(SDL_CreateWindow("Wordlark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       rasterWidth * openingScale_.taken,
+                                       rasterHeight * openingScale_.taken, SDL_WINDOW_RESIZABLE));
+        if (window_) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        }
+    }
+    required(window_.get(), "cannot open the window");
+    required(renderer_.get(), "cannot draw in the window");
     // Whole-number magnification with sharp dots, as a monitor shows them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     texture_.reset(required(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -84,13 +175,13 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::present(const Page& page, CursorView cursor, int bells) {
     page_ = page;
     cursor_ = cursor;
-    draw();
     ringBell(bells);
+    draw();
 }
 
 void WindowBackend::collectKeys(std::deque<Key>& keys) {
     handlePendingEvents();
-    redrawIfBlinked();
+    redrawIfChanged();
     keys.insert(keys.end(), typed_.begin(), typed_.end());
     typed_.clear();
 }
@@ -103,8 +194,8 @@ void WindowBackend::waitForKeys(std::deque<Key>& keys) {
 }
 
 void WindowBackend::sleepFor(double seconds) {
-    handleEvents(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(seconds)));
+    handleEvents(now_() + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(seconds)));
 }
 
 double WindowBackend::timeOfDay() { return localTimeOfDay(); }
@@ -115,7 +206,11 @@ void WindowBackend::ringBell(int times) {
     }
     openBeepDevice();
     if (beepDevice_ == 0) {
-        return;  // no sound on this machine: the beep is silent, as with a speaker unplugged
+        // No sound on this machine: the screen flashes instead, once a ring, while the program
+        // goes on (the waits redraw it when the flash ends).
+        flashStart_ = now_();
+        flashRings_ = times;
+        return;
     }
     // Each ring is a tone and as long a pause, so that rings in a row are heard apart.
     const auto ringSamples = static_cast<std::size_t>(beepSampleRate * beepSeconds);
@@ -142,17 +237,24 @@ std::vector<Pixel> WindowBackend::windowPixels() const {
     return pixels;
 }
 
+bool WindowBackend::fullScreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
     for (;;) {
-        endIfSignalled();
+        endIfAsked();
         std::optional<Clock::time_point> wake = deadline;
         if (cursorBlinks()) {
             wake = std::min(wake.value_or(Clock::time_point::max()), nextBlinkChange());
         }
+        if (const auto flashChange = nextFlashChange()) {
+            wake = std::min(wake.value_or(Clock::time_point::max()), *flashChange);
+        }
         SDL_Event event;
         bool got = false;
         if (wake) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now_());
             got = SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(
                                                    0, left.count()))) != 0;
         } else {
@@ -162,9 +264,9 @@ void WindowBackend::handleEvents(std::optional<Clock::time_point> deadline) {
             handle(event);
             handlePendingEvents();
         }
-        endIfSignalled();
-        redrawIfBlinked();
-        if (deadline ? Clock::now() >= *deadline : got) {
+        endIfAsked();
+        redrawIfChanged();
+        if (deadline ? now_() >= *deadline : got) {
             return;
         }
     }
@@ -175,16 +277,18 @@ void WindowBackend::handlePendingEvents() {
     while (SDL_PollEvent(&event) != 0) {
         handle(event);
     }
-    endIfSignalled();
+    endIfAsked();
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        throw ProgramTerminated{SIGHUP};
+        closed_ = true;
+        throw WindowClosed{};
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            throw ProgramTerminated{SIGHUP};
+            closed_ = true;
+            throw WindowClosed{};
         }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -197,22 +301,55 @@ void WindowBackend::handle(const SDL_Event& event) {
         }
         droppingText_ = false;
         break;
-    case SDL_KEYDOWN: {
-        const auto key = keyFromSdl(event.key.keysym.sym, event.key.keysym.mod);
-        if (key) {
-            typed_.push_back(*key);
-        }
-        droppingText_ = key && (event.key.keysym.mod & KMOD_LALT) != 0;
+    case SDL_KEYDOWN:
+        handleKeyPress(event.key.keysym);
         break;
-    }
+    case SDL_KEYUP:
+        droppingText_ = false;
+        break;
     default:
         break;
     }
 }
 
+void WindowBackend::handleKeyPress(const SDL_Keysym& pressed) {
+    // The text SDL sends for a press comes right after it: whatever came before is not its.
+    droppingText_ = false;
+    if (togglesFullScreen(pressed.sym, pressed.mod)) {
+        toggleFullScreen();
+        return;
+    }
+    if (const auto key = keyFromSdl(pressed.sym, pressed.mod, pressed.scancode)) {
+        typed_.push_back(*key);
+    }
+    droppingText_ = (pressed.mod & KMOD_LALT) != 0 &&
+                    altCharacterOf(pressed.sym, pressed.scancode).has_value();
+}
+
+void WindowBackend::toggleFullScreen() {
+    if (fullScreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        // Where no window manager gives the window its size back, SDL would go on drawing for
+        // the full screen's.
+        SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+    } else {
+        SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+        // The desktop's own mode, so that the display is not switched: the screen is magnified
+        // by the largest whole scale that fits it and centred, black around it.
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    draw();
+}
+
 void WindowBackend::draw() {
     drawnPhase_ = blinkPhase();
+    drawnInverted_ = flashInverted();
     raster_.render(page_, cursor_, drawnPhase_, RasterPixels(pixels_));
+    if (drawnInverted_) {
+        for (Pixel& pixel : pixels_) {
+            pixel ^= 0x00FFFFFFu;
+        }
+    }
     SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(),
                       rasterWidth * static_cast<int>(sizeof(Pixel)));
     int width = 0;
@@ -226,14 +363,14 @@ void WindowBackend::draw() {
     SDL_RenderPresent(renderer_.get());
 }
 
-void WindowBackend::redrawIfBlinked() {
-    if (cursorBlinks() && blinkPhase() != drawnPhase_) {
+void WindowBackend::redrawIfChanged() {
+    if ((cursorBlinks() && blinkPhase() != drawnPhase_) || flashInverted() != drawnInverted_) {
         draw();
     }
 }
 
 std::int64_t WindowBackend::frameNow() const {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now_() - start_);
     return elapsed.count() * framesPerSecond / 1'000'000'000;
 }
 
@@ -252,9 +389,28 @@ WindowBackend::Clock::time_point WindowBackend::nextBlinkChange() const {
                         std::chrono::nanoseconds(change * 1'000'000'000 / framesPerSecond));
 }
 
-void WindowBackend::endIfSignalled() const {
+bool WindowBackend::flashInverted() const {
+    // Each ring shows the screen inverted for a moment, then as it is for as long.
+    const auto elapsed = now_() - flashStart_;
+    return elapsed >= Clock::duration::zero() && elapsed < 2 * flashRings_ * flashLength &&
+           (elapsed / flashLength) % 2 == 0;
+}
+
+std::optional<WindowBackend::Clock::time_point> WindowBackend::nextFlashChange() const {
+    const auto elapsed = now_() - flashStart_;
+    const auto lastChange = (2 * flashRings_ - 1) * flashLength;
+    if (flashRings_ == 0 || elapsed < Clock::duration::zero() || elapsed >= lastChange) {
+        return std::nullopt;
+    }
+    return flashStart_ + (elapsed / flashLength + 1) * flashLength;
+}
+
+void WindowBackend::endIfAsked() const {
     if (const int signalNumber = signals_.arrivedSignal(); signalNumber != 0) {
         throw ProgramTerminated{signalNumber};
+    }
+    if (closed_) {
+        throw WindowClosed{};
     }
 }
 
@@ -263,6 +419,7 @@ void WindowBackend::openBeepDevice() {
         return;
     }
     beepDeviceTried_ = true;
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "support/memory_console.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "text/code_page.hpp"
 #include "text/text_encoding.hpp"
@@ -59,12 +60,15 @@ void MemoryConsole::collectKeys(std::deque<Key>&) {}
 void MemoryConsole::waitForKeys(std::deque<Key>& keys) {
     ++waits_;
     while (!script_.empty() && script_.front().keys.empty()) {
-        if (script_.front().action) {
-            script_.front().action();
+        // Taken off the script before it runs: an action that ends the run by throwing has been
+        // done.
+        const Step step = std::move(script_.front());
+        script_.pop_front();
+        if (step.action) {
+            step.action();
         } else {
             shots_.push_back(ScreenShot{presented_.page, presented_.cursor, beeps_});
         }
-        script_.pop_front();
     }
     if (script_.empty()) {
         throw ScriptExhausted{};

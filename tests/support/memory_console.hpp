@@ -36,7 +36,8 @@ public:
     MemoryConsole& typeLine(std::string_view text);
     // Records what the screen shows when the program reaches this point of the script.
     MemoryConsole& snapshot();
-    // Does something behind the program's back when it reaches this point of the script.
+    // Does something behind the program's back when it reaches this point of the script; an
+    // action that throws is, like a key, taken once.
     MemoryConsole& perform(std::function<void()> action);
 
     const std::vector<ScreenShot>& snapshots() const { return shots_; }

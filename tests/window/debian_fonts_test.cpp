@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 
@@ -61,11 +62,16 @@ TEST_F(DebianFontsTest, BlocksAndShadesLookTheirPart) {
     EXPECT_LT(light, medium);
     EXPECT_LT(medium, dark);
     EXPECT_LT(dark, glyphWidth * glyphHeight);
-    // ▀ fills the upper half, ▄ the lower.
-    for (int line = 0; line < glyphHeight; ++line) {
-        const auto row = static_cast<std::size_t>(line);
-        EXPECT_EQ(raster.glyphOf(U'▀')[row], line < 8 ? 0xFF : 0x00) << line;
-        EXPECT_EQ(raster.glyphOf(U'▄')[row], line < 8 ? 0x00 : 0xFF) << line;
+    // ▀ fills the upper half, ▄ the lower, split as on the PC where the line ─ runs, a scan line
+    // above the middle.
+    const GlyphBits& line = raster.glyphOf(U'─');
+    const auto lineRow = static_cast<std::size_t>(
+        std::find_if(line.begin(), line.end(), [](std::uint8_t dots) { return dots != 0; }) -
+        line.begin());
+    EXPECT_EQ(lineRow, glyphHeight / 2 - 1);
+    for (std::size_t row = 0; row < glyphHeight; ++row) {
+        EXPECT_EQ(raster.glyphOf(U'▀')[row], row < lineRow ? 0xFF : 0x00) << row;
+        EXPECT_EQ(raster.glyphOf(U'▄')[row], row < lineRow ? 0x00 : 0xFF) << row;
     }
 }
 

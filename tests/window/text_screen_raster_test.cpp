@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,22 @@ GlyphBits rowsOf(std::uint8_t row) {
     return bits;
 }
 
-// A light shade as on the VGA: a sparse dot pattern that moves on every line.
+// A light shade and a line as a font may draw them, not at the PC's dots; and the double lines
+// drawn single, as the Linux console fonts draw them.
 const GlyphBits lightShade = {0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88,
                               0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88};
 const GlyphBits horizontalLine = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0};
+const GlyphBits verticalLine = rowsOf(0x18);
+const GlyphBits crossing = {0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0xFF,
+                            0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
 // Both edge columns set, to see what the 9th column makes of the 8th.
 const GlyphBits edges = rowsOf(0x81);
 const GlyphBits replacement = rowsOf(0xF0);
 
 GlyphSource testGlyphs(bool withReplacement = true) {
-    std::string hex = hexLineOf(U'\u2591', lightShade) + hexLineOf(U'\u2500', horizontalLine);
+    std::string hex = hexLineOf(U'\u2591', lightShade) + hexLineOf(U'\u2500', horizontalLine) +
+                      hexLineOf(U'\u2550', horizontalLine) + hexLineOf(U'\u2502', verticalLine) +
+                      hexLineOf(U'\u2551', verticalLine) + hexLineOf(U'\u256C', crossing);
     for (char32_t codePoint : {U'A', U'\u2510', U'\u2514', U'\u2580', U'\u03B1', U'\u0410'}) {
         hex += hexLineOf(codePoint, edges);
     }
@@ -102,9 +109,9 @@ TEST_F(RasterTest, ShadeCellShowsItsDotPatternInItsColours) {
     cellAt(page_, 2, 1) = Cell{U'░', 0x02};
     cellAt(page_, 25, 80) = Cell{U'░', 0x02};
     render();
-    EXPECT_EQ(picture(2, 1), pictureOf(lightShade, false));
-    EXPECT_EQ(picture(25, 80), pictureOf(lightShade, false));
-    EXPECT_EQ(dot(2, 1, 2, 0), 0xFF00AA00u);  // green
+    EXPECT_EQ(picture(2, 1), pictureOf(raster_.glyphOf(U'░'), false));
+    EXPECT_EQ(picture(25, 80), pictureOf(raster_.glyphOf(U'░'), false));
+    EXPECT_EQ(dot(2, 1, 3, 0), 0xFF00AA00u);  // green
     EXPECT_EQ(dot(2, 1, 0, 0), 0xFF000000u);
 }
 
@@ -135,11 +142,83 @@ TEST_F(RasterTest, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
     cellAt(page_, 6, 1) = Cell{U'─', 0x07};
     render();
     for (std::size_t index = 0; index < std::size(cases); ++index) {
-        EXPECT_EQ(picture(5, static_cast<int>(index) + 1), pictureOf(edges, cases[index].repeats))
-            << "U+" << std::hex << static_cast<std::uint32_t>(cases[index].character);
+        const char32_t character = cases[index].character;
+        EXPECT_EQ(picture(5, static_cast<int>(index) + 1),
+                  pictureOf(raster_.glyphOf(character), cases[index].repeats))
+            << "U+" << std::hex << static_cast<std::uint32_t>(character);
     }
     // A row of ─ joins into one unbroken line.
-    EXPECT_EQ(picture(6, 1), pictureOf(horizontalLine, true));
+    const std::vector<std::string> line = picture(6, 1);
+    EXPECT_EQ(line, pictureOf(raster_.glyphOf(U'─'), true));
+    EXPECT_EQ(std::count(line.begin(), line.end(), "#########"), 1);
+}
+
+// How many separate strokes of the foreground a run of dots crosses.
+int strokesAlong(const std::vector<char>& dots) {
+    int strokes = 0;
+    for (std::size_t index = 0; index < dots.size(); ++index) {
+        strokes += dots[index] == '#' && (index == 0 || dots[index - 1] != '#');
+    }
+    return strokes;
+}
+
+TEST_F(RasterTest, DoubleLinesShowTwoStrokesWhereSingleOnesShowOne) {
+    struct LineCase {
+        char32_t character;
+        bool horizontal;
+        int strokes;
+    };
+    const LineCase cases[] = {{U'─', true, 1}, {U'═', true, 2}, {U'│', false, 1}, {U'║', false, 2}};
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        cellAt(page_, 8, static_cast<int>(index) + 1) = Cell{cases[index].character, 0x07};
+    }
+    render();
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [character, horizontal, strokes] = cases[index];
+        const std::vector<std::string> shown = picture(8, static_cast<int>(index) + 1);
+        // Across the line: down the middle dot column, or along the middle scan line.
+        std::vector<char> across;
+        if (horizontal) {
+            for (const std::string& line : shown) {
+                across.push_back(line[4]);
+            }
+        } else {
+            across.assign(shown[8].begin(), shown[8].end());
+        }
+        EXPECT_EQ(strokesAlong(across), strokes)
+            << "U+" << std::hex << static_cast<std::uint32_t>(character);
+    }
+}
+
+TEST_F(RasterTest, ADoubleCrossingJoinsTheDoubleLinesAroundIt) {
+    // ═╬═ with ║ above and below the ╬.
+    cellAt(page_, 10, 20) = Cell{U'═', 0x07};
+    cellAt(page_, 10, 21) = Cell{U'╬', 0x07};
+    cellAt(page_, 10, 22) = Cell{U'═', 0x07};
+    cellAt(page_, 9, 21) = Cell{U'║', 0x07};
+    cellAt(page_, 11, 21) = Cell{U'║', 0x07};
+    render();
+    const std::vector<std::string> crossingShown = picture(10, 21);
+    const std::vector<std::string> left = picture(10, 20);
+    const std::vector<std::string> right = picture(10, 22);
+    const std::vector<std::string> above = picture(9, 21);
+    const std::vector<std::string> below = picture(11, 21);
+    std::vector<char> leftEdge;
+    std::vector<char> topEdge(crossingShown.front().begin(), crossingShown.front().end());
+    for (int y = 0; y < cellPixelHeight; ++y) {
+        const auto line = static_cast<std::size_t>(y);
+        // Each dot at an edge of the ╬ continues into the dot beside it in the next cell.
+        EXPECT_EQ(left[line][cellPixelWidth - 1], crossingShown[line][0]) << y;
+        EXPECT_EQ(crossingShown[line][cellPixelWidth - 1], right[line][0]) << y;
+        leftEdge.push_back(crossingShown[line][0]);
+    }
+    EXPECT_EQ(above.back(), crossingShown.front());
+    EXPECT_EQ(crossingShown.back(), below.front());
+    // ... and there are two strokes to continue on every side.
+    EXPECT_EQ(strokesAlong(leftEdge), 2);
+    EXPECT_EQ(strokesAlong(topEdge), 2);
+    // The ╬ is four corners: nothing at its very middle.
+    EXPECT_EQ(crossingShown[6][4], '.');
 }
 
 TEST_F(RasterTest, EveryAttributeShowsTheVgaColours) {
@@ -227,7 +306,7 @@ TEST(RasterGlyphs, AGlyphNoFontHasShowsAsTheReplacementOrBlank) {
     EXPECT_EQ(withReplacement.glyphOf(U'Z'), replacement);
     EXPECT_EQ(withReplacement.glyphOf(U' '), GlyphBits{});
     EXPECT_EQ(without.glyphOf(U'Z'), GlyphBits{});
-    EXPECT_EQ(without.glyphOf(U'░'), lightShade);
+    EXPECT_EQ(without.glyphOf(U'A'), edges);
 }
 
 TEST(RasterGlyphs, EachCharacterShowsItsOwnGlyph) {
@@ -251,6 +330,24 @@ TEST(RasterPlacement, LargestWholeScaleCentred) {
     };
     for (const auto& [width, height, placement] : cases) {
         EXPECT_EQ(rasterPlacement(width, height), placement) << width << "x" << height;
+    }
+}
+
+TEST(RasterPlacement, AWindowOpensAtTheAskedScaleOrTheLargestThatFitsTheDisplay) {
+    struct ScaleCase {
+        int asked;
+        int usableWidth;
+        int usableHeight;
+        int taken;
+    };
+    const ScaleCase cases[] = {
+        {1, 1024, 768, 1},  {2, 1024, 768, 1},  {2, 1440, 800, 2},  {2, 1439, 900, 1},
+        {2, 2000, 799, 1},  {3, 1920, 1050, 2}, {8, 3840, 2160, 5}, {4, 3840, 2160, 4},
+        {1, 640, 480, 1},   {3, 0, 0, 1},
+    };
+    for (const auto& [asked, usableWidth, usableHeight, taken] : cases) {
+        EXPECT_EQ(openingWindowScale(asked, usableWidth, usableHeight), taken)
+            << asked << " on " << usableWidth << "x" << usableHeight;
     }
 }
 

@@ -8,21 +8,28 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "text/code_page.hpp"
+#include "window/alt_keys.hpp"
 #include "support/program_fixture.hpp"
 #include "support/test_files.hpp"
 
 namespace wordlark {
 namespace {
+
+using testing::altOf;
 
 constexpr Pixel blue = 0xFF0000AA;
 constexpr Pixel green = 0xFF00AA00;
@@ -31,12 +38,11 @@ constexpr Pixel grey = 0xFFAAAAAA;
 constexpr Pixel white = 0xFFFFFFFF;
 constexpr Pixel lightGreen = 0xFF55FF55;
 
-// Hand-made glyphs, so that the test needs no installed font: the menu's shade and lines as on
-// the VGA, and every other printable ASCII character a solid block, so that a cell's colour
-// tells whether it holds text.
+// Hand-made glyphs, so that the test needs no installed font: every printable ASCII character a
+// solid block, so that a cell's colour tells whether it holds text. The menu's shade and lines
+// are the raster's own.
 TextScreenRaster testRaster() {
-    std::string hex = "2591:22882288228822882288228822882288\n"
-                      "2500:0000000000000000FF00000000000000\n";
+    std::string hex;
     for (int character = '!'; character <= '~'; ++character) {
         char line[64];
         std::snprintf(line, sizeof line, "%04X:%s\n", character,
@@ -48,10 +54,12 @@ TextScreenRaster testRaster() {
     return TextScreenRaster(GlyphSource(std::move(fonts)));
 }
 
-SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE) {
+SDL_Event keyEvent(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE,
+                   Uint32 type = SDL_KEYDOWN) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
+    event.type = type;
     event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     event.key.keysym.mod = modifiers;
     return event;
 }
@@ -127,17 +135,42 @@ TEST_F(WindowBackendTest, ShowsTheMenuDotForDot) {
     EXPECT_TRUE(shown == rendered(menu, BlinkPhase::lit));
     EXPECT_EQ(dotOf(shown, 1, 1, 0, 0), blue);               // the title row
     EXPECT_EQ(dotOf(shown, 1, 12, 0, 0), 0xFFFFFF55u);       // its yellow "W"
-    EXPECT_EQ(dotOf(shown, 2, 1, 2, 0), green);              // a dot of the light shade
+    EXPECT_EQ(dotOf(shown, 2, 1, 3, 0), green);              // a dot of the light shade
     EXPECT_EQ(dotOf(shown, 2, 1, 0, 0), black);              // and a gap in it
-    EXPECT_EQ(dotOf(shown, 9, 31, 8, 8), grey);              // the box's top line
+    EXPECT_EQ(dotOf(shown, 9, 31, 8, 7), grey);              // the box's top line
     EXPECT_EQ(dotOf(shown, 10, 33, 0, 0), white);            // "Run Test" highlighted
     EXPECT_EQ(dotOf(shown, 10, 36, 0, 0), blue);             // the blank after "Run"
     EXPECT_EQ(dotOf(shown, 11, 33, 0, 0), grey);             // "Create test file" plain
 }
 
+// The one window of the SDL session, to do to it what a user does with the mouse.
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
+    }
+    ADD_FAILURE() << "no window";
+    return nullptr;
+}
+
+TEST_F(WindowBackendTest, AScaleThatDoesNotFitTheDisplayOpensAtTheLargestThatDoes) {
+    openWindow(2);
+    const OpeningScale& scale = window_->openingScale();
+    // The offscreen driver's display has no room for twice the screen.
+    ASSERT_LT(scale.usableWidth, 2 * rasterWidth);
+    ASSERT_GE(scale.usableWidth, rasterWidth);
+    ASSERT_GE(scale.usableHeight, rasterHeight);
+    EXPECT_EQ(scale.asked, 2);
+    EXPECT_EQ(scale.taken, 1);
+    EXPECT_EQ(window_->windowPixels().size(), static_cast<std::size_t>(rasterWidth * rasterHeight));
+}
+
 TEST_F(WindowBackendTest, MagnifiesEveryDotToAWholeSquare) {
     const ScreenShot menu = menuScreen();
-    openWindow(2);
+    openWindow();
+    // Made twice as large, as a user drags it: the offscreen display is too small to open so.
+    SDL_SetWindowSize(theWindow(), 2 * rasterWidth, 2 * rasterHeight);
     window_->present(menu.page, menu.cursor, 0);
     const std::vector<Pixel> shown = window_->windowPixels();
     const std::vector<Pixel> expected = rendered(menu, BlinkPhase::lit);
@@ -206,6 +239,124 @@ TEST_F(WindowBackendTest, KeyEventsBecomeTheProgramsKeysInOrder) {
     EXPECT_EQ(keys, expected);
     window_->collectKeys(keys);
     EXPECT_EQ(keys, expected);
+}
+
+TEST_F(WindowBackendTest, TheLeftAltWithAKeyIsNeverThatKeyAlone) {
+    openWindow();
+    // Each press as SDL sends it: the key, then the text it types, if any.
+    const std::vector<std::pair<SDL_Event, const char*>> presses = {
+        {keyEvent(SDLK_1, KMOD_LALT), "1"},
+        {keyEvent(SDLK_1, KMOD_LALT | KMOD_LSHIFT), "!"},
+        {keyEvent(SDLK_PERIOD, KMOD_LALT), "."},
+        {keyEvent(SDLK_SPACE, KMOD_LALT), " "},
+        {keyEvent(SDLK_TAB, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_BACKSPACE, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_UP, KMOD_LALT), nullptr},
+        {keyEvent(SDLK_x, KMOD_LALT), "x"},
+        {keyEvent(SDLK_q, KMOD_RALT), "@"},  // AltGr types its character
+        {keyEvent(SDLK_y), "y"},
+    };
+    for (const auto& [press, text] : presses) {
+        push(press);
+        if (text != nullptr) {
+            push(textEvent(text));
+        }
+        push(keyEvent(press.key.keysym.sym, press.key.keysym.mod, SDL_KEYUP));
+    }
+    // Text that no press brought (an input method's) is typed, even after an Alt combination.
+    push(keyEvent(SDLK_F1, KMOD_LALT));
+    push(textEvent("z"));
+    std::deque<Key> keys;
+    window_->collectKeys(keys);
+    std::deque<Key> expected;
+    for (const std::optional<Key> key :
+         {altOf('1'), altOf('1'), altOf('.'), altOf(' '), altOf('\t'), altOf('\b'),
+          std::optional<Key>(scanKey(0x98)), altOf('x'), std::optional<Key>(characterKey('@')),
+          std::optional<Key>(characterKey('y')), std::optional<Key>(scanKey(0x68)),
+          std::optional<Key>(characterKey('z'))}) {
+        if (key) {
+            expected.push_back(*key);
+        }
+    }
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(WindowBackendTest, AltEnterSwitchesToTheFullScreenAndBackTypingNothing) {
+    openWindow();
+    EXPECT_FALSE(window_->fullScreen());
+    std::deque<Key> keys;
+    for (const bool full : {true, false, true}) {
+        push(keyEvent(SDLK_RETURN, full ? KMOD_LALT : KMOD_RALT));
+        window_->collectKeys(keys);
+        EXPECT_EQ(window_->fullScreen(), full);
+    }
+    EXPECT_EQ(keys, std::deque<Key>{});
+    push(keyEvent(SDLK_RETURN));
+    window_->collectKeys(keys);
+    EXPECT_EQ(keys, std::deque<Key>{keyEnter});
+    EXPECT_TRUE(window_->fullScreen());
+}
+
+TEST_F(WindowBackendTest, WithoutSoundABellFlashesTheScreenOnceARing) {
+    struct SoundCase {
+        const char* audioDriver;
+        bool flashes;
+    };
+    // SDL's dummy driver plays to nowhere, but plays: the bell is heard, not seen.
+    const SoundCase cases[] = {{"wordlark-no-sound", true}, {"dummy", false}};
+    for (const auto& [audioDriver, flashes] : cases) {
+        SCOPED_TRACE(audioDriver);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        const WindowBackend::Clock::time_point start{std::chrono::hours(1)};
+        WindowBackend::Clock::time_point now = start;
+        window_.reset();
+        window_ = std::make_unique<WindowBackend>(testRaster(), 1,
+                                                  [&now] { return now; });
+        ScreenShot screen;
+        screen.page.fill(Cell{'A', 0x1E});
+        window_->present(screen.page, screen.cursor, 0);
+        const std::vector<Pixel> plain = window_->windowPixels();
+        std::vector<Pixel> inverted = plain;
+        for (Pixel& pixel : inverted) {
+            pixel ^= 0x00FFFFFFu;
+        }
+        window_->present(screen.page, screen.cursor, 2);
+        EXPECT_TRUE(window_->windowPixels() == (flashes ? inverted : plain));
+        struct Moment {
+            int milliseconds;  // after the bells
+            bool inverted;
+        };
+        const Moment moments[] = {{50, true}, {100, false}, {199, false}, {200, true},
+                                  {299, true}, {300, false}, {1000, false}};
+        for (const auto& [milliseconds, shownInverted] : moments) {
+            now = start + std::chrono::milliseconds(milliseconds);
+            std::deque<Key> keys;
+            window_->collectKeys(keys);
+            EXPECT_TRUE(window_->windowPixels() == (flashes && shownInverted ? inverted : plain))
+                << milliseconds << " ms";
+        }
+        window_.reset();
+    }
+}
+
+TEST(WindowDisplay, TheProblemNamesTheDisplayThatCouldNotOpen) {
+    struct DisplayCase {
+        const char* display;
+        const char* waylandDisplay;
+        const char* problem;
+    };
+    const DisplayCase cases[] = {
+        {nullptr, nullptr, "no display: DISPLAY is not set"},
+        {"", "", "no display: DISPLAY is not set"},
+        {":999", nullptr, "cannot open display :999"},
+        {"remote:1.0", "", "cannot open display remote:1.0"},
+        {nullptr, "wayland-7", "cannot open Wayland display wayland-7"},
+        {":3", "wayland-0", "cannot open display :3 nor Wayland display wayland-0"},
+    };
+    for (const auto& [display, waylandDisplay, problem] : cases) {
+        EXPECT_EQ(missingDisplayProblem(display, waylandDisplay), problem)
+            << (display ? display : "(unset)") << " " << (waylandDisplay ? waylandDisplay : "(unset)");
+    }
 }
 
 TEST_F(WindowBackendTest, KeysTypedDuringASleepWaitForTheProgram) {
@@ -287,10 +438,10 @@ TEST_F(WindowBackendTest, AOneEntryTestRunsInTheWindowFromTheMenuToTheEnd) {
     EXPECT_NE(dotOf(completion, 4, 1, 0, 0), black);      // "You have learned 100%"
     const std::vector<Pixel>& menu = scripted.pixels()[2];
     EXPECT_EQ(dotOf(menu, 10, 33, 0, 0), white);
-    EXPECT_EQ(dotOf(menu, 2, 1, 2, 0), green);
+    EXPECT_EQ(dotOf(menu, 2, 1, 3, 0), green);
 }
 
-TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
+TEST_F(WindowBackendTest, ClosingTheWindowIsARequestToQuitWhateverTheProgramWaitsIn) {
     struct CloseCase {
         const char* waiting;
         std::function<void(WindowBackend&)> wait;
@@ -310,36 +461,56 @@ TEST_F(WindowBackendTest, ClosingTheWindowIsAHangUpWhateverTheProgramDoes) {
     for (const auto& [waiting, wait, quitEvent] : cases) {
         openWindow();
         push(quitEvent ? SDL_Event{.type = SDL_QUIT} : windowCloseEvent());
-        try {
-            wait(*window_);
-            ADD_FAILURE() << "the close went unnoticed by " << waiting;
-        } catch (const ProgramTerminated& terminated) {
-            EXPECT_EQ(terminated.signalNumber, SIGHUP) << waiting;
+        // Once closed, the window stays closed: a wait after the first is told so too.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            try {
+                wait(*window_);
+                ADD_FAILURE() << "the close went unnoticed by " << waiting << ", " << attempt;
+            } catch (const WindowClosed& closed) {
+                EXPECT_EQ(closed.abandonedEdit, "") << waiting;
+            } catch (const ProgramTerminated& terminated) {
+                ADD_FAILURE() << "the close ended " << waiting << " as signal "
+                              << terminated.signalNumber;
+            }
         }
         window_.reset();
     }
 }
 
-TEST_F(WindowBackendTest, ClosingTheWindowMidEditLeavesTheFileAsItWas) {
+TEST_F(WindowBackendTest, ClosingTheWindowQuitsExceptMidEditWhichItAbandonsAsAHangUpDoes) {
+    struct CloseCase {
+        const char* where;
+        std::vector<ScriptedWindow::Wait> waits;  // the window closes after them
+        int status;
+    };
+    const CloseCase cases[] = {
+        {"the menu", {}, 0},
+        // Edit test file, the file, "Edit existing entries", a new title begun.
+        {"an edit",
+         {{{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+          {{keyEvent(SDLK_RETURN)}},
+          {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
+          {{textEvent("y")}}, {{keyEvent(SDLK_RETURN)}},
+          {{textEvent("Z")}}},
+         128 + SIGHUP},
+    };
     const std::string before = testing::testFileBytes("Animals", {{"cat", "kot"}});
-    testing::writeFile("ANIMALS.TST", before);
-    openWindow();
-    // Edit test file, the file, "Edit existing entries", a new title begun, then the window
-    // closes before anything is saved.
-    ScriptedWindow scripted(*window_, {
-        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
-        {{keyEvent(SDLK_RETURN)}},
-        {{keyEvent(SDLK_DOWN)}}, {{keyEvent(SDLK_RETURN)}},
-        {{textEvent("y")}}, {{keyEvent(SDLK_RETURN)}},
-        {{textEvent("Z")}},
-        {{windowCloseEvent()}},
-    });
-    const RunOutcome outcome = runProgram(scripted, scratch);
-    EXPECT_EQ(outcome.signalNumber, SIGHUP);
-    EXPECT_EQ(outcome.exitStatus, 128 + SIGHUP);
-    EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
-    const std::set<std::string> scratch = {"ANIMALS.TST", "LST_FILE.TMP", "NAUKA.TMP"};
-    EXPECT_EQ(directoryListing(), scratch);
+    for (const auto& [where, waits, status] : cases) {
+        SCOPED_TRACE(where);
+        testing::writeFile("ANIMALS.TST", before);
+        openWindow();
+        std::vector<ScriptedWindow::Wait> script = waits;
+        script.push_back({{windowCloseEvent()}});
+        ScriptedWindow scripted(*window_, script);
+        const RunOutcome outcome = runProgram(scripted, scratch);
+        EXPECT_TRUE(scripted.scriptDone());
+        EXPECT_EQ(outcome.exitStatus, status);
+        EXPECT_EQ(outcome.signalNumber, 0);
+        EXPECT_EQ(testing::readFile("ANIMALS.TST"), before);
+        window_.reset();
+    }
+    const std::set<std::string> left = {"ANIMALS.TST", "LST_FILE.TMP", "NAUKA.TMP"};
+    EXPECT_EQ(directoryListing(), left);
 }
 
 TEST_F(WindowBackendTest, SignalsWakeTheWaitAndEndTheRun) {

@@ -11,6 +11,8 @@ from wordlark_xterm.image import Image
 from wordlark_xterm.x_client import XClient, stop
 from wordlark_xterm.xvfb import start_xvfb
 
+from .close_request import request_close
+
 REQUIRED_PROGRAMS = ("Xvfb", "xdotool", "xwd")
 CELL_WIDTH = 9
 CELL_HEIGHT = 16
@@ -26,9 +28,13 @@ def missing_programs() -> list[str]:
 class WindowSession:
     """Use as a context manager: everything started is stopped on leaving, even on failure."""
 
-    def __init__(self, program: Path, work_dir: Path, arguments: tuple[str, ...] = ()):
+    def __init__(self, program: Path, work_dir: Path, arguments: tuple[str, ...] = (),
+                 environment: dict | None = None):
+        """`environment` is set over the session's own; a variable given as None is removed."""
         self._command = [str(program), "--window", *arguments]
         self._work_dir = Path(work_dir)
+        self._environment = environment or {}
+        self._display = None
         self._server = None
         self._program = None
         self._x = None
@@ -36,8 +42,8 @@ class WindowSession:
 
     def __enter__(self) -> "WindowSession":
         try:
-            self._server, display = start_xvfb("1024x768x24")
-            environment = dict(os.environ, DISPLAY=display)
+            self._server, self._display = start_xvfb("1024x768x24")
+            environment = dict(os.environ, DISPLAY=self._display)
             # The program is a sanitized build in the tests: Mesa's EGL, which the window
             # never uses, leaks when SDL unloads it; without it SDL draws in software.
             environment["SDL_VIDEO_EGL_DRIVER"] = "wordlark-no-egl.so"
@@ -45,6 +51,11 @@ class WindowSession:
             # D-Bus and the X input method, which SDL starts for a real display, keep memory
             # to the end that LeakSanitizer reports; the in-process tests check the program's.
             environment["ASAN_OPTIONS"] = "detect_leaks=0"
+            for name, value in self._environment.items():
+                if value is None:
+                    environment.pop(name, None)
+                else:
+                    environment[name] = value
             self._x = XClient(environment)
             self._program = subprocess.Popen(self._command, cwd=self._work_dir,
                                              env=environment, stdout=subprocess.DEVNULL,
@@ -68,6 +79,10 @@ class WindowSession:
 
     def screenshot(self) -> Image:
         return self._x.dump(self.window)
+
+    def request_close(self) -> None:
+        """What the window manager's Close button does."""
+        request_close(self._display, int(self.window))
 
     def wait_for(self, description: str, condition, timeout: float | None = None) -> Image:
         """The first screenshot that satisfies condition(image); AssertionError after the

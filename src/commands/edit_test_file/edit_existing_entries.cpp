@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/edit_test_file/edit_branches.hpp"
+#include "console/console_backend.hpp"
 #include "text/text_encoding.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
@@ -92,14 +93,22 @@ void editExistingEntries(Console& console, const ScratchPlace& scratch, TextRead
         }
     }
     const TextEncoding encoding = testFileEncoding(testFile, console.codePage());
-    staging.writeText(testFileStart(encoding));
-    staging.writeLine(std::string(headerPrefix) + editTitle(console, encoding, titleOf(header)));
-    console.clearScreen();
-    if (firstEntry) {
-        editEntry(console, encoding, staging, *firstEntry);
-    }
-    while (!testFile.atEnd()) {
-        editEntry(console, encoding, staging, testFile.readLine());
+    try {
+        staging.writeText(testFileStart(encoding));
+        staging.writeLine(std::string(headerPrefix) +
+                          editTitle(console, encoding, titleOf(header)));
+        console.clearScreen();
+        if (firstEntry) {
+            editEntry(console, encoding, staging, *firstEntry);
+        }
+        while (!testFile.atEnd()) {
+            editEntry(console, encoding, staging, testFile.readLine());
+        }
+    } catch (WindowClosed& closed) {
+        // The test file is rewritten only once every entry has been seen: what was changed so
+        // far is lost, and the user is told which file it was.
+        closed.abandonedEdit = testFile.name();
+        throw;
     }
     const FileIdentity written = staging.close();
     showCopyBackNotice(
