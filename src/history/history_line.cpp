@@ -13,12 +13,16 @@
 
 #include "files/retry_interrupted.hpp"
 #include "history/history_appender.hpp"
+#include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark {
 
 namespace {
 
-constexpr std::size_t fieldCount = 8;
+// The older form ends at right; ours adds the answer, the encoding and the rating.
+constexpr std::size_t olderFieldCount = 8;
+constexpr std::size_t fieldCount = 11;
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -57,20 +61,33 @@ bool unescapeInto(std::string_view text, std::string& out) {
     return true;
 }
 
-using Fields = std::array<std::string_view, fieldCount>;
+struct Fields {
+    std::array<std::string_view, fieldCount> texts;
+    std::size_t count = 0;  // fieldCount or olderFieldCount
+};
 
-// None for a line with more or fewer fields than ours.
+// None for a line with as many fields as neither form.
 std::optional<Fields> fieldsOf(std::string_view line) {
     Fields fields;
     for (std::size_t field = 0; field < fieldCount; ++field) {
         const std::size_t tab = line.find('\t');
-        fields[field] = line.substr(0, tab);
+        fields.texts[field] = line.substr(0, tab);
         if (tab == std::string_view::npos) {
-            return field + 1 == fieldCount ? std::optional<Fields>(fields) : std::nullopt;
+            fields.count = field + 1;
+            return fields.count == fieldCount || fields.count == olderFieldCount
+                       ? std::optional<Fields>(fields)
+                       : std::nullopt;
         }
         line.remove_prefix(tab + 1);
     }
     return std::nullopt;
+}
+
+std::optional<ReviewRating> ratingNamed(std::string_view text) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+        return std::nullopt;
+    }
+    return static_cast<ReviewRating>(text[0] - '0');
 }
 
 std::optional<int> countOf(std::string_view text) {
@@ -82,20 +99,34 @@ std::optional<int> countOf(std::string_view text) {
     return value;
 }
 
-// Longer than any line the program writes (a path, and a title and a question of a line of
-// 32767 bytes, each in UTF-8 and escaped): such a line is none of ours, and is not kept.
+// Longer than any line the program writes (a path, and a title, a question and an answer of a
+// line of 32767 bytes, each in UTF-8 and escaped): such a line is none of ours, and is not kept.
 constexpr std::size_t longestHistoryLine = std::size_t{1} << 20;
 
 }  // namespace
+
+std::string historyTextOf(const TextEncoding& encoding, std::string_view bytes) {
+    // A page's bytes as the PC shows them, as the lines have always held them; UTF-8 composed,
+    // so that a file written elsewhere in decomposed letters is known by the same text.
+    return encoding.isUtf8() ? composedNfc(encoding.decoded(bytes))
+                             : utf8Of(*encoding.codePage(), bytes);
+}
+
+std::optional<TextEncoding> encodingOf(const HistoryRecord& record) {
+    return record.olderForm() ? std::nullopt : encodingNamed(record.encoding);
+}
 
 std::string historyLine(const HistoryRecord& record) {
     const std::array<std::string, fieldCount> fields = {
         escaped(record.time),     escaped(record.run),   escaped(record.file),
         escaped(record.title),    std::to_string(record.runSize), escaped(record.entry),
         escaped(record.question), record.right ? "1" : "0",
+        escaped(record.answer),   escaped(record.encoding),
+        std::to_string(static_cast<int>(record.rating)),
     };
+    const std::size_t count = record.olderForm() ? olderFieldCount : fieldCount;
     std::string line = fields.front();
-    for (std::size_t i = 1; i < fields.size(); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         line += '\t';
         line += fields[i];
     }
@@ -104,18 +135,31 @@ std::string historyLine(const HistoryRecord& record) {
 
 bool parseHistoryLine(std::string_view line, HistoryRecord& record) {
     const std::optional<Fields> fields = fieldsOf(line);
-    if (!fields || ((*fields)[7] != "0" && (*fields)[7] != "1")) {
+    if (!fields || (fields->texts[7] != "0" && fields->texts[7] != "1")) {
         return false;
     }
-    const std::optional<int> runSize = countOf((*fields)[4]);
-    if (!runSize || !unescapeInto((*fields)[0], record.time) ||
-        !unescapeInto((*fields)[1], record.run) || !unescapeInto((*fields)[2], record.file) ||
-        !unescapeInto((*fields)[3], record.title) || !unescapeInto((*fields)[5], record.entry) ||
-        !unescapeInto((*fields)[6], record.question)) {
+    const auto& texts = fields->texts;
+    const std::optional<int> runSize = countOf(texts[4]);
+    if (!runSize || !unescapeInto(texts[0], record.time) ||
+        !unescapeInto(texts[1], record.run) || !unescapeInto(texts[2], record.file) ||
+        !unescapeInto(texts[3], record.title) || !unescapeInto(texts[5], record.entry) ||
+        !unescapeInto(texts[6], record.question)) {
         return false;
     }
     record.runSize = *runSize;
-    record.right = (*fields)[7] == "1";
+    record.right = texts[7] == "1";
+    if (fields->count == olderFieldCount) {
+        record.answer.clear();
+        record.encoding.clear();
+        record.rating = ratingOfJudged(record.right);
+        return true;
+    }
+    const std::optional<ReviewRating> rating = ratingNamed(texts[10]);
+    if (!rating || !unescapeInto(texts[8], record.answer) ||
+        !unescapeInto(texts[9], record.encoding) || record.encoding.empty()) {
+        return false;
+    }
+    record.rating = *rating;
     return true;
 }
 

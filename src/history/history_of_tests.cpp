@@ -23,13 +23,15 @@ std::string newRunId() {
     return text.data();
 }
 
-std::string titleBytesOf(std::string_view testFileName) {
+std::string recordedTitleOf(std::string_view testFileName, const CodePage& codePage) {
     TextReader file(testFileName);
     if (file.atEnd()) {
         return {};
     }
     const std::string first = file.readLine();
-    return isHeaderLine(first) ? titleOf(first) : std::string();
+    return isHeaderLine(first)
+               ? historyTextOf(testFileEncoding(file, codePage), titleOf(first))
+               : std::string();
 }
 
 }  // namespace
@@ -50,18 +52,21 @@ TestRecord::TestRecord(TestHistory& history, std::string_view testFileName, int 
     }
     line_.run = newRunId();
     line_.file = testFilePath(testFileName).string();
-    line_.title = utf8Of(history_.codePage_, titleBytesOf(testFileName));
+    line_.title = recordedTitleOf(testFileName, history_.codePage_);
     line_.runSize = runSize;
 }
 
-void TestRecord::recordJudged(const TestEntry& entry, bool right) {
+void TestRecord::recordJudged(const TestEntry& entry, const TextEncoding& encoding, bool right) {
     if (!history_.kept()) {
         return;
     }
     line_.time = isoLocalTime(std::time(nullptr));
-    line_.entry = utf8Of(history_.codePage_, entry.number);
-    line_.question = utf8Of(history_.codePage_, entry.question);
+    line_.entry = historyTextOf(encoding, entry.number);
+    line_.question = historyTextOf(encoding, entry.question);
     line_.right = right;
+    line_.answer = historyTextOf(encoding, entry.answer);
+    line_.encoding = encoding.name();
+    line_.rating = ratingOfJudged(right);
     history_.appender_->append(historyLine(line_));
 }
 

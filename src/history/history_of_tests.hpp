@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
 #include "history/history_appender.hpp"
 #include "history/history_line.hpp"
 #include "tst/tst_format.hpp"
@@ -19,7 +20,7 @@ class TestHistory {
 public:
     // A history that keeps nothing.
     explicit TestHistory(const CodePage& codePage);
-    // Texts go to `file` in UTF-8 through the code page.
+    // Texts go to `file` in UTF-8: a title through the code page unless its file is in UTF-8.
     TestHistory(const CodePage& codePage, std::filesystem::path file);
 
     bool kept() const { return appender_ != nullptr; }
@@ -39,7 +40,8 @@ public:
     // each question as it is judged.
     TestRecord(TestHistory& history, std::string_view testFileName, int runSize);
 
-    void recordJudged(const TestEntry& entry, bool right);
+    // The entry's texts are in `encoding`, as the test read them.
+    void recordJudged(const TestEntry& entry, const TextEncoding& encoding, bool right);
 
 private:
     TestHistory& history_;

@@ -6,6 +6,7 @@
 
 #include "files/text_file.hpp"
 #include "text/code_page.hpp"
+#include "text/text_encoding.hpp"
 #include "tst/drill_numbers.hpp"
 
 namespace wordlark {
@@ -29,8 +30,49 @@ void TestsTaken::add(const HistoryRecord& record) {
     test.right += record.right ? 1 : 0;
 }
 
-MissedInLastTests::MissedInLastTests(std::string file, int lastTests)
-    : file_(std::move(file)), lastTests_(static_cast<std::size_t>(std::max(lastTests, 0))) {}
+template <typename Known>
+Known& KnownEntries<Known>::of(const HistoryRecord& record) {
+    if (std::ranges::find(encodings_, record.encoding) == encodings_.end()) {
+        encodings_.push_back(record.encoding);
+    }
+    auto place = known_.lower_bound(record);
+    if (place == known_.end() || EntryKeyOrder{}(record, place->first)) {
+        place = known_.emplace_hint(
+            place, EntryKey{record.encoding, record.entry, record.question, record.answer},
+            Known{});
+    }
+    return place->second;
+}
+
+template <typename Known>
+void KnownEntries<Known>::forEachKnown(const TestEntry& entry,
+                                       const std::function<void(const Known&)>& visit) const {
+    for (const std::string& name : encodings_) {
+        EntryKey key{name, {}, {}, {}};
+        if (name.empty()) {
+            key.number = utf8Of(*runPage_, entry.number);
+            key.question = utf8Of(*runPage_, entry.question);
+        } else if (const std::optional<TextEncoding> encoding = encodingNamed(name)) {
+            key.number = historyTextOf(*encoding, entry.number);
+            key.question = historyTextOf(*encoding, entry.question);
+            key.answer = historyTextOf(*encoding, entry.answer);
+        } else {
+            continue;  // a later version's encoding: none of this file's entries can be told
+        }
+        const auto found = known_.find(key);
+        if (found != known_.end()) {
+            visit(found->second);
+        }
+    }
+}
+
+template class KnownEntries<std::size_t>;
+template class KnownEntries<EntryTally>;
+
+MissedInLastTests::MissedInLastTests(const CodePage& runPage, std::string file, int lastTests)
+    : file_(std::move(file)),
+      lastTests_(static_cast<std::size_t>(std::max(lastTests, 0))),
+      latestMiss_(runPage) {}
 
 void MissedInLastTests::add(const HistoryRecord& record) {
     if (record.file != file_) {
@@ -41,50 +83,54 @@ void MissedInLastTests::add(const HistoryRecord& record) {
     if (record.right) {
         return;
     }
-    auto place = latestMiss_.lower_bound(record);
-    if (place == latestMiss_.end() || EntryKeyOrder{}(record, place->first)) {
-        place = latestMiss_.emplace_hint(place, EntryKey{record.entry, record.question}, order);
-    }
-    place->second = std::max(place->second, order);
+    std::size_t& latest = latestMiss_.of(record);
+    latest = std::max(latest, order);
 }
 
-bool MissedInLastTests::holds(const FileEntry& entry) const {
-    const auto found = latestMiss_.find(entry);
-    return found != latestMiss_.end() && found->second + lastTests_ >= orderOfRun_.size();
+bool MissedInLastTests::holds(const TestEntry& entry) const {
+    bool held = false;
+    latestMiss_.forEachKnown(entry, [&](const std::size_t& latest) {
+        held = held || latest + lastTests_ >= orderOfRun_.size();
+    });
+    return held;
 }
 
-EntryTallies::EntryTallies(std::string file) : file_(std::move(file)) {}
+EntryTallies::EntryTallies(const CodePage& runPage, std::string file)
+    : file_(std::move(file)), counts_(runPage) {}
 
 void EntryTallies::add(const HistoryRecord& record) {
     if (record.file != file_) {
         return;
     }
-    auto place = counts_.lower_bound(record);
-    if (place == counts_.end() || EntryKeyOrder{}(record, place->first)) {
-        place = counts_.emplace_hint(place, EntryKey{record.entry, record.question}, EntryTally{});
-    }
-    place->second.asked += 1;
-    place->second.missed += record.right ? 0 : 1;
+    EntryTally& tally = counts_.of(record);
+    tally.asked += 1;
+    tally.missed += record.right ? 0 : 1;
 }
 
-EntryTally EntryTallies::of(const FileEntry& entry) const {
-    const auto found = counts_.find(entry);
-    return found == counts_.end() ? EntryTally{} : found->second;
+EntryTally EntryTallies::of(const TestEntry& entry) const {
+    EntryTally total;
+    counts_.forEachKnown(entry, [&](const EntryTally& tally) {
+        total.asked += tally.asked;
+        total.missed += tally.missed;
+    });
+    return total;
 }
 
-FileEntry fileEntryOf(const CodePage& codePage, std::size_t place, std::string_view line) {
+FileEntry fileEntryOf(const TextEncoding& encoding, std::size_t place, std::string_view line) {
     TestEntry entry = parseEntry(line);
-    std::string number = utf8Of(codePage, entry.number);
-    std::string question = utf8Of(codePage, entry.question);
-    return {place, std::move(entry), std::move(number), std::move(question)};
+    std::string number = historyTextOf(encoding, entry.number);
+    std::string question = historyTextOf(encoding, entry.question);
+    std::string answer = historyTextOf(encoding, entry.answer);
+    return {place, std::move(entry), std::move(number), std::move(question), std::move(answer)};
 }
 
 void forEachFileEntry(const CodePage& codePage, TextReader& testFile,
                       const std::function<void(const FileEntry&)>& visit) {
+    const TextEncoding encoding = testFileEncoding(testFile, codePage);
     for (std::size_t place = 0; !testFile.atEnd();) {
         const std::string line = testFile.readLine();
         if (!isHeaderLine(line)) {
-            visit(fileEntryOf(codePage, place++, line));
+            visit(fileEntryOf(encoding, place++, line));
         }
     }
 }

@@ -197,6 +197,58 @@ TEST_F(HistoryCommandsTest, MissedLeavesOutWhatWasChangedOrRemovedSince) {
     }
 }
 
+// A line of ours names the encoding of its test: the entry is found again whatever page the
+// verb runs in, and shown in that page; a line of the older form is matched in the run's page.
+// Byte 0x88 is "ł" in 852 and "ê" in 437.
+TEST_F(HistoryCommandsTest, EntriesAreFoundAgainUnderAnotherCodePage) {
+    putFile("A.TST", "VOL Polish\r\n" + testing::entryLine(1, "\x88za", "tear") + "\r\n" +
+                         testing::entryLine(2, "dom", "house") + "\r\n" +
+                         testing::entryLine(3, "\x88yk", "sip"));
+    putFile("U.TST", "\xEF\xBB\xBFVOL \xC5\x81zy\r\n" +
+                         testing::entryLine(1, "\xC5\x82za", "tear"));
+    const auto ours = [&](HistoryRecord record, const std::string& answer,
+                          const std::string& encoding) {
+        record.answer = answer;
+        record.encoding = encoding;
+        record.rating = ratingOfJudged(record.right);
+        return record;
+    };
+    putHistory({
+        ours(judged("T1", "A.TST", 3, "001", "\xC5\x82za", false), "tear", "852"),
+        judged("T1", "A.TST", 3, "002", "dom", false),  // the older form
+        judged("T1", "A.TST", 3, "003", "\xC5\x82yk", false),  // the older form, under 852
+        ours(judged("T2", "U.TST", 1, "001", "\xC5\x82za", false), "tear", "utf-8"),
+    });
+    const std::string a = pathOf("A.TST");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--codepage", "437", "missed", "A"}, "001\t\xC3\xAAza\ttear\n002\tdom\thouse\n"},
+        {{"--codepage", "852", "missed", "A"},
+         "001\t\xC5\x82za\ttear\n002\tdom\thouse\n003\t\xC5\x82yk\tsip\n"},
+        {{"--codepage", "437", "history", "A"},
+         "T1\t" + a + "\tTitle of A.TST\t3\t0\t0\tfinished\n\n"
+         "001\t\xC3\xAAza\t1\t1\n002\tdom\t1\t1\n003\t\xC3\xAAyk\t0\t0\n"},
+        {{"--codepage", "852", "missed", "U"}, "001\t\xC5\x82za\ttear\n"},
+        {{"--codepage", "utf-8", "history", "U", "--tsv"},
+         "number\tquestion\tasked\tmissed\n001\t\xC5\x82za\t1\t1\n"},
+        // Found, with something to ask: it is the terminal that is missing.
+        {{"--codepage", "852", "test", "U", "--missed"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2] + " " + c.arguments[3]);
+        const ProcessResult result = wordlark(c.arguments);
+        if (c.arguments[2] == "test") {
+            EXPECT_EQ(result.err, "wordlark: standard input and output must be a terminal\n");
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
 TEST_F(HistoryCommandsTest, ExportAndReverseOfTheMissedWriteOnlyThose) {
     putFile("A.TST", testing::testFileBytes("Animals",
                                             {{"cat", "kot"}, {"dog", "pies"}, {"cow", "krowa"}}));

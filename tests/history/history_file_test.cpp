@@ -22,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Of the older form, which tells no answer and no encoding: its rating is that of right.
 const HistoryRecord plain = {"2025-03-01T14:05:09+01:00", "0123456789abcdef", "/home/u/A.TST",
-                             "Animals", 12, "00A", "cat", true};
+                             "Animals", 12, "00A", "cat", true, {}, {}, ReviewRating::good};
 
 TEST(HistoryLineTest, TextsWithTabsLineBreaksAndBackslashesComeBackAsTheyWere) {
     HistoryRecord awkward = plain;
@@ -32,6 +33,7 @@ TEST(HistoryLineTest, TextsWithTabsLineBreaksAndBackslashesComeBackAsTheyWere) {
     awkward.question = "cr\rend\\";
     awkward.entry = "";
     awkward.right = false;
+    awkward.rating = ReviewRating::again;
     for (const HistoryRecord& record : {plain, awkward}) {
         const std::string line = historyLine(record);
         ASSERT_TRUE(line.ends_with('\n'));
@@ -43,12 +45,75 @@ TEST(HistoryLineTest, TextsWithTabsLineBreaksAndBackslashesComeBackAsTheyWere) {
                                   "Animals\t12\t00A\tcat\t1\n");
 }
 
+// A line of the form the program writes: the older one with what a later reader needs to find
+// the entry again and to weigh it.
+HistoryRecord withAnswer(HistoryRecord record, std::string answer, std::string encoding,
+                         ReviewRating rating) {
+    record.answer = std::move(answer);
+    record.encoding = std::move(encoding);
+    record.rating = rating;
+    return record;
+}
+
+const HistoryRecord current = withAnswer(plain, "kot", "852", ReviewRating::good);
+
+TEST(HistoryLineTest, TheAnswerTheEncodingAndTheRatingFollowRight) {
+    EXPECT_EQ(historyLine(current), "2025-03-01T14:05:09+01:00\t0123456789abcdef\t/home/u/A.TST\t"
+                                    "Animals\t12\t00A\tcat\t1\tkot\t852\t3\n");
+    HistoryRecord missed = withAnswer(plain, "a\tb\\c\r\n", "utf-8", ReviewRating::again);
+    missed.right = false;
+    const HistoryRecord empty = withAnswer(plain, "", "437", ReviewRating::easy);
+    for (const HistoryRecord& record :
+         {current, missed, empty, withAnswer(plain, "x", "437", ReviewRating::hard)}) {
+        const std::string line = historyLine(record);
+        EXPECT_EQ(parseHistoryLine(line.substr(0, line.size() - 1)), record) << line;
+        EXPECT_FALSE(record.olderForm());
+    }
+}
+
+// What the program wrote before lines told the answer is read still: the rating is that of a
+// test of ours, the answer and the encoding are unknown.
+TEST(HistoryLineTest, LinesOfTheOlderFormAreRead) {
+    struct Case {
+        std::string line;
+        bool right;
+        ReviewRating rating;
+    };
+    const Case cases[] = {
+        {"T\tr\t/d/A.TST\tAnimals\t2\t001\tcat\t1", true, ReviewRating::good},
+        {"T\tr\t/d/A.TST\tAnimals\t2\t002\tdog\t0", false, ReviewRating::again},
+    };
+    HistoryRecord reused = current;  // what a reading line after line leaves in it
+    for (const Case& c : cases) {
+        const std::optional<HistoryRecord> record = parseHistoryLine(c.line);
+        ASSERT_TRUE(record) << c.line;
+        EXPECT_TRUE(record->olderForm());
+        EXPECT_EQ(record->right, c.right);
+        EXPECT_EQ(record->rating, c.rating);
+        EXPECT_EQ(record->answer, "");
+        ASSERT_TRUE(parseHistoryLine(c.line, reused));
+        EXPECT_EQ(reused, *record) << "nothing of the line before is left";
+        EXPECT_EQ(historyLine(*record), c.line + "\n") << "written back as it was";
+    }
+}
+
 TEST(HistoryLineTest, LinesThatAreNotWholeAreRefused) {
     const std::string whole = historyLine(plain).substr(0, historyLine(plain).size() - 1);
+    const std::string newer = historyLine(current).substr(0, historyLine(current).size() - 1);
+    const std::string older = "a\tb\tc\td\t1\tf\tg\t1";
     const std::string refused[] = {
         "",
         whole.substr(0, whole.size() - 2),  // cut short before its last field
-        whole + "\textra",
+        newer.substr(0, newer.size() - 1),  // cut short before its rating
+        newer.substr(0, newer.size() - 5),  // in its encoding
+        older + "\tkot",
+        older + "\tkot\t437",
+        newer + "\textra",
+        older + "\tkot\t437\t0",
+        older + "\tkot\t437\t5",
+        older + "\tkot\t437\t33",
+        older + "\tkot\t\t3",  // no encoding
+        older + "\tk\\q\t437\t3",
         "a\tb\tc\td\t12\tf\tg\t2",
         "a\tb\tc\td\t-1\tf\tg\t1",
         "a\tb\tc\td\t1x\tf\tg\t1",
@@ -71,6 +136,7 @@ TEST(HistoryReadingTest, EachLineIsReadWhereverItLies) {
         HistoryRecord record = plain;
         record.question = "question " + std::to_string(i);
         record.right = i % 3 == 0;
+        record.rating = ratingOfJudged(record.right);
         written.push_back(record);
         text += historyLine(record);
         if (i == 1500) {
@@ -181,8 +247,9 @@ TEST_F(HistoryAppenderTest, ReadingBackPassesOverLinesThatAreNotWhole) {
 // Two questions of a test judged as Run Test judges them, through the history classes.
 void takeTestOfTwo(TestHistory& history) {
     TestRecord record(history, "A.TST", 2);
-    record.recordJudged(parseEntry(testing::entryLine(1, "cat", "kot")), true);
-    record.recordJudged(parseEntry(testing::entryLine(2, "dog", "pies")), false);
+    const TextEncoding encoding = TextEncoding::of(codePage437());
+    record.recordJudged(parseEntry(testing::entryLine(1, "cat", "kot")), encoding, true);
+    record.recordJudged(parseEntry(testing::entryLine(2, "dog", "pies")), encoding, false);
 }
 
 TEST_F(HistoryAppenderTest, ALineCutShortStaysALineOfItsOwn) {

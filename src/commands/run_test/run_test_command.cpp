@@ -37,7 +37,7 @@ std::optional<int> drill(Session& session, const TestChoice& choice, std::uint32
         counts.asked = draw.askedCount();
         if (askQuestion(console, counts, encoding.decoded(entry.question),
                         encoding.decoded(entry.answer), encoding,
-                        [&](bool right) { record.recordJudged(entry, right); })) {
+                        [&](bool right) { record.recordJudged(entry, encoding, right); })) {
             counts.right += 1;
         }
     } while (counts.asked != counts.entries);

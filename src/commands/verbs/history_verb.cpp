@@ -42,7 +42,7 @@ int historyVerb(const VerbContext& context, const HistoryOptions& options) {
             TextReader testFile(name);
             const std::string file = testFilePath(name).string();
             TestsTaken tests(file);
-            EntryTallies tallies(file);
+            EntryTallies tallies(context.codePage, file);
             readUserHistory([&](const HistoryRecord& record) {
                 tests.add(record);
                 tallies.add(record);
@@ -52,10 +52,10 @@ int historyVerb(const VerbContext& context, const HistoryOptions& options) {
                 writeTests(context, form, tests.tests());
                 context.out << '\n';
             }
-            // The texts of the file come through the code page's glyphs: no tab or line break.
+            // The texts of a file in a code page come through its glyphs: no tab or line break.
             TableOutput entries(context.out, form, {"number", "question", "asked", "missed"});
             forEachFileEntry(context.codePage, testFile, [&](const FileEntry& entry) {
-                const EntryTally tally = tallies.of(entry);
+                const EntryTally tally = tallies.of(entry.entry);
                 entries.row({entry.number, entry.question, std::to_string(tally.asked),
                              std::to_string(tally.missed)});
             });

@@ -14,13 +14,12 @@ int missedVerb(const VerbContext& context, const MissedOptions& options) {
     return withHistoryProblemsTold(context, name, [&] {
         // Opened first, so that a name that denotes no file writes nothing.
         TextReader file(name);
-        const MissedInLastTests misses = missesOf(name, options.lastTests);
+        const MissedInLastTests misses = missesOf(context.codePage, name, options.lastTests);
         TableOutput table(context.out, options.tsv ? TableForm::tsv : TableForm::plain,
                           {"number", "question", "answer"});
         forEachFileEntry(context.codePage, file, [&](const FileEntry& entry) {
-            if (misses.holds(entry)) {
-                table.row(
-                    {entry.number, entry.question, utf8Of(context.codePage, entry.entry.answer)});
+            if (misses.holds(entry.entry)) {
+                table.row({entry.number, entry.question, entry.answer});
             }
         });
         return exitDone;

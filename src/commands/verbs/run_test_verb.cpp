@@ -41,10 +41,10 @@ int testVerb(const VerbContext& context, const TestOptions& options,
             // which counts the file itself, as when it is chosen in the menu.
             TextReader file(name);
             if (options.missedOnly) {
-                const MissedInLastTests misses = missesOf(name, options.lastTests);
+                const MissedInLastTests misses = missesOf(context.codePage, name, options.lastTests);
                 bool anyMissed = false;
                 forEachFileEntry(context.codePage, file, [&](const FileEntry& entry) {
-                    choice.onlyEntries.push_back(misses.holds(entry));
+                    choice.onlyEntries.push_back(misses.holds(entry.entry));
                     anyMissed = anyMissed || choice.onlyEntries.back();
                 });
                 if (!anyMissed) {

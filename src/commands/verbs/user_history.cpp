@@ -19,16 +19,16 @@ void readUserHistory(const std::function<void(const HistoryRecord&)>& visit) {
     }
 }
 
-MissedInLastTests missesOf(std::string_view name, int lastTests) {
-    MissedInLastTests misses(testFilePath(name).string(), lastTests);
+MissedInLastTests missesOf(const CodePage& codePage, std::string_view name, int lastTests) {
+    MissedInLastTests misses(codePage, testFilePath(name).string(), lastTests);
     readUserHistory([&](const HistoryRecord& record) { misses.add(record); });
     return misses;
 }
 
 EntryLineChoice missedInLastTest(const CodePage& codePage, std::string_view name) {
     try {
-        return [&codePage, misses = missesOf(name, 1)](std::size_t place, std::string_view line) {
-            return misses.holds(fileEntryOf(codePage, place, line));
+        return [misses = missesOf(codePage, name, 1)](std::size_t, std::string_view line) {
+            return misses.holds(parseEntry(line));
         };
     } catch (const HistoryUnreadable& error) {
         throw VerbFailure({}, std::nullopt, error.what());

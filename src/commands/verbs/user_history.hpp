@@ -18,8 +18,8 @@ namespace wordlark {
 void readUserHistory(const std::function<void(const HistoryRecord&)>& visit);
 
 // What the history says of the misses of the test file of that name in the current directory in
-// its last `lastTests` tests.
-MissedInLastTests missesOf(std::string_view name, int lastTests);
+// its last `lastTests` tests; lines of the older form are matched in `codePage`.
+MissedInLastTests missesOf(const CodePage& codePage, std::string_view name, int lastTests);
 
 // The entry lines of the test file of that name in the current directory answered wrong in its
 // last test, for the writers that copy only those; VerbFailure when the history cannot be read.

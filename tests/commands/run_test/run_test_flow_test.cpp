@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "commands/run_test/drill_program_fixture.hpp"
+#include "history/history_line.hpp"
+#include "history/history_of_tests.hpp"
 #include "support/test_files.hpp"
 
 namespace wordlark {
@@ -40,6 +42,61 @@ TEST_F(RunTestFlowTest, CtrlCInTheAnswerBreaksOffWithStatusZero) {
     EXPECT_TRUE(outcome.failureLine.empty());
     EXPECT_EQ(row(shot(0), 4, 1, 22), "Answer.....: ko*Break*");
     EXPECT_EQ(row(shot(0), 5, 1, 31), "Hit any key to return to system");
+}
+
+// Each judged question's line tells the entry's texts and the encoding they came from: a file in
+// a page as the page in force shows it, a UTF-8 file as its text, composed. Byte 0x88 is "ł" in
+// 852 and "ê" in 437.
+TEST_F(RunTestFlowTest, EachJudgedQuestionIsRecordedWithItsAnswerAndEncoding) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int page;
+        std::string typed;
+        HistoryRecord expected;  // the fields a test of this file sets
+    };
+    const auto expected = [](std::string title, std::string question, std::string answer,
+                             std::string encoding, bool right) {
+        HistoryRecord record;
+        record.title = std::move(title);
+        record.entry = "001";
+        record.question = std::move(question);
+        record.answer = std::move(answer);
+        record.encoding = std::move(encoding);
+        record.right = right;
+        record.rating = right ? ReviewRating::good : ReviewRating::again;
+        return record;
+    };
+    const std::string polish = "VOL Polskie \x88zy\r\n001 \x88za\x01\x88zy";
+    const Case cases[] = {
+        {"in 852", polish, 852, "\xC5\x82zy",
+         expected("Polskie \xC5\x82zy", "\xC5\x82za", "\xC5\x82zy", "852", true)},
+        {"in 437", polish, 437, "x",
+         expected("Polskie \xC3\xAAzy", "\xC3\xAAza", "\xC3\xAAzy", "437", false)},
+        {"in UTF-8", "\xEF\xBB\xBFVOL \xC5\x81zy\r\n001 cafe\xCC\x81\x01kawa\x02", 852, "x",
+         expected("\xC5\x81zy", "caf\xC3\xA9", "kawa\x02", "utf-8", false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile("WORDS.TST", c.bytes);
+        const std::filesystem::path file = directory() / ("history-" + std::to_string(c.page));
+        std::filesystem::remove(file);
+        TestHistory history(*findCodePage(c.page), file);
+        startTest();
+        answer(c.typed);
+        finish();
+        runProgram(console, scratch, *findCodePage(c.page), {&history, {}, {}});
+        EXPECT_FALSE(history.problem());
+        std::vector<HistoryRecord> records;
+        readHistory(file, [&](const HistoryRecord& record) { records.push_back(record); });
+        ASSERT_EQ(records.size(), 1U);
+        HistoryRecord got = records[0];
+        EXPECT_EQ(got.file, (std::filesystem::canonical(directory()) / "WORDS.TST").string());
+        EXPECT_EQ(got.runSize, 1);
+        got.time = got.run = got.file = {};
+        got.runSize = 0;
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST_F(RunTestFlowTest, KeyTypedAheadEndsTheQuestionButNotTheCompletionScreen) {
