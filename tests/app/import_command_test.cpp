@@ -185,9 +185,9 @@ std::vector<ImportCase> importCases() {
         {"japanese_in_utf8", "ja.csv", "\xE7\x8C\xAB,cat\n", {}, 0,
          {{"JA.TST", utf8TestFileBytes("ja", {{"\xE7\x8C\xAB", "cat"}})}},
          "JA.TST is written in UTF-8: code page 437 lacks \"\xE7\x8C\xAB\" (line 1)"},
-        {"title_alone_outside_437", "t.csv", "a,b\n", {"--title", "\xCE\xA9"}, 0,
-         {{"T.TST", utf8TestFileBytes("\xCE\xA9", {{"a", "b"}})}},
-         "T.TST is written in UTF-8: code page 437 lacks \"\xCE\xA9\"\n"},
+        {"title_alone_outside_437", "t.csv", "a,b\n", {"--title", "\xC5\x82"}, 0,
+         {{"T.TST", utf8TestFileBytes("\xC5\x82", {{"a", "b"}})}},
+         "T.TST is written in UTF-8: code page 437 lacks \"\xC5\x82\"\n"},
         {"entity_outside_437_seen_as_written", "h.txt",
          "#separator:tab\n#html:true\n&#322;\tx\n", {}, 0,
          {{"H.TST", utf8TestFileBytes("h", {{"\xC5\x82", "x"}})}}, "(line 3)"},
@@ -221,7 +221,7 @@ std::vector<ImportCase> importCases() {
         // Failures: status 2, a message naming the place, and nothing written.
         {"character_not_in_the_named_page", "e.csv", "a,b\nc,\xE2\x82\xAC\n",
          {"--codepage", "437"}, 2, {},
-         "e.csv:2: \"\xE2\x82\xAC\" is not in code page 437; it is in code page"},
+         "e.csv:2: \"\xE2\x82\xAC\" is not in code page 437; it is in no code page"},
         // Every character the page lacks, each with its line, then how many in all.
         {"every_character_not_in_the_named_page", "p.csv",
          "\xC5\x82\xC3\xB3\x64\xC5\xBA,boat\n\xD0\xB4\xD0\xBE\xD0\xBC,house\n",
