@@ -235,7 +235,11 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->type_name("Q,A");
     command.add_flag("--reverse", import.reverse, "Swap the question and answer columns");
     command.add_flag("--transliterate", import.transliterate,
-                     "Spell characters the code page lacks with similar ones, and say how many");
+                     "Spell characters the code page lacks with similar ones (in 437 when no "
+                     "page is named), dropping marks that have none, and say which");
+    command.add_flag("--utf8", import.utf8,
+                     "Write a UTF-8 test file; else the page --codepage names, else 437 when it "
+                     "holds every character and UTF-8 when it does not");
     command.add_option("--title", options.importTitle,
                        "The title; else Anki's #deck:, else the input's name");
     command.add_option("--split", options.importSplit,

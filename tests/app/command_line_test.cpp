@@ -87,20 +87,23 @@ TEST_F(CommandLineTest, ACodePageIsItsDecimalNumberFromTheLineOrTheEnvironment) 
         std::vector<std::string> arguments;
         std::map<std::string, std::string> environment;
         std::string title;
+        std::string encoding;
     };
     const Case cases[] = {
-        {{"list"}, {}, "\xCE\xB1"},
-        {{"--codepage", "866", "list"}, {}, "\xD1\x80"},
-        {{"--codepage", "0866", "list"}, {}, "\xD1\x80"},
-        {{"list"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xD1\x80"},
-        {{"list", "--codepage", "437"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xCE\xB1"},
+        {{"list"}, {}, "\xCE\xB1", "437"},
+        {{"--codepage", "866", "list"}, {}, "\xD1\x80", "866"},
+        {{"--codepage", "0866", "list"}, {}, "\xD1\x80", "866"},
+        {{"list"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xD1\x80", "866"},
+        {{"list", "--codepage", "437"}, {{"WORDLARK_CODEPAGE", "866"}}, "\xCE\xB1", "437"},
         // The line wins: the environment's junk is not looked at.
-        {{"--codepage", "866", "list"}, {{"WORDLARK_CODEPAGE", "junk"}}, "\xD1\x80"},
+        {{"--codepage", "866", "list"}, {{"WORDLARK_CODEPAGE", "junk"}}, "\xD1\x80", "866"},
+        // Under UTF-8 the files without the mark are read in 437.
+        {{"--codepage", "utf-8", "list"}, {}, "\xCE\xB1", "437"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = wordlark(c.arguments, c.environment);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, "R.TST\t1\t" + c.title + "\n");
+        EXPECT_EQ(result.out, "R.TST\t1\t" + c.title + "\t" + c.encoding + "\n");
     }
 }
 
@@ -116,21 +119,27 @@ TEST_F(CommandLineTest, ListShowsNameEntriesAndTitleInTheChoosersOrder) {
     testing::writeFile((directory() / "A.TST").string(), "VOL Fran\x87" "ais\r\n001 oui\x01yes");
     testing::writeFile((directory() / "NOHEAD.TST").string(), "001 a\x01" "b\r\n002 c\x01" "d");
     testing::writeFile((directory() / "EMPTY.TST").string(), "");
+    // A UTF-8 file's title in its own characters, which no code page would give.
+    testing::writeFile((directory() / "PL.TST").string(),
+                       "\xEF\xBB\xBFVOL \xC5\x81\xC3\xB3\x64\xC5\xBA\r\n001 a\x01" "b");
+    testing::writeFile((directory() / "MARK.TST").string(), "\xEF\xBB\xBF");
     const ProcessResult result = wordlark({"list"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "A.TST\t1\tFran\xC3\xA7" "ais\n"
-              "b.tst\t2\tBirds\n"
-              "EMPTY.TST\t0\t\n"
-              "NOHEAD.TST\t2\t\n");
+              "A.TST\t1\tFran\xC3\xA7" "ais\t437\n"
+              "b.tst\t2\tBirds\t437\n"
+              "EMPTY.TST\t0\t\t437\n"
+              "MARK.TST\t0\t\tutf-8\n"
+              "NOHEAD.TST\t2\t\t437\n"
+              "PL.TST\t1\t\xC5\x81\xC3\xB3\x64\xC5\xBA\tutf-8\n");
     EXPECT_FALSE(fs::exists(directory() / "LST_FILE.TMP")) << "list writes no scratch file";
 }
 
 TEST_F(CommandLineTest, DashCRunsAsIfStartedThereBeforeOrAfterTheVerb) {
     fs::create_directory(directory() / "deck");
     testing::writeFile((directory() / "deck" / "ONE.TST").string(), "VOL One\r\n001 a\x01" "b");
-    EXPECT_EQ(wordlark({"-C", "deck", "list"}).out, "ONE.TST\t1\tOne\n");
-    EXPECT_EQ(wordlark({"list", "-C", "deck"}).out, "ONE.TST\t1\tOne\n");
+    EXPECT_EQ(wordlark({"-C", "deck", "list"}).out, "ONE.TST\t1\tOne\t437\n");
+    EXPECT_EQ(wordlark({"list", "-C", "deck"}).out, "ONE.TST\t1\tOne\t437\n");
     const ProcessResult missing = wordlark({"-C", "nowhere", "list"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "wordlark: nowhere: No such file or directory\n");
@@ -142,7 +151,7 @@ TEST_F(CommandLineTest, ListWorksInADirectoryNobodyMayWrite) {
     const ProcessResult result = wordlark({"list"});
     fs::permissions(directory(), fs::perms::owner_all);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "ONE.TST\t1\tOne\n");
+    EXPECT_EQ(result.out, "ONE.TST\t1\tOne\t437\n");
 }
 
 TEST_F(CommandLineTest, TheWindowNeedsItsProgramBesideWordlark) {

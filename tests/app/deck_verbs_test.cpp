@@ -228,8 +228,10 @@ TEST_F(DeckVerbsTest, OnlyImportSuggestsTransliteration) {
         std::string err;
     };
     const Case cases[] = {
-        {{"import", "euro.csv"},
-         "wordlark: euro.csv:1: column 1, " + lacking + " (try --transliterate)\n"},
+        {{"--codepage", "437", "import", "euro.csv"},
+         "wordlark: euro.csv:1: \"\xE2\x82\xAC\" is not in code page 437; it is in no code page\n"
+         "wordlark: euro.csv: 1 character(s) not in code page 437; --utf8 writes a UTF-8 test "
+         "file, --transliterate spells what it can in the page\n"},
         {{"reverse", "ORIG", "REV", "--title", "\xE2\x82\xAC"},
          "wordlark: --title: the title, " + lacking + "\n"},
     };

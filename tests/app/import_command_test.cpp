@@ -47,6 +47,18 @@ std::string manyRows(int count) {
     return rows;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+std::string utf8TestFileBytes(const std::string& title, const testing::Entries& entries) {
+    return "\xEF\xBB\xBF" + testFileBytes(title, entries);
+}
+
 std::vector<ImportCase> importCases() {
     return {
         {"csv_named_after_its_stem", "birds.csv", "owl,sowa\ntit,sikora\n", {}, 0,
@@ -163,20 +175,83 @@ std::vector<ImportCase> importCases() {
          }(), ""},
         {"most_entries_in_one_file", "max.csv", manyRows(4095), {}, 0,
          {{"MAX.TST", testFileBytes("max", testing::numberedEntries(4095))}}, ""},
+        // Without a named page: 437 when every character fits it, else UTF-8, said once.
+        {"polish_and_russian_in_utf8", "pl.csv",
+         "kot,cat\n\xC5\x82\xC3\xB3\x64\xC5\xBA,\xD0\xBB\xD0\xBE\xD0\xB4\xD0\xBA\xD0\xB0\n", {}, 0,
+         {{"PL.TST", utf8TestFileBytes("pl", {{"kot", "cat"},
+                                             {"\xC5\x82\xC3\xB3\x64\xC5\xBA",
+                                              "\xD0\xBB\xD0\xBE\xD0\xB4\xD0\xBA\xD0\xB0"}})}},
+         "wordlark: PL.TST is written in UTF-8: code page 437 lacks \"\xC5\x82\" (line 2)"},
+        {"japanese_in_utf8", "ja.csv", "\xE7\x8C\xAB,cat\n", {}, 0,
+         {{"JA.TST", utf8TestFileBytes("ja", {{"\xE7\x8C\xAB", "cat"}})}},
+         "JA.TST is written in UTF-8: code page 437 lacks \"\xE7\x8C\xAB\" (line 1)"},
+        {"title_alone_outside_437", "t.csv", "a,b\n", {"--title", "\xC5\x82"}, 0,
+         {{"T.TST", utf8TestFileBytes("\xC5\x82", {{"a", "b"}})}},
+         "T.TST is written in UTF-8: code page 437 lacks \"\xC5\x82\"\n"},
+        {"entity_outside_437_seen_as_written", "h.txt",
+         "#separator:tab\n#html:true\n&#322;\tx\n", {}, 0,
+         {{"H.TST", utf8TestFileBytes("h", {{"\xC5\x82", "x"}})}}, "(line 3)"},
+        {"utf8_asked_for_a_plain_deck", "u.csv", "a,b\n", {"--utf8"}, 0,
+         {{"U.TST", utf8TestFileBytes("u", {{"a", "b"}})}}, ""},
+        {"utf8_named_as_the_codepage", "u.csv", "a,\xC3\xA9\n", {"--codepage", "utf-8"}, 0,
+         {{"U.TST", utf8TestFileBytes("u", {{"a", "\xC3\xA9"}})}}, ""},
+        {"decomposed_accent_composed_in_utf8", "e.csv", "e\xCC\x81t\xC5\x82,x\n", {}, 0,
+         {{"E.TST", utf8TestFileBytes("e", {{"\xC3\xA9t\xC5\x82", "x"}})}}, "UTF-8"},
+        // Nothing composes a Cyrillic vowel with its stress mark: kept as it is.
+        {"stress_mark_kept_in_utf8", "r.csv", "\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5,sea\n", {},
+         0,
+         {{"R.TST",
+           utf8TestFileBytes("r", {{"\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5", "sea"}})}},
+         "UTF-8"},
+        {"bidi_override_refused_in_utf8", "b.csv", "a\xE2\x80\xAE" "b,x\n", {"--utf8"}, 2, {},
+         "b.csv:1: column 1, character 2: U+202E"},
+        // The limits count characters in UTF-8, bytes in a line.
+        {"answer_of_255_characters_in_utf8", "l.csv", "q," + repeated("\xC5\x82", 255) + "\n",
+         {}, 0, {{"L.TST", utf8TestFileBytes("l", {{"q", repeated("\xC5\x82", 255)}})}}, "UTF-8"},
+        {"answer_of_256_characters_in_utf8", "l.csv", "q," + repeated("\xC5\x82", 256) + "\n",
+         {}, 2, {}, "l.csv:1: column 2: the answer has 256 characters"},
+        {"question_of_69_characters_in_utf8", "q.csv", repeated("\xC5\x82", 69) + ",a\n", {}, 0,
+         {{"Q.TST", utf8TestFileBytes("q", {{repeated("\xC5\x82", 69), "a"}})}},
+         "UTF-8: code page 437 lacks \"\xC5\x82\" (line 1)\n"},
+        {"question_of_70_characters_in_utf8", "q.csv", repeated("\xC5\x82", 70) + ",a\n", {}, 0,
+         {{"Q.TST", utf8TestFileBytes("q", {{repeated("\xC5\x82", 70), "a"}})}},
+         "warning: 1 question(s) longer than the 69 characters"},
+        {"line_of_more_bytes_than_read_in_utf8", "q.csv", repeated("\xE7\x8C\xAB", 11000) + ",a\n",
+         {}, 2, {}, "q.csv:1: the entry is longer than the 32767"},
         // Failures: status 2, a message naming the place, and nothing written.
-        {"character_not_in_the_page", "e.csv", "a,b\nc,\xE2\x82\xAC\n", {}, 2, {},
-         "e.csv:2: column 2, character 1: U+20AC \"\xE2\x82\xAC\" is not in code page 437 "
-         "(try --transliterate)"},
+        {"character_not_in_the_named_page", "e.csv", "a,b\nc,\xE2\x82\xAC\n",
+         {"--codepage", "437"}, 2, {},
+         "e.csv:2: \"\xE2\x82\xAC\" is not in code page 437; it is in no code page"},
+        // Every character the page lacks, each with its line, then how many in all.
+        {"every_character_not_in_the_named_page", "p.csv",
+         "\xC5\x82\xC3\xB3\x64\xC5\xBA,boat\n\xD0\xB4\xD0\xBE\xD0\xBC,house\n",
+         {"--codepage", "852"}, 2, {},
+         "p.csv:2: \"\xD0\xB4\" is not in code page 852; it is in code pages 855 and 866\n"
+         "wordlark: p.csv:2: \"\xD0\xBE\" is not in code page 852; it is in code pages 855 and "
+         "866\nwordlark: p.csv:2: \"\xD0\xBC\" is not in code page 852; it is in code pages 855 "
+         "and 866\nwordlark: p.csv: 3 character(s) not in code page 852; --utf8 writes a UTF-8 "
+         "test file"},
+        {"lacked_characters_beyond_those_shown_counted", "m.csv",
+         "x,\"" + [] {
+             std::string many;
+             for (int i = 0; i < 25; ++i) {
+                 many += "\xE2\x82\xAC";
+             }
+             return many;
+         }() + "\"\n",
+         {"--codepage", "437"}, 2, {},
+         "m.csv: 25 character(s) not in code page 437 (5 not shown)"},
         {"transliteration_to_a_question_mark_only", "s.csv", "\xE2\x98\x83,x\n",
          {"--transliterate"}, 2, {}, "s.csv:1: column 1, character 1: U+2603"},
-        {"glyph_of_byte_1", "s.csv", "x,a\xE2\x98\xBA\n", {}, 2, {},
+        {"glyph_of_byte_1", "s.csv", "x,a\xE2\x98\xBA\n", {"--codepage", "437"}, 2, {},
          "s.csv:1: column 2, character 2: U+263A \"\xE2\x98\xBA\" would be byte 1"},
         {"answer_too_long_to_be_judged", "a.csv", "q," + std::string(256, 'a') + "\n", {}, 2, {},
          "a.csv:1: column 2: the answer has 256 characters"},
         {"cloze_too_long_to_be_judged", "a.txt",
          "#html:true\nx {{c2::" + std::string(256, 'a') + "}}\ty\n", {}, 2, {},
          "a.txt:2: column 1, cloze 2: the answer has 256 characters"},
-        {"section_sign_in_437_is_byte_21", "s.csv", "\xC2\xA7 12,x\n", {}, 2, {},
+        {"section_sign_in_437_is_byte_21", "s.csv", "\xC2\xA7 12,x\n", {"--codepage", "437"}, 2,
+         {},
          "s.csv:1: column 1, character 1: U+00A7 \"\xC2\xA7\" would be byte 21"},
         {"csv_empty_answers_kept_with_a_warning", "e.csv", "q1,\nq2,\"   \"\nq3,a3\nq4,\n", {}, 0,
          {{"E.TST", testFileBytes("e", {{"q1", ""}, {"q2", ""}, {"q3", "a3"}, {"q4", ""}})}},

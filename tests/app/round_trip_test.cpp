@@ -120,8 +120,9 @@ TEST_F(EditedRoundTripTest, AGreekDeckComesBackUnderItsCodePage) {
         wordlark({"import", "deck.txt", "-o", "BACK", "--codepage", "737"});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(files().at("BACK.TST"), greek);
-    EXPECT_EQ(wordlark({"import", "deck.txt", "-o", "NOGREEK"}).status, 2)
-        << "code page 437 has no Greek small letters";
+    // Code page 437 has no Greek small letters: without a page named the file is UTF-8.
+    EXPECT_EQ(wordlark({"import", "deck.txt", "-o", "UTF"}).status, 0);
+    EXPECT_TRUE(files().at("UTF.TST").starts_with("\xEF\xBB\xBFVOL "));
 }
 
 }  // namespace

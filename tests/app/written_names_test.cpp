@@ -139,7 +139,7 @@ TEST_P(ListedNameTest, ShowsControlCharactersAsQuestionMarks) {
     place(GetParam().name, source);
     const ProcessResult result = wordlark({"list"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, GetParam().shown + "\t1\tSrc\n");
+    EXPECT_EQ(result.out, GetParam().shown + "\t1\tSrc\t437\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,7 +62,7 @@ struct PendingEntry {
 class EditReader {
 public:
     EditReader(const StoredTestFile& original, const CodePage& page)
-        : original_(original), page_(page), maker_(page, Transliteration::unavailable) {
+        : original_(original), page_(page), maker_(TextEncoding::of(page), Transliteration::unavailable) {
         for (std::size_t i = 0; i < original.entryLines.size(); ++i) {
             const TestEntry entry = parseEntry(original.entryLines[i]);
             shown_[shownLine(entry.number, utf8Of(page, entry.question),

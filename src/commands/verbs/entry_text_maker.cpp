@@ -4,6 +4,7 @@
 #include "text/text_error.hpp"
 #include "files/line_reader.hpp"
 #include "text/text_rules.hpp"
+#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
@@ -25,8 +26,17 @@ std::string longQuestionsWarning(int questions) {
            " characters that Edit can retype; kept whole, the test wraps them";
 }
 
-EntryTextMaker::EntryTextMaker(const CodePage& page, Transliteration transliteration)
-    : encoder_(page, transliteration == Transliteration::on), transliteration_(transliteration) {}
+EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
+                               LackedCharacterRule lackedRule)
+    : encoding_(encoding), transliteration_(transliteration), lackedRule_(lackedRule) {
+    if (const CodePage* page = encoding.codePage()) {
+        encoder_.emplace(*page, transliteration == Transliteration::on);
+    }
+}
+
+std::size_t EntryTextMaker::lengthOf(std::string_view encoded) const {
+    return encoding_.isUtf8() ? utf8CharacterCount(encoded) : encoded.size();
+}
 
 std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds ends,
                                     const TextPlace& place, const std::optional<ClozeCard>& card) {
@@ -42,9 +52,33 @@ std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds
 }
 
 std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& place) {
+    if (encoder_) {
+        return encodedInPage(cleaned, place);
+    }
+    // UTF-8 holds every character the input field takes; a control the cleaning left, or an
+    // override that would reorder what a terminal shows, is refused.
+    int column = 0;
+    forEachUtf8Character(cleaned, [&](char32_t character) {
+        ++column;
+        if (encoding_.typedText(character).empty()) {
+            throw VerbFailure(place.file, place.line,
+                              place.part + ", character " + std::to_string(column) + ": " +
+                                  describedCharacter(character) +
+                                  " is a control character, which a test file cannot hold");
+        }
+    });
+    return std::string(cleaned);
+}
+
+std::string EntryTextMaker::encodedInPage(std::string_view cleaned, const TextPlace& place) {
     try {
-        return encoder_.bytesOf(cleaned);
+        return encoder_->bytesOf(cleaned);
     } catch (const UnencodableCharacter& refused) {
+        if (refused.lackedByPage() && lackedRule_ == LackedCharacterRule::collected) {
+            lacked_.addLackedIn(cleaned, place.line, encoding_);
+            // Written nowhere: the making goes on only to find the other lacked characters.
+            return "?";
+        }
         const bool hinted = refused.lackedByPage() && transliteration_ == Transliteration::off;
         throw VerbFailure(place.file, place.line,
                           place.part + ", character " + std::to_string(refused.column()) +
@@ -60,7 +94,7 @@ std::string EntryTextMaker::question(std::string_view field, bool html, const Te
     if (bytes.empty()) {
         throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
     }
-    if (bytes.size() > static_cast<std::size_t>(entryFieldLength)) {
+    if (lengthOf(bytes) > static_cast<std::size_t>(entryFieldLength)) {
         ++longQuestions_;
     }
     return bytes;
@@ -72,9 +106,9 @@ std::string EntryTextMaker::answer(std::string_view field, bool html, const Text
         encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place, card), place);
     const std::string_view stored = withoutTrailingBlanks(bytes);
     answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
-    if (stored.size() > longestJudgedAnswer) {
+    if (lengthOf(stored) > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
-                          place.part + ": the answer has " + unjudgeableAnswerText(stored.size()));
+                          place.part + ": the answer has " + unjudgeableAnswerText(lengthOf(stored)));
     }
     return std::string(stored);
 }
@@ -86,7 +120,7 @@ std::string EntryTextMaker::title(std::string_view text, const TextPlace& place)
                           "the title is longer than the " + std::to_string(maxLineLength) +
                               " characters of a line the program reads");
     }
-    longTitle_ = longTitle_ || bytes.size() > static_cast<std::size_t>(titleFieldLength);
+    longTitle_ = longTitle_ || lengthOf(bytes) > static_cast<std::size_t>(titleFieldLength);
     return bytes;
 }
 
@@ -116,9 +150,9 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                       "warning: " + std::to_string(answersWithLeadingBlanks_) +
                           " answer(s) begin with a blank, which the test expects to be typed");
     }
-    if (encoder_.replacements() > 0) {
+    if (encoder_ && encoder_->replacements() > 0) {
         reportProblem(context.err, file, std::nullopt,
-                      "warning: " + std::to_string(encoder_.replacements()) +
+                      "warning: " + std::to_string(encoder_->replacements()) +
                           " character(s) replaced by transliteration");
     }
     if (strayControls_ > 0) {
@@ -126,6 +160,18 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                       "warning: " + std::to_string(strayControls_) +
                           " control character(s) were made blanks");
     }
+}
+
+void EntryTextMaker::refuseLackedCharacters(const VerbContext& context, const std::string& file,
+                                            std::string_view remedy) const {
+    if (lacked_.count() == 0) {
+        return;
+    }
+    for (const CharacterAt& character : lacked_.first()) {
+        reportProblem(context.err, file, character.line,
+                      lackedCharacterText(character.character, encoding_));
+    }
+    throw VerbFailure(file, std::nullopt, lackedCharactersSummary(lacked_, encoding_, remedy));
 }
 
 }  // namespace wordlark

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "text/code_page_encoder.hpp"
+#include "text/text_encoding.hpp"
+#include "tst/tst_encoding_choice.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "decks/field_text.hpp"
 
@@ -37,9 +39,16 @@ std::string longQuestionsWarning(int questions);
 // could have asked for that (only import has --transliterate).
 enum class Transliteration { unavailable, off, on };
 
+// Whether a character the code page lacks ends the making at once, or is noted with every other
+// such character of the input for one refusal at the end (refuseLackedCharacters).
+enum class LackedCharacterRule { refusedAtOnce, collected };
+
 class EntryTextMaker {
 public:
-    EntryTextMaker(const CodePage& page, Transliteration transliteration);
+    EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
+                   LackedCharacterRule lackedRule = LackedCharacterRule::refusedAtOnce);
+
+    const TextEncoding& encoding() const { return encoding_; }
 
     // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them. With
     // a card, the field is a cloze note's text, shown as that side of the card shows it.
@@ -57,14 +66,24 @@ public:
     // Warnings about what was accepted: texts longer than their input fields, answers that begin
     // with a blank, characters spelled by transliteration, control characters made blanks.
     void reportWarnings(const VerbContext& context, std::string_view file) const;
+    // With collected lacked characters: when there were any, tells the first of them on standard
+    // error and throws the VerbFailure that counts them, ending with `remedy`.
+    void refuseLackedCharacters(const VerbContext& context, const std::string& file,
+                                std::string_view remedy) const;
 
 private:
     std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place,
                         const std::optional<ClozeCard>& card = std::nullopt);
     std::string encoded(std::string_view cleaned, const TextPlace& place);
+    std::string encodedInPage(std::string_view cleaned, const TextPlace& place);
+    // Characters, as the input fields count them: code points in UTF-8.
+    std::size_t lengthOf(std::string_view encoded) const;
 
-    CodePageEncoder encoder_;
+    TextEncoding encoding_;
+    std::optional<CodePageEncoder> encoder_;  // none for UTF-8
     Transliteration transliteration_;
+    LackedCharacterRule lackedRule_;
+    LackedCharacters lacked_;
     int strayControls_ = 0;
     int longQuestions_ = 0;
     int answersWithLeadingBlanks_ = 0;

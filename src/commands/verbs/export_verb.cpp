@@ -11,6 +11,7 @@
 #include "commands/verbs/user_history.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 #include "decks/deck_writer.hpp"
 #include "files/entry_kind.hpp"
 #include "files/text_file.hpp"
@@ -26,19 +27,38 @@ bool holdsControlByte(std::string_view bytes) {
     return std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 28; });
 }
 
+// A UTF-8 file's text as it is; bytes that are no UTF-8 are written as U+FFFD and counted, and a
+// control byte as the PC's glyph, as in a DOS file.
 class ExportedTexts {
 public:
-    explicit ExportedTexts(const CodePage& page) : page_(page) {}
+    explicit ExportedTexts(const TextEncoding& encoding) : encoding_(encoding) {}
 
     std::string text(std::string_view bytes) {
-        controlTexts_ += holdsControlByte(bytes) ? 1 : 0;
-        return utf8Of(page_, bytes);
+        const bool controls = holdsControlByte(bytes);
+        controlTexts_ += controls ? 1 : 0;
+        if (!encoding_.isUtf8()) {
+            return utf8Of(*encoding_.codePage(), bytes);
+        }
+        std::string text = encoding_.decoded(bytes);
+        invalidTexts_ += text == bytes ? 0 : 1;
+        if (!controls) {
+            return text;
+        }
+        std::string shown;
+        forEachUtf8Character(text, [&](char32_t character) {
+            appendUtf8(shown, character < 28 ? glyphOf(codePage437(),
+                                                      static_cast<std::uint8_t>(character))
+                                             : character);
+        });
+        return shown;
     }
     int controlTexts() const { return controlTexts_; }
+    int invalidTexts() const { return invalidTexts_; }
 
 private:
-    const CodePage& page_;
+    TextEncoding encoding_;
     int controlTexts_ = 0;
+    int invalidTexts_ = 0;
 };
 
 // A link into /proc, as /dev/stdout is one, names a file that some program has open, not a file
@@ -131,7 +151,7 @@ constexpr std::size_t deckPiece = 64 * 1024;
 
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
-    ExportedTexts texts(context.codePage);
+    ExportedTexts texts(file.encoding(context.codePage));
     // A deck that import could not make back into a test file is written by no one.
     CopiedEntryLines lines(file, options.missedOnly
                                      ? missedInLastTest(context.codePage, file.name())
@@ -157,6 +177,11 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
         reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(texts.controlTexts()) +
                           " text(s) held control bytes, written as their PC glyphs");
+    }
+    if (texts.invalidTexts() > 0) {
+        reportProblem(context.err, file.name(), std::nullopt,
+                      "warning: " + std::to_string(texts.invalidTexts()) +
+                          " text(s) held bytes that are not UTF-8, written as U+FFFD");
     }
     if (blankedTexts > 0) {
         reportProblem(context.err, file.name(), std::nullopt,

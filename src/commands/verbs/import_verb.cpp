@@ -14,6 +14,7 @@
 #include "decks/deck_text.hpp"
 #include "decks/dos_name.hpp"
 #include "tst/tst_rules.hpp"
+#include "tst/tst_encoding_choice.hpp"
 #include "tst/tst_format.hpp"
 
 namespace wordlark {
@@ -175,7 +176,7 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
     std::size_t first = 0;
     do {
         const std::size_t end = std::min(sources.size(), first + perFile);
-        std::string bytes = headerLine;
+        std::string bytes = std::string(testFileStart(maker.encoding())) + headerLine;
         // Pages reserved but never written cost nothing, so the guess may be generous: the
         // input's share of this file and a number and a line end for each entry.
         const std::size_t bytesPerEntry =
@@ -217,8 +218,6 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
         return exitUsage;
     }
     const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
-    EntryTextMaker maker(context.codePage, options.transliterate ? Transliteration::on
-                                                                     : Transliteration::off);
     const ColumnChoice choice = chosenColumns(options, deck);
     const std::vector<EntrySource> sources = entrySources(options, choice, deck);
     if (!options.split && sources.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
@@ -227,12 +226,40 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
                               ": give --split N to write files of N entries each");
     }
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
-    const std::string title = maker.title(
-        options.title ? *options.title : deck.title ? *deck.title : stemOf(options), titlePlace);
+    const std::string titleText =
+        options.title ? *options.title : deck.title ? *deck.title : stemOf(options);
+    const WrittenEncoding written = encodingToWrite(
+        {context.namedEncoding, options.utf8, options.transliterate}, [&](const TextSight& see) {
+            // The texts as they would be written, cleaned: an entity may spell any character.
+            EntryTextMaker cleaner(TextEncoding::utf8(), Transliteration::unavailable);
+            if (!see(cleaner.title(titleText, titlePlace), std::nullopt)) {
+                return;
+            }
+            for (const EntrySource& source : sources) {
+                const EntryTexts texts = entryTexts(options, choice, deck, source, cleaner);
+                if (!see(texts.question, texts.place.line) ||
+                    !see(texts.answer, texts.place.line)) {
+                    return;
+                }
+            }
+        });
+    EntryTextMaker maker(written.encoding,
+                         options.transliterate ? Transliteration::on : Transliteration::off,
+                         LackedCharacterRule::collected);
+    const std::string title = maker.title(titleText, titlePlace);
     ImportNotes notes;
-    writeTestFiles(testFiles(options, std::string(headerPrefix) + title, choice, deck, sources,
-                             maker, notes),
-                   options.force);
+    std::vector<NewTestFile> files = testFiles(options, std::string(headerPrefix) + title, choice,
+                                               deck, sources, maker, notes);
+    maker.refuseLackedCharacters(context, options.input,
+                                 "--utf8 writes a UTF-8 test file, --transliterate spells what "
+                                 "it can in the page");
+    writeTestFiles(files, options.force);
+    if (written.firstNotIn437) {
+        reportProblem(context.err, "", std::nullopt,
+                      chosenUtf8Notice(files.size() == 1 ? files.front().name
+                                                         : "each test file",
+                                       *written.firstNotIn437));
+    }
     maker.reportWarnings(context, options.input);
     notes.fieldsLeftOut.report(context, options.input,
                                "held more fields than the question and the answer, left out");

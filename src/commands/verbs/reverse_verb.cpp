@@ -11,6 +11,7 @@
 #include "tst/tst_rules.hpp"
 #include "text/text_rules.hpp"
 #include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 #include "ui/input_field.hpp"
 
@@ -24,23 +25,24 @@ constexpr std::string_view reversedMark = " (reversed)";
 // at all. A question longer than its input field is kept, as import keeps one, and counted.
 class Reversal {
 public:
-    Reversal(const CodePage& page, std::string fileName)
-        : page_(page), fileName_(std::move(fileName)) {}
+    Reversal(const TextEncoding& encoding, std::string fileName)
+        : encoding_(encoding), fileName_(std::move(fileName)) {}
 
     // The number and the blank after it stay as they are.
     std::string reversedLine(const std::string& line) {
         const TestEntry entry = parseEntry(line);
         const std::string_view answer = withoutTrailingBlanks(entry.question);
-        const std::string entryName = "entry " + utf8Of(page_, entry.number) + ": ";
+        const std::string entryName = "entry " + encoding_.decoded(entry.number) + ": ";
         if (entry.answer.empty()) {
             throw VerbFailure(fileName_, std::nullopt, entryName + "the question would be empty");
         }
-        if (answer.size() > longestJudgedAnswer) {
+        if (lengthOf(answer) > longestJudgedAnswer) {
             throw VerbFailure(fileName_, std::nullopt,
                               entryName + "the answer would have " +
-                                  unjudgeableAnswerText(answer.size()));
+                                  unjudgeableAnswerText(lengthOf(answer)));
         }
-        longQuestions_ += entry.answer.size() > static_cast<std::size_t>(entryFieldLength) ? 1 : 0;
+        longQuestions_ +=
+            lengthOf(entry.answer) > static_cast<std::size_t>(entryFieldLength) ? 1 : 0;
         return entry.prefix + entry.answer + entrySeparator + std::string(answer);
     }
 
@@ -51,21 +53,41 @@ public:
         }
     }
 
+    // Characters as the input fields count them: code points in UTF-8.
+    std::size_t lengthOf(std::string_view text) const {
+        return encoding_.isUtf8() ? utf8CharacterCount(text) : text.size();
+    }
+
+    // The first `characters` of the text, never a part of one.
+    std::string cut(const std::string& text, std::size_t characters) const {
+        if (!encoding_.isUtf8()) {
+            return text.substr(0, characters);
+        }
+        std::size_t offset = 0;
+        for (std::size_t taken = 0; taken < characters && offset < text.size(); ++taken) {
+            offset += utf8CharacterAt(text, offset).length;
+        }
+        return text.substr(0, offset);
+    }
+
 private:
-    const CodePage& page_;
+    TextEncoding encoding_;
     std::string fileName_;
     int longQuestions_ = 0;
 };
 
 int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
+    // The copy is in the source's encoding: its bytes are copied, not converted.
+    const TextEncoding encoding = file.encoding(context.codePage);
+    Reversal reversal(encoding, file.name());
     std::string title;
     if (options.title) {
-        EntryTextMaker maker(context.codePage, Transliteration::unavailable);
+        EntryTextMaker maker(encoding, Transliteration::unavailable);
         title = maker.title(*options.title, {"--title", std::nullopt, "the title"});
         maker.reportWarnings(context, "--title");
     } else {
-        title = (file.title() + std::string(reversedMark)).substr(0, titleFieldLength);
+        title = reversal.cut(file.title() + std::string(reversedMark), titleFieldLength);
     }
     CopiedEntryLines lines(file, options.missedOnly
                                      ? missedInLastTest(context.codePage, file.name())
@@ -75,8 +97,8 @@ int reverseTestFile(const VerbContext& context, const ReverseOptions& options) {
     std::vector<Rewrite> reversed;
     reversed.push_back(newTestFile(newName));
     // The bytes of Create: the header line, then each entry line after CR LF.
-    reversed.back().writeText(std::string(headerPrefix) + title);
-    Reversal reversal(context.codePage, file.name());
+    reversed.back().writeText(std::string(testFileStart(encoding)) + std::string(headerPrefix) +
+                              title);
     while (const std::optional<std::string> line = lines.next()) {
         reversed.back().writeText("\r\n" + reversal.reversedLine(*line));
     }

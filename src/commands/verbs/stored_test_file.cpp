@@ -45,6 +45,10 @@ std::string TestFileLines::readWholeLine() {
     return line;
 }
 
+TextEncoding TestFileLines::encoding(const CodePage& inForce) const {
+    return testFileEncoding(reader_, inForce);
+}
+
 std::string TestFileLines::title() const {
     return headerLine_ ? titleOf(*headerLine_) : std::string();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/text_file.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -35,6 +36,8 @@ public:
     const FileIdentity& identity() const { return reader_.identity(); }
     const std::optional<std::string>& headerLine() const { return headerLine_; }
     std::string title() const;
+    // UTF-8 when the file begins with the byte order mark, else the page in force.
+    TextEncoding encoding(const CodePage& inForce) const;
 
     // The next line a test asks; none after the last.
     std::optional<std::string> nextEntryLine();

@@ -64,8 +64,10 @@ void reportFailure(std::ostream& err, const std::exception_ptr& failure);
 // that no failure ends the process without a word.
 int runReportingFailures(const VerbContext& context, const std::function<int()>& work);
 
-// `wordlark list`: the test files of the directory for scripts and people. One line per test file in the chooser's order: the name, the number of entries and the title,
-// separated by tabs, in UTF-8 through the code page. Writes no scratch file, so it works in a
+// `wordlark list`: the test files of the directory for scripts and people. One line per test
+// file in the chooser's order: the name, the number of entries, the title and the file's
+// encoding ("utf-8", or the code page in force for a file without the byte order mark),
+// separated by tabs, in UTF-8. Writes no scratch file, so it works in a
 // directory that may not be written.
 int listVerb(const VerbContext& context);
 
@@ -114,14 +116,16 @@ struct ImportOptions {
     std::optional<std::string> columns;  // "Q,A"
     bool reverse = false;
     bool transliterate = false;
+    bool utf8 = false;  // a UTF-8 test file whatever its characters
     std::optional<std::string> title;
     std::optional<int> split;  // at most this many entries per file
     std::optional<std::string> output;
     bool force = false;
 };
 
-// Reads the deck as UTF-8, makes each chosen row an entry in the code page and writes the test
-// file (or, with a split, the numbered files), or nothing when any row cannot be stored.
+// Reads the deck as UTF-8, makes each chosen row an entry in the encoding encodingToWrite
+// chooses (tst/tst_encoding_choice.hpp) and writes the test file (or, with a split, the
+// numbered files), or nothing when any row cannot be stored.
 int importVerb(const VerbContext& context, const ImportOptions& options);
 
 // `wordlark export`: a test file as a deck for other programs.
