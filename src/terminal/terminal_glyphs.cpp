@@ -159,9 +159,13 @@ const TerminalGlyph& TerminalGlyphs::of(char32_t shown) {
     if (known != known_.end()) {
         return known->second;
     }
-    // In a UTF-8 locale every character shows as itself.
-    const TerminalGlyph glyph = inLocale_ ? shownInLocale(inLocale_->of(shown))
-                                          : TerminalGlyph{0, static_cast<wchar_t>(shown)};
+    // In a UTF-8 locale every character shows as itself, but for those that are not one column
+    // wide (wide CJK characters, combining marks): a cell holds one column, so they show as the
+    // replacement character rather than shifting the rest of the row.
+    const auto wide = static_cast<wchar_t>(shown);
+    const TerminalGlyph glyph = inLocale_           ? shownInLocale(inLocale_->of(shown))
+                                : wcwidth(wide) == 1 ? TerminalGlyph{0, wide}
+                                                     : TerminalGlyph{0, L'\uFFFD'};
     return known_.emplace(shown, glyph).first->second;
 }
 

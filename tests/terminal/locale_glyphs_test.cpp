@@ -166,5 +166,18 @@ TEST(LocaleGlyphs, InACharacterSetIconvDoesNotKnowAreLookAlikes) {
     });
 }
 
+TEST(TerminalGlyphs, InUtf8ACharacterThatIsNotOneColumnWideShowsAsTheReplacement) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    }
+    TerminalGlyphs glyphs;
+    EXPECT_EQ(glyphs.of(U'ł').character, L'ł');
+    EXPECT_EQ(glyphs.of(U'░').character, L'░');
+    EXPECT_EQ(glyphs.of(U'日').character, L'\uFFFD');       // two columns
+    EXPECT_EQ(glyphs.of(U'\u0301').character, L'\uFFFD');  // a combining mark, none
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
 }  // namespace
 }  // namespace wordlark
