@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8_text.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/file_chooser.hpp"
 
 namespace {
@@ -21,9 +23,10 @@ constexpr std::size_t nameWidth = 12;
     std::abort();
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string result(text.substr(0, width));
-    result.resize(width, ' ');
+// Characters of UTF-8 text, as the screen counts them.
+std::u32string padded(std::u32string_view text, std::size_t width) {
+    std::u32string result(text.substr(0, width));
+    result.resize(width, U' ');
     return result;
 }
 
@@ -36,17 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string_view name = input.substr(0, lineEnd);
     const std::string_view header = lineEnd == input.npos ? std::string_view{} : input.substr(lineEnd + 1);
 
-    const std::string row = chooserRowText(name, header);
+    // The row is made of text: the name and the title as the listing decodes them.
+    const std::u32string shownName = utf32Of(validUtf8(name));
+    const std::u32string title = utf32Of(validUtf8(titleOf(header)));
+    const std::u32string row = utf32Of(chooserRowText(utf8Of(shownName), utf8Of(title)));
     if (row.size() != chooserRowLength) {
         fail("row is not exactly 72 characters");
     }
-    if (row.substr(0, nameWidth) != padded(name, nameWidth)) {
+    if (row.substr(0, nameWidth) != padded(shownName, nameWidth)) {
         fail("columns 1-12 are not the name padded with blanks");
     }
-    if (row.substr(nameWidth, 3) != " - ") {
+    if (row.substr(nameWidth, 3) != U" - ") {
         fail("columns 13-15 are not \" - \"");
     }
-    const std::string_view title = header.size() > 4 ? header.substr(4) : std::string_view{};
     if (row.substr(nameWidth + 3) != padded(title, chooserRowLength - nameWidth - 3)) {
         fail("columns 16-72 are not the title cut or padded with blanks");
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 
 namespace {
@@ -71,9 +72,13 @@ void checkHeader(std::string_view name, std::string_view header) {
     if (title != (header.size() > 4 ? header.substr(4) : std::string_view{})) {
         fail("titleOf is not the header past its fourth character");
     }
-    std::string shownName = std::string(name) + "        ";
-    shownName.resize(std::min<std::size_t>(shownName.size(), 12));
-    if (listingRow(name, header) != shownName + " - " + title) {
+    // A listing row is text: the name's first 12 characters, padded with eight blanks at most.
+    const std::string shownName = validUtf8(name);
+    std::u32string shown = utf32Of(shownName);
+    shown.append(8, U' ');
+    shown.resize(std::min<std::size_t>(shown.size(), 12));
+    const std::string shownTitle = validUtf8(title);
+    if (listingRow(shownName, shownTitle) != utf8Of(shown) + " - " + shownTitle) {
         fail("listingRow is not the name in 12 columns, \" - \" and the title");
     }
 }

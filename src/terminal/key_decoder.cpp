@@ -260,8 +260,12 @@ void KeyDecoder::takeLocaleByte(unsigned char byte, std::deque<Key>& keys) {
         return;  // more bytes to come
     }
     enter(State::ground);
-    if (result != static_cast<std::size_t>(-1)) {
-        pushTyped(static_cast<char32_t>(character), keys);
+    // glibc's UTF-8 locales take the encodings of surrogates and of code points past U+10FFFF,
+    // which are no characters: those are dropped as a malformed character is.
+    const auto typed = static_cast<char32_t>(character);
+    const bool unicode = typed <= 0x10FFFF && (typed < 0xD800 || typed > 0xDFFF);
+    if (result != static_cast<std::size_t>(-1) && unicode) {
+        pushTyped(typed, keys);
         return;
     }
     dropCharacter(keys);

@@ -278,6 +278,8 @@ TEST_F(LocaleTest, LocaleMultibyteCharactersAreTheirCharacters) {
     }
     EXPECT_EQ(decodeWhole("\xc3\xa9\xe2\x96\x91\xc3x", InputEncoding::locale),
               (Keys{characterKey(U'é'), characterKey(U'░'), key("x")}));
+    // What glibc decodes but is no character: a surrogate and a code point past U+10FFFF.
+    EXPECT_EQ(decodeWhole("\xed\xa0\x80\xf4\x90\x80\x80x", InputEncoding::locale), (Keys{key("x")}));
     EXPECT_EQ(decodeWhole(esc + "\xc3\xa9" + esc + "\xc3x", InputEncoding::locale),
               (Keys{scanKey(scan::altOther), keyEsc, key("x")}));
 }
