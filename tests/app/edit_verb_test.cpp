@@ -39,9 +39,10 @@ protected:
         fs::permissions(directory() / "editor.sh", fs::perms::owner_all);
     }
 
-    ProcessResult edit(const fs::path& where) const {
+    ProcessResult edit(const fs::path& where) const { return editFile(where, "animals"); }
+    ProcessResult editFile(const fs::path& where, const std::string& name) const {
         testing::ProcessRun run;
-        run.arguments = {"edit", "animals"};
+        run.arguments = {"edit", name};
         run.workingDirectory = where;
         run.environment = {{"VISUAL", (directory() / "editor.sh").string()},
                            {"TMPDIR", temporary_.string()}};
@@ -143,6 +144,18 @@ TEST_F(EditVerbProcessTest, AFileItMayNotWriteIsRefusedBeforeTheEditorStarts) {
     EXPECT_EQ(result.err, "wordlark: ANIMALS.TST: can't be changed: Permission denied\n");
     EXPECT_FALSE(editorRan());
     EXPECT_TRUE(temporaryDirectoryEmpty());
+}
+
+TEST_F(EditVerbProcessTest, AUtf8TestFileIsRefusedBeforeTheEditorStarts) {
+    const std::string utf8 = "\xEF\xBB\xBFVOL Mix\r\n001 \xC5\x82\x01l";
+    place("MIX.TST", utf8);
+    placeEditor();
+    const ProcessResult result = editFile(directory(), "MIX");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "wordlark: MIX.TST: is a UTF-8 test file, which edit does not change "
+                          "yet: change it with the program's Edit test file\n");
+    EXPECT_FALSE(editorRan());
+    EXPECT_EQ(testing::readFile((directory() / "MIX.TST").string()), utf8);
 }
 
 // A read-only mount for root, whom permissions do not stop, else a directory without write

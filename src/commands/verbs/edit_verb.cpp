@@ -74,6 +74,13 @@ int editTestFile(const VerbContext& context, const std::string& name, int& endin
     checkedTestFileTarget(named);
     const StoredTestFile original = readStoredTestFile(named);
     refuseUnchangeable(original.name);
+    // The editable text is made and read back in the code page: a UTF-8 file written back that
+    // way would lose its mark and become a file of that page.
+    if (original.utf8) {
+        throw VerbFailure(original.name, std::nullopt,
+                          "is a UTF-8 test file, which edit does not change yet: change it with "
+                          "the program's Edit test file");
+    }
     const std::string written = editableText(original, context.codePage);
     PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {

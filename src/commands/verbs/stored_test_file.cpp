@@ -68,7 +68,8 @@ std::optional<std::string> TestFileLines::nextEntryLine() {
 
 StoredTestFile readStoredTestFile(std::string_view name) {
     TestFileLines lines(name);
-    StoredTestFile file{lines.name(), lines.headerLine(), {}, lines.identity()};
+    StoredTestFile file{lines.name(), lines.headerLine(), {}, lines.identity(),
+                        lines.encoding(codePage437()).isUtf8()};
     while (std::optional<std::string> line = lines.nextEntryLine()) {
         file.entryLines.push_back(std::move(*line));
     }

@@ -20,6 +20,7 @@ struct StoredTestFile {
     // The lines a test asks, in order: every line after the header that is no "VOL" line.
     std::vector<std::string> entryLines;
     FileIdentity identity{};  // of the file as it was read
+    bool utf8 = false;        // it begins with the byte order mark
 
     std::string title() const;
 };
