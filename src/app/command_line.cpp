@@ -124,6 +124,8 @@ struct VerbOptions {
     ReverseOptions reverse;
     std::string reverseTitle;
     std::string editName;
+    ConvertOptions convert;
+    std::string convertTo;  // as given on the line
 };
 
 const std::map<std::string, DeckFormat>& deckFormatNames() {
@@ -306,6 +308,22 @@ void bindEdit(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     });
 }
 
+void bindConvert(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    addTestFileName(command, "NAME", options.convert.name, "The test file (.TST may be left out)");
+    command
+        .add_option("--to", options.convertTo,
+                    "utf-8 (or 65001), or one of the code pages " + supportedCodePagesText())
+        ->required()
+        ->check(codePageValidator())
+        ->type_name("ENCODING");
+    command.callback([&] {
+        chosen = [&](const VerbContext& context) {
+            options.convert.to = *codePageNamed(options.convertTo);
+            return convertVerb(context, options.convert);
+        };
+    });
+}
+
 struct Verb {
     const char* name;
     const char* summary;
@@ -331,6 +349,8 @@ constexpr Verb verbs[] = {
     {"reverse", "A copy of a test file with question and answer swapped", bindReverse},
     {"edit", "A test file in $VISUAL or $EDITOR (else vi) as numbered tab-separated text",
      bindEdit},
+    {"convert", "NAME rewritten in UTF-8 or in another code page (--to), every character kept",
+     bindConvert},
 };
 
 // The whole command line but the end of standard output; the verb writes to `out`.

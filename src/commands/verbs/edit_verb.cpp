@@ -23,18 +23,6 @@ constexpr std::size_t problemsShown = 20;
 constexpr std::string_view emptyingQuestion =
     "The text holds no entries: empty the test file (y/N)? ";
 
-// A test file that could not be written back is refused before the user puts work into the
-// edit, as Edit test file refuses it.
-void refuseUnchangeable(const std::string& name) {
-    if (!currentDirectoryIsWritable()) {
-        throw VerbFailure(name, std::nullopt, "can't be changed: this directory is read-only");
-    }
-    if (const auto refusal = replacementRefusal(name)) {
-        throw VerbFailure(name, std::nullopt,
-                          "can't be changed: " + std::string(failureText(*refusal)));
-    }
-}
-
 // False when another program changed, replaced or removed the file since it was read: it is
 // left as that program left it.
 bool rewroteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {

@@ -5,6 +5,8 @@
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "files/file_names.hpp"
+#include "files/replacement_file.hpp"
+#include "files/scratch_files.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_format.hpp"
 
@@ -64,6 +66,16 @@ std::optional<std::string> TestFileLines::nextEntryLine() {
         }
     }
     return std::nullopt;
+}
+
+void refuseUnchangeable(const std::string& name) {
+    if (!currentDirectoryIsWritable()) {
+        throw VerbFailure(name, std::nullopt, "can't be changed: this directory is read-only");
+    }
+    if (const auto refusal = replacementRefusal(name)) {
+        throw VerbFailure(name, std::nullopt,
+                          "can't be changed: " + std::string(failureText(*refusal)));
+    }
 }
 
 StoredTestFile readStoredTestFile(std::string_view name) {

@@ -59,6 +59,11 @@ private:
 // Throws as TestFileLines does.
 StoredTestFile readStoredTestFile(std::string_view name);
 
+// A test file that could not be written back (a read-only directory, a file the user may not
+// replace) is refused with a VerbFailure before any work is put into changing it, as Edit test
+// file refuses it.
+void refuseUnchangeable(const std::string& name);
+
 // Which entry lines a writer copies, known by their place among the entry lines and their bytes;
 // none (empty) copies every one.
 using EntryLineChoice = std::function<bool(std::size_t place, std::string_view line)>;

@@ -159,4 +159,14 @@ int reverseVerb(const VerbContext& context, const ReverseOptions& options);
 // problems, and rewrites the test file once it passes. Nothing is written otherwise.
 int editVerb(const VerbContext& context, const std::string& name);
 
+struct ConvertOptions {
+    std::string name;  // the test file, ".TST" added as Create adds it
+    TextEncoding to = TextEncoding::utf8();
+};
+
+// `wordlark convert`: the test file rewritten in another encoding, in place (crash-safe, its
+// owner, mode and links kept, as an edit keeps them), its lines and entries as they were. A
+// character the target lacks refuses the whole conversion, every such character told.
+int convertVerb(const VerbContext& context, const ConvertOptions& options);
+
 }  // namespace wordlark
