@@ -216,6 +216,11 @@ void bindTest(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 
 void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ImportOptions& import = options.import;
+    // The line's own options are not listed under the verb, but the encoding is its business.
+    command.footer("--codepage N (or WORDLARK_CODEPAGE) names the code page the test file is "
+                   "written in, a character it lacks an error; utf-8 or --utf8 writes UTF-8. "
+                   "Without either, a deck that code page 437 holds is written in 437, any other "
+                   "in UTF-8.");
     command.add_option("FILE", import.input, "The deck to read, in UTF-8; - for standard input")
         ->required();
     command.add_option("--format", options.importFormat,

@@ -33,6 +33,10 @@ TEST_F(DeckVerbsTest, EveryVerbHasHelpAndChecksItsArguments) {
         EXPECT_NE(help.out.find(verb), std::string::npos) << help.out;
         EXPECT_EQ(wordlark({verb}).status, 1) << verb << ": a name is required";
     }
+    // The encoding a test file is written in belongs to the line, not the verb: said all the same.
+    const std::string importHelp = wordlark({"import", "--help"}).out;
+    EXPECT_NE(importHelp.find("--codepage"), std::string::npos) << importHelp;
+    EXPECT_NE(importHelp.find("--utf8"), std::string::npos) << importHelp;
     EXPECT_EQ(wordlark({"import", "--split", "0", "x.csv"}).status, 1);
     EXPECT_EQ(wordlark({"import", "--separator", "\"", "x.csv"}).status, 1);
     // A separator is one character, of however many bytes.
