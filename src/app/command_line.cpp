@@ -38,15 +38,8 @@ std::string supportedCodePagesText() {
     return text;
 }
 
-// A code page by its number in decimal digits, without a sign or a blank, or UTF-8 by its
-// name or Windows's number for it, wherever it is given.
-std::optional<TextEncoding> codePageNamed(std::string_view text) {
-    const bool digits =
-        !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    const bool named = std::ranges::any_of(text, [](char c) { return c < '0' || c > '9'; });
-    return digits || named ? encodingNamed(text) : std::nullopt;
-}
-
+// A code page is named by its number in decimal digits, UTF-8 by its name or by Windows's number
+// for it (encodingNamed), wherever it is given.
 std::string notACodePage(std::string_view text) {
     return std::string(text) + " is not a code page Wordlark knows; it knows " +
            supportedCodePagesText() + " and utf-8 (65001)";
@@ -55,7 +48,7 @@ std::string notACodePage(std::string_view text) {
 CLI::Validator codePageValidator() {
     return CLI::Validator(
         [](const std::string& value) -> std::string {
-            return codePageNamed(value) ? std::string() : notACodePage(value);
+            return encodingNamed(value) ? std::string() : notACodePage(value);
         },
         "");
 }
@@ -323,7 +316,7 @@ void bindConvert(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->type_name("ENCODING");
     command.callback([&] {
         chosen = [&](const VerbContext& context) {
-            options.convert.to = *codePageNamed(options.convertTo);
+            options.convert.to = *encodingNamed(options.convertTo);
             return convertVerb(context, options.convert);
         };
     });
@@ -388,7 +381,7 @@ int commandLineStatus(int argc, char** argv, const WindowStart& startWindow, std
                                      : fromEnvironment != nullptr && *fromEnvironment != '\0'
                                          ? fromEnvironment
                                          : "437";
-    const std::optional<TextEncoding> chosenEncoding = codePageNamed(codePageText);
+    const std::optional<TextEncoding> chosenEncoding = encodingNamed(codePageText);
     if (!chosenEncoding) {
         // The line's value was checked by the parse: this one is the environment's.
         reportProblem(std::cerr, codePageVariable, std::nullopt, notACodePage(codePageText));

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "console/key.hpp"
-#include "text/code_page.hpp"
 #include "text/utf8_text.hpp"
 
 namespace wordlark {

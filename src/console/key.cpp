@@ -1,6 +1,5 @@
 #include "console/key.hpp"
 
-#include <cctype>
 #include <string_view>
 
 namespace wordlark {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text/text_rules.hpp"
 #include "text/utf8_text.hpp"
 
 namespace wordlark {
@@ -12,27 +13,14 @@ constexpr std::uint8_t firstHighByte = 0x80;
 
 bool isAscii(char byte) { return static_cast<unsigned char>(byte) < firstHighByte; }
 
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
-// The byte above 127 that decodes to `character` on `page`.
+// The byte above 127 that decodes to `character` (one past ASCII) on `page`: the page's own byte
+// for a character it holds, or the unmapped byte a kept byte stands for.
 std::optional<std::uint8_t> highByteOf(const CodePage& page, char32_t character) {
     if (isKeptByteCharacter(character)) {
         const auto byte = static_cast<std::uint8_t>(character - firstKeptByteCharacter + 0x80);
         return page.glyphs[byte] == 0 ? std::optional(byte) : std::nullopt;
     }
-    // 128 glyphs, searched only for the characters past ASCII: cheap beside the file's reading.
-    const auto high = page.glyphs.begin() + firstHighByte;
-    const auto found = std::find(high, page.glyphs.end(), character);
-    if (found == page.glyphs.end()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(found - page.glyphs.begin());
+    return byteOf(page, character);
 }
 
 }  // namespace
@@ -120,7 +108,7 @@ std::string TextEncoding::typedText(char32_t typed) const {
 }
 
 std::optional<TextEncoding> encodingNamed(std::string_view name) {
-    const std::string lower = lowerAscii(name);
+    const std::string lower = lowerAsciiLetters(name);
     if (lower == "utf-8" || lower == "utf8" || lower == "65001") {
         return TextEncoding::utf8();
     }
