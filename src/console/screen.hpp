@@ -19,12 +19,20 @@ inline constexpr int textAreaRows = 24;  // rows 1-24 scroll, row 25 never does
 // A cell holds the character it shows: a control written as a glyph shows the PC's picture of
 // its code (☺ for 1, ⌂ for 127), a byte its page leaves unmapped U+FFFD, so that a backend
 // draws cells without knowing where their text came from.
+//
+// A wide character (two columns) is in the cell of its first column; the cell of its second
+// holds wideCharacterRest, in the same colours, and is drawn by the one before it. Combining
+// marks are drawn on the character of their cell, four at most, as a terminal's cell holds them.
 struct Cell {
     char32_t character = U' ';
     std::uint8_t attribute = 0x07;  // background * 16 + foreground
+    std::array<char32_t, 4> marks{};  // the first 0 ends them
 
     friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// Not a character (past U+10FFFF), so no text can put it in a cell.
+inline constexpr char32_t wideCharacterRest = 0x110000;
 
 using Page = std::array<Cell, screenRows * screenColumns>;
 
