@@ -36,17 +36,20 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame) {
 
 TextScreenRaster::TextScreenRaster(GlyphSource glyphs)
     : source_(std::move(glyphs)), missing_(source_.glyph(unmappedGlyph).value_or(Glyph{})) {
-    glyphs_.emplace(U' ', Glyph{});
+    glyphs_.emplace(U' ', Shown{});
 }
 
-const Glyph& TextScreenRaster::glyphOf(char32_t character) {
+const Glyph& TextScreenRaster::glyphOf(char32_t character) { return shownOf(character).glyph; }
+
+const TextScreenRaster::Shown& TextScreenRaster::shownOf(char32_t character) {
     const auto known = glyphs_.find(character);
     if (known != glyphs_.end()) {
         return known->second;
     }
     const std::optional<GlyphBits> drawn = blockGraphicGlyph(character);
-    const Glyph shown = drawn ? Glyph(*drawn) : source_.glyph(character).value_or(missing_);
-    return glyphs_.emplace(character, shown).first->second;
+    const Glyph glyph = drawn ? Glyph(*drawn) : source_.glyph(character).value_or(missing_);
+    return glyphs_.emplace(character, Shown{glyph, characterColumns(character) == 2})
+        .first->second;
 }
 
 const std::optional<MarkGlyph>& TextScreenRaster::markOf(char32_t mark) {
@@ -63,12 +66,15 @@ void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase ph
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = cellAt(page, row, column);
             // The rest of a wide character is drawn with it; one without it before is blank.
-            const bool rest = cell.character == wideCharacterRest;
-            const bool wide = !rest && column < screenColumns &&
-                              cellAt(page, row, column + 1).character == wideCharacterRest &&
-                              characterColumns(cell.character) == 2;
-            renderCell(rest ? Cell{U' ', cell.attribute} : cell, wide ? 2 : 1, row, column,
-                       pixels);
+            if (cell.character == wideCharacterRest) {
+                renderCell(Cell{U' ', cell.attribute}, shownOf(U' ').glyph, 1, row, column,
+                           pixels);
+                continue;
+            }
+            const Shown& shown = shownOf(cell.character);
+            const bool wide = shown.wide && column < screenColumns &&
+                              cellAt(page, row, column + 1).character == wideCharacterRest;
+            renderCell(cell, shown.glyph, wide ? 2 : 1, row, column, pixels);
             column += wide ? 1 : 0;
         }
     }
@@ -122,31 +128,40 @@ std::uint32_t cellDots(std::uint16_t dots, int glyphDots, int columns) {
     return static_cast<std::uint32_t>(dots) << 16 >> margin;
 }
 
+// One scan line of a cell `width` dots wide. Without branches: the dots of CJK glyphs follow
+// no pattern a branch predictor learns, and a branch a dot made their repaint four times as slow.
+template <int width>
+void drawScanLine(Pixel* out, std::uint32_t dots, Pixel foreground, Pixel background) {
+    for (int dot = 0; dot < width; ++dot) {
+        const Pixel lit = (dots & (0x80000000u >> dot)) != 0 ? ~Pixel{0} : Pixel{0};
+        out[dot] = (foreground & lit) | (background & ~lit);
+    }
+}
+
 }  // namespace
 
-void TextScreenRaster::renderCell(const Cell& cell, int columns, int row, int column,
-                                  RasterPixels pixels) {
+void TextScreenRaster::renderCell(const Cell& cell, const Glyph& glyph, int columns, int row,
+                                  int column, RasterPixels pixels) {
     const Pixel foreground = vgaPalette[cell.attribute & 0x0Fu];
     const Pixel background = vgaPalette[cell.attribute >> 4];
-    const Glyph* shown = &glyphOf(cell.character);
-    Glyph marked;
+    const Glyph* shown = &glyph;
+    std::optional<Glyph> marked;
     if (cell.marks[0] != 0) {
         marked = *shown;
         for (const char32_t mark : cell.marks) {
             if (mark == 0) {
                 break;
             }
-            if (const auto& glyph = markOf(mark)) {
-                drawMark(marked, *glyph);
+            if (const auto& markGlyph = markOf(mark)) {
+                drawMark(*marked, *markGlyph);
             }
         }
-        shown = &marked;
+        shown = &*marked;
     }
     const bool repeats =
         columns == 1 && shown->width == glyphWidth && repeatsEighthColumn(cell.character);
     const int left = (column - 1) * cellPixelWidth;
     const int top = (row - 1) * cellPixelHeight;
-    const int width = columns * cellPixelWidth;
     for (int line = 0; line < cellPixelHeight; ++line) {
         const std::uint16_t glyphRow = shown->rows[static_cast<std::size_t>(line)];
         std::uint32_t dots = cellDots(glyphRow, shown->width, columns);
@@ -154,8 +169,10 @@ void TextScreenRaster::renderCell(const Cell& cell, int columns, int row, int co
             dots |= 0x80000000u >> glyphWidth;
         }
         Pixel* out = &pixels[pixelIndex(left, top + line)];
-        for (int dot = 0; dot < width; ++dot) {
-            out[dot] = (dots & (0x80000000u >> dot)) != 0 ? foreground : background;
+        if (columns == 1) {
+            drawScanLine<cellPixelWidth>(out, dots, foreground, background);
+        } else {
+            drawScanLine<2 * cellPixelWidth>(out, dots, foreground, background);
         }
     }
 }

@@ -55,14 +55,22 @@ public:
     const Glyph& glyphOf(char32_t character);
 
 private:
+    // A character's glyph and whether the character takes two columns.
+    struct Shown {
+        Glyph glyph;
+        bool wide = false;
+    };
+
+    const Shown& shownOf(char32_t character);
     // A cell of `columns` (1 or 2) columns from `column` on.
-    void renderCell(const Cell& cell, int columns, int row, int column, RasterPixels pixels);
+    void renderCell(const Cell& cell, const Glyph& glyph, int columns, int row, int column,
+                    RasterPixels pixels);
     const std::optional<MarkGlyph>& markOf(char32_t mark);
     static void renderCursor(const Cell& cell, CursorView cursor, RasterPixels pixels);
 
     GlyphSource source_;
     Glyph missing_{};
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<char32_t, Shown> glyphs_;
     std::unordered_map<char32_t, std::optional<MarkGlyph>> marks_;
 };
 
