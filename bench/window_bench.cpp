@@ -1,6 +1,8 @@
 // The window's costs: the time of a full repaint of the menu at scale 1 and 2 (the raster, the
 // texture upload and the scaled copy), and the processor time of two seconds of waiting, at the
-// menu (cursor hidden) and in an answer line (cursor blinking).
+// menu (cursor hidden) and in an answer line (cursor blinking). Then the fonts: loading Debian's
+// at the window's start, finding a glyph in the whole of Unifont, and the raster of a screen of
+// wide characters and combining marks beside the menu's.
 //
 // The window opens on a private Xvfb display, as a user's would on X; without Xvfb it opens on
 // SDL's offscreen driver, whose event wait polls, and the label says so.
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.hpp"
 #include "text/code_page.hpp"
@@ -146,6 +150,61 @@ BENCHMARK_CAPTURE(idleWait, menu, CursorShape::hidden)
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(idleWait, blinking, CursorShape::underline)
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The fonts as the window loads them at its start.
+void loadFonts(benchmark::State& state) {
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(loadGlyphSource());
+        } catch (const FontsMissing& missing) {
+            state.SkipWithError(missing.what());
+            break;
+        }
+    }
+}
+BENCHMARK(loadFonts)->Unit(benchmark::kMillisecond);
+
+// A glyph found in the whole of Unifont, first asked: each lookup a different character,
+// across the plane.
+void findUnifontGlyph(benchmark::State& state) {
+    std::optional<ConsoleFont> unifont;
+    try {
+        unifont = ConsoleFont::fromFile("/usr/share/unifont/unifont.hex");
+    } catch (const FontError& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    char32_t character = 0x20;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(unifont->glyph(character));
+        character = 0x20 + (character * 7919 + 1) % 0xFFDE;
+    }
+}
+BENCHMARK(findUnifontGlyph)->Unit(benchmark::kNanosecond);
+
+// The raster alone (no window) of the menu, and of a screen of wide characters, each second
+// one with a combining mark, from the glyphs it keeps once shown.
+void rasterOf(benchmark::State& state, bool scripts) {
+    ScreenShot screen = screenAfter({});
+    if (scripts) {
+        for (int row = 1; row <= screenRows; ++row) {
+            for (int column = 1; column < screenColumns; column += 2) {
+                const auto character = static_cast<char32_t>(0x4E00 + row * screenColumns + column);
+                cellAt(screen.page, row, column) = Cell{character, 0x07};
+                cellAt(screen.page, row, column).marks[0] = column % 4 == 1 ? U'\u0301' : 0;
+                cellAt(screen.page, row, column + 1) = Cell{wideCharacterRest, 0x07};
+            }
+        }
+    }
+    TextScreenRaster raster(glyphs());
+    std::vector<Pixel> pixels(rasterWidth * rasterHeight);
+    for (auto _ : state) {
+        raster.render(screen.page, screen.cursor, BlinkPhase::lit, RasterPixels(pixels));
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK_CAPTURE(rasterOf, menu, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(rasterOf, scripts, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -78,8 +78,10 @@ if(TARGET wordlark-window)
          "large screens. Without this package wordlark runs on the terminal alone.")
   # Besides SDL2, which dpkg-shlibdeps adds: the program it belongs to and the fonts it draws
   # with, read at start-up (the VGA-style console fonts, then Unifont for every other glyph).
+  # Unifont's .hex alone has its wide glyphs and the places of its combining marks:
+  # psf-unifont's console font has neither.
   set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS
-      "wordlark (= ${WORDLARK_PACKAGE_VERSION}), unifont | psf-unifont")
+      "wordlark (= ${WORDLARK_PACKAGE_VERSION}), unifont")
   set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS console-setup-linux)
 else()
   set(CPACK_COMPONENTS_ALL wordlark)

@@ -66,12 +66,22 @@ void ConsoleFont::add(char32_t codePoint, const GlyphBits& bits) {
     glyphs_.emplace(codePoint, bits);
 }
 
-std::optional<GlyphBits> ConsoleFont::glyph(char32_t codePoint) const {
+std::optional<Glyph> ConsoleFont::glyph(char32_t codePoint) const {
     const auto found = glyphs_.find(codePoint);
     if (found == glyphs_.end()) {
+        return hexGlyph(codePoint);
+    }
+    return Glyph(found->second);
+}
+
+std::optional<MarkGlyph> ConsoleFont::markGlyph(char32_t codePoint) const {
+    auto shown = glyph(codePoint);
+    if (!shown) {
         return std::nullopt;
     }
-    return found->second;
+    const auto placed = markOffsets_.find(codePoint);
+    const int offset = placed != markOffsets_.end() ? placed->second : -shown->width;
+    return MarkGlyph{*shown, offset};
 }
 
 ConsoleFont ConsoleFont::fromPsf(std::span<const std::uint8_t> bytes) {
@@ -147,13 +157,61 @@ ConsoleFont ConsoleFont::fromPsf(std::span<const std::uint8_t> bytes) {
     throw FontError("not a PSF font");
 }
 
-ConsoleFont ConsoleFont::fromUnifontHex(std::string_view text) {
-    ConsoleFont font;
-    int lineNumber = 0;
+namespace {
+
+// The hex digits of one row, `digits` of them, as a row of a Glyph; none when one is not hex.
+std::optional<std::uint16_t> hexRow(std::string_view digits) {
+    std::uint16_t row = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row, 16);
+    if (error != std::errc{} || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return row;
+}
+
+// "XXXX:offset" lines; a line that is not one is left out.
+std::unordered_map<char32_t, int> markOffsetsOf(std::string_view text) {
+    std::unordered_map<char32_t, int> offsets;
     while (!text.empty()) {
         const auto lineEnd = text.find('\n');
-        std::string_view line = text.substr(0, lineEnd);
+        const std::string_view line = text.substr(0, lineEnd);
         text.remove_prefix(lineEnd == std::string_view::npos ? text.size() : lineEnd + 1);
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        int offset = 0;
+        const char* const last = line.data() + line.size() - (line.ends_with('\r') ? 1 : 0);
+        const auto [pointEnd, pointError] =
+            std::from_chars(line.data(), line.data() + colon, codePoint, 16);
+        const auto [offsetEnd, offsetError] =
+            std::from_chars(line.data() + colon + 1, last, offset);
+        if (pointError == std::errc{} && pointEnd == line.data() + colon && colon > 0 &&
+            codePoint <= 0x10FFFF && offsetError == std::errc{} && offsetEnd == last) {
+            offsets.emplace(static_cast<char32_t>(codePoint), offset);
+        }
+    }
+    return offsets;
+}
+
+}  // namespace
+
+Glyph::Glyph(const GlyphBits& bits) {
+    std::transform(bits.begin(), bits.end(), rows.begin(),
+                   [](std::uint8_t row) { return static_cast<std::uint16_t>(row << 8); });
+}
+
+ConsoleFont ConsoleFont::fromUnifontHex(std::string text, std::string_view markOffsets) {
+    ConsoleFont font;
+    font.hexText_ = std::move(text);
+    const std::string_view all = font.hexText_;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < all.size();) {
+        const auto lineEnd = std::min(all.find('\n', start), all.size());
+        std::string_view line = all.substr(start, lineEnd - start);
+        const std::size_t lineStart = start;
+        start = lineEnd + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
@@ -173,34 +231,80 @@ ConsoleFont ConsoleFont::fromUnifontHex(std::string_view text) {
         if (error != std::errc{} || end != line.data() + colon || codePoint > 0x10FFFF) {
             throw malformed();
         }
-        const std::string_view digits = line.substr(colon + 1);
-        if (digits.size() == 4 * glyphHeight) {
-            continue;  // a double-width glyph: wider than a text cell
-        }
-        if (digits.size() != 2 * glyphHeight) {
+        const std::size_t digits = line.size() - colon - 1;
+        if (digits != 2 * glyphHeight && digits != 4 * glyphHeight) {
             throw malformed();
         }
-        GlyphBits bits{};
-        for (std::size_t row = 0; row < bits.size(); ++row) {
-            const char* first = digits.data() + 2 * row;
-            const auto [rowEnd, rowError] = std::from_chars(first, first + 2, bits[row], 16);
-            if (rowError != std::errc{} || rowEnd != first + 2) {
-                throw malformed();
-            }
-        }
-        font.add(static_cast<char32_t>(codePoint), bits);
+        font.hexLines_.push_back({static_cast<char32_t>(codePoint),
+                                  static_cast<std::uint32_t>(lineStart + colon + 1),
+                                  digits == 4 * glyphHeight});
     }
+    // Unifont's lines come in order; a file out of order still finds its glyphs, and the first
+    // line of a code point is the glyph, as in a PSF font.
+    const auto byCodePoint = [](const HexLine& left, const HexLine& right) {
+        return left.codePoint < right.codePoint;
+    };
+    if (!std::is_sorted(font.hexLines_.begin(), font.hexLines_.end(), byCodePoint)) {
+        std::stable_sort(font.hexLines_.begin(), font.hexLines_.end(), byCodePoint);
+    }
+    font.hexLines_.erase(std::unique(font.hexLines_.begin(), font.hexLines_.end(),
+                                     [](const HexLine& left, const HexLine& right) {
+                                         return left.codePoint == right.codePoint;
+                                     }),
+                         font.hexLines_.end());
+    font.markOffsets_ = markOffsetsOf(markOffsets);
     return font;
 }
+
+std::optional<Glyph> ConsoleFont::hexGlyph(char32_t codePoint) const {
+    const auto found = std::lower_bound(
+        hexLines_.begin(), hexLines_.end(), codePoint,
+        [](const HexLine& line, char32_t wanted) { return line.codePoint < wanted; });
+    if (found == hexLines_.end() || found->codePoint != codePoint) {
+        return std::nullopt;
+    }
+    Glyph glyph;
+    glyph.width = found->wide ? wideGlyphWidth : glyphWidth;
+    const std::size_t rowDigits = found->wide ? 4 : 2;
+    const int shift = found->wide ? 0 : 8;
+    for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
+        const auto bits = hexRow(std::string_view(hexText_).substr(
+            found->digits + row * rowDigits, rowDigits));
+        if (!bits) {
+            return std::nullopt;
+        }
+        glyph.rows[row] = static_cast<std::uint16_t>(*bits << shift);
+    }
+    return glyph;
+}
+
+namespace {
+
+// The places of a .hex font's combining marks, from the file Unifont keeps beside it; none when
+// it is not there or cannot be read, and the marks are then drawn over their bases.
+std::string markOffsetsBeside(const std::filesystem::path& font) {
+    const auto table = font.parent_path() / "plane00-combining.txt";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(table, error)) {
+        return {};
+    }
+    try {
+        const auto bytes = readPossiblyCompressed(table);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FontError&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 ConsoleFont ConsoleFont::fromFile(const std::filesystem::path& path) {
     const auto bytes = readPossiblyCompressed(path);
     try {
-        ConsoleFont font =
-            startsWith(bytes, psf1Magic) || startsWith(bytes, psf2Magic)
-                ? fromPsf(bytes)
-                : fromUnifontHex(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                  bytes.size()));
+        ConsoleFont font = startsWith(bytes, psf1Magic) || startsWith(bytes, psf2Magic)
+                               ? fromPsf(bytes)
+                               : fromUnifontHex(std::string(bytes.begin(), bytes.end()),
+                                                markOffsetsBeside(path));
         // An empty file reads as a .hex font of no lines: taken, it would show invisible text.
         if (font.glyphCount() == 0) {
             throw FontError("holds no glyph");
@@ -234,10 +338,19 @@ std::vector<std::uint8_t> readPossiblyCompressed(const std::filesystem::path& pa
     }
 }
 
-std::optional<GlyphBits> GlyphSource::glyph(char32_t codePoint) const {
+std::optional<Glyph> GlyphSource::glyph(char32_t codePoint) const {
     for (const auto& font : fonts_) {
-        if (auto bits = font.glyph(codePoint)) {
-            return bits;
+        if (auto shown = font.glyph(codePoint)) {
+            return shown;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MarkGlyph> GlyphSource::markGlyph(char32_t codePoint) const {
+    for (const auto& font : fonts_) {
+        if (auto shown = font.markGlyph(codePoint)) {
+            return shown;
         }
     }
     return std::nullopt;

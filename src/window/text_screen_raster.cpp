@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/character_width.hpp"
 #include "text/code_page.hpp"
 #include "window/block_graphics.hpp"
 
@@ -34,25 +35,47 @@ BlinkPhase cursorBlinkPhase(std::uint64_t frame) {
 }
 
 TextScreenRaster::TextScreenRaster(GlyphSource glyphs)
-    : source_(std::move(glyphs)), missing_(source_.glyph(unmappedGlyph).value_or(GlyphBits{})) {
-    glyphs_.emplace(U' ', GlyphBits{});
+    : source_(std::move(glyphs)), missing_(source_.glyph(unmappedGlyph).value_or(Glyph{})) {
+    glyphs_.emplace(U' ', Shown{});
 }
 
-const GlyphBits& TextScreenRaster::glyphOf(char32_t character) {
+const Glyph& TextScreenRaster::glyphOf(char32_t character) { return shownOf(character).glyph; }
+
+const TextScreenRaster::Shown& TextScreenRaster::shownOf(char32_t character) {
     const auto known = glyphs_.find(character);
     if (known != glyphs_.end()) {
         return known->second;
     }
     const std::optional<GlyphBits> drawn = blockGraphicGlyph(character);
-    const GlyphBits bits = drawn ? *drawn : source_.glyph(character).value_or(missing_);
-    return glyphs_.emplace(character, bits).first->second;
+    const Glyph glyph = drawn ? Glyph(*drawn) : source_.glyph(character).value_or(missing_);
+    return glyphs_.emplace(character, Shown{glyph, characterColumns(character) == 2})
+        .first->second;
+}
+
+const std::optional<MarkGlyph>& TextScreenRaster::markOf(char32_t mark) {
+    const auto known = marks_.find(mark);
+    if (known != marks_.end()) {
+        return known->second;
+    }
+    return marks_.emplace(mark, source_.markGlyph(mark)).first->second;
 }
 
 void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase phase,
                               RasterPixels pixels) {
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
-            renderCell(cellAt(page, row, column), row, column, pixels);
+            const Cell& cell = cellAt(page, row, column);
+            // The rest of a wide character is drawn with it; one without it before is blank.
+            if (cell.character == wideCharacterRest) {
+                renderCell(Cell{U' ', cell.attribute}, shownOf(U' ').glyph, 1, row, column,
+                           pixels);
+                continue;
+            }
+            const Shown& shown = shownOf(cell.character);
+            const bool wide = shown.wide && column < screenColumns &&
+                              cellAt(page, row, column + 1).character == wideCharacterRest;
+            renderCell(cell, shown.glyph, wide ? 2 : 1, row, column, pixels);
+            column += wide ? 1 : 0;
         }
     }
     const bool onScreen = cursor.row >= 1 && cursor.row <= screenRows && cursor.column >= 1 &&
@@ -62,20 +85,95 @@ void TextScreenRaster::render(const Page& page, CursorView cursor, BlinkPhase ph
     }
 }
 
-void TextScreenRaster::renderCell(const Cell& cell, int row, int column, RasterPixels pixels) {
+namespace {
+
+// The bits of a row where a glyph `width` dots wide has its dots.
+std::uint16_t columnsOf(int width) {
+    return static_cast<std::uint16_t>(0xFFFF0000u >> width);
+}
+
+// A mark drawn on its base's glyph, in the base's dots: where Unifont puts it (offset dots from
+// the base's end, or from its start for 0), moved by the least that keeps it over the base.
+void drawMark(Glyph& base, const MarkGlyph& mark) {
+    const int markWidth = mark.glyph.width;
+    int left = mark.offset < 0 ? base.width + mark.offset : 0;
+    left = markWidth <= base.width ? std::clamp(left, 0, base.width - markWidth)
+                                   : std::clamp(left, base.width - markWidth, 0);
+    for (std::size_t line = 0; line < base.rows.size(); ++line) {
+        const unsigned dots = mark.glyph.rows[line];
+        const unsigned moved = left >= 0 ? dots >> left : dots << -left;
+        base.rows[line] = static_cast<std::uint16_t>(base.rows[line] |
+                                                     (moved & columnsOf(base.width)));
+    }
+}
+
+// A 16-dot row in 8 dots, each pair of columns one.
+std::uint16_t halved(std::uint16_t dots) {
+    unsigned narrow = 0;
+    for (int pair = 0; pair < glyphWidth; ++pair) {
+        if ((dots & (0xC000u >> (2 * pair))) != 0) {
+            narrow |= 0x8000u >> pair;
+        }
+    }
+    return static_cast<std::uint16_t>(narrow);
+}
+
+// A glyph's row as its cells show it: bit 31 the cells' leftmost dot.
+std::uint32_t cellDots(std::uint16_t dots, int glyphDots, int columns) {
+    if (columns == 1) {
+        return static_cast<std::uint32_t>(glyphDots == wideGlyphWidth ? halved(dots) : dots)
+               << 16;
+    }
+    const int margin = (2 * cellPixelWidth - glyphDots) / 2;
+    return static_cast<std::uint32_t>(dots) << 16 >> margin;
+}
+
+// One scan line of a cell `width` dots wide. Without branches: the dots of CJK glyphs follow
+// no pattern a branch predictor learns, and a branch a dot made their repaint four times as slow.
+template <int width>
+void drawScanLine(Pixel* out, std::uint32_t dots, Pixel foreground, Pixel background) {
+    for (int dot = 0; dot < width; ++dot) {
+        const Pixel lit = (dots & (0x80000000u >> dot)) != 0 ? ~Pixel{0} : Pixel{0};
+        out[dot] = (foreground & lit) | (background & ~lit);
+    }
+}
+
+}  // namespace
+
+void TextScreenRaster::renderCell(const Cell& cell, const Glyph& glyph, int columns, int row,
+                                  int column, RasterPixels pixels) {
     const Pixel foreground = vgaPalette[cell.attribute & 0x0Fu];
     const Pixel background = vgaPalette[cell.attribute >> 4];
-    const bool repeats = repeatsEighthColumn(cell.character);
-    const GlyphBits& bits = glyphOf(cell.character);
+    const Glyph* shown = &glyph;
+    std::optional<Glyph> marked;
+    if (cell.marks[0] != 0) {
+        marked = *shown;
+        for (const char32_t mark : cell.marks) {
+            if (mark == 0) {
+                break;
+            }
+            if (const auto& markGlyph = markOf(mark)) {
+                drawMark(*marked, *markGlyph);
+            }
+        }
+        shown = &*marked;
+    }
+    const bool repeats =
+        columns == 1 && shown->width == glyphWidth && repeatsEighthColumn(cell.character);
     const int left = (column - 1) * cellPixelWidth;
     const int top = (row - 1) * cellPixelHeight;
     for (int line = 0; line < cellPixelHeight; ++line) {
-        const unsigned dots = bits[static_cast<std::size_t>(line)];
-        Pixel* out = &pixels[pixelIndex(left, top + line)];
-        for (int dot = 0; dot < glyphWidth; ++dot) {
-            out[dot] = (dots & (0x80u >> dot)) != 0 ? foreground : background;
+        const std::uint16_t glyphRow = shown->rows[static_cast<std::size_t>(line)];
+        std::uint32_t dots = cellDots(glyphRow, shown->width, columns);
+        if (repeats && (glyphRow & 0x0100u) != 0) {
+            dots |= 0x80000000u >> glyphWidth;
         }
-        out[glyphWidth] = repeats && (dots & 0x01u) != 0 ? foreground : background;
+        Pixel* out = &pixels[pixelIndex(left, top + line)];
+        if (columns == 1) {
+            drawScanLine<cellPixelWidth>(out, dots, foreground, background);
+        } else {
+            drawScanLine<2 * cellPixelWidth>(out, dots, foreground, background);
+        }
     }
 }
 

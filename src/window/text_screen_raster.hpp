@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -33,6 +34,14 @@ inline constexpr int framesPerSecond = 60;
 inline constexpr int cursorBlinkFrames = 16;
 BlinkPhase cursorBlinkPhase(std::uint64_t frame);
 
+// A wide character (two columns, its cell followed by one of wideCharacterRest) is drawn across
+// both cells, its 16-dot glyph centred in their 18 dots: a blank column on either side, as a
+// narrow glyph has one beside it, and no gap inside the glyph, whose strokes cross its middle.
+// A rest after anything else is blank. A glyph of the other width is fitted to its cells: an
+// 8-dot glyph centred in a wide character's, a 16-dot one in a narrow cell halved, each pair of
+// columns one dot, so that no stroke is cut. A cell's combining marks are drawn on its
+// character's glyph where Unifont places them, moved as little as keeps each over its base; a
+// mark no font has is left out.
 class TextScreenRaster {
 public:
     // Looks each character's glyph up once, when it is first shown: the lines, blocks and shades
@@ -43,15 +52,26 @@ public:
     void render(const Page& page, CursorView cursor, BlinkPhase phase, RasterPixels pixels);
 
     // The glyph shown for a character, for checks of the font chain.
-    const GlyphBits& glyphOf(char32_t character);
+    const Glyph& glyphOf(char32_t character);
 
 private:
-    void renderCell(const Cell& cell, int row, int column, RasterPixels pixels);
+    // A character's glyph and whether the character takes two columns.
+    struct Shown {
+        Glyph glyph;
+        bool wide = false;
+    };
+
+    const Shown& shownOf(char32_t character);
+    // A cell of `columns` (1 or 2) columns from `column` on.
+    void renderCell(const Cell& cell, const Glyph& glyph, int columns, int row, int column,
+                    RasterPixels pixels);
+    const std::optional<MarkGlyph>& markOf(char32_t mark);
     static void renderCursor(const Cell& cell, CursorView cursor, RasterPixels pixels);
 
     GlyphSource source_;
-    GlyphBits missing_{};
-    std::unordered_map<char32_t, GlyphBits> glyphs_;
+    Glyph missing_{};
+    std::unordered_map<char32_t, Shown> glyphs_;
+    std::unordered_map<char32_t, std::optional<MarkGlyph>> marks_;
 };
 
 // Where the text screen goes in a window of any size: magnified by a whole number, so that every

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "window/font_bytes.hpp"
 
@@ -124,18 +125,31 @@ TEST(TruncatedFont, EveryCutOfAValidFontIsRefused) {
     }
 }
 
-TEST(UnifontHex, KeepsNarrowGlyphsAndSkipsWideOnes) {
+Glyph glyphOfRows(int width, std::uint16_t row) {
+    Glyph glyph;
+    glyph.width = width;
+    glyph.rows.fill(row);
+    return glyph;
+}
+
+TEST(UnifontHex, KeepsGlyphsOfBothWidths) {
     const std::string text = hexLine("0041", 0x18) + "\n" + hexLine("2591", 0x88) +
-                             "4E00:" + std::string(64, 'F') + "\r\n" + hexLine("1F600", 0x42);
+                             "4E00:" + std::string(64, 'F') + "\r\n" + hexLine("1F600", 0x42) +
+                             "65E5:" + [] {
+                                 std::string rows;
+                                 for (int row = 0; row < glyphHeight; ++row) {
+                                     rows += "8421";
+                                 }
+                                 return rows;
+                             }() + "\n";
     const ConsoleFont font = ConsoleFont::fromUnifontHex(text);
-    GlyphBits expected{};
-    expected.fill(0x18);
-    EXPECT_EQ(font.glyph(U'A'), expected);
-    expected.fill(0x88);
-    EXPECT_EQ(font.glyph(U'\u2591'), expected);
-    expected.fill(0x42);
-    EXPECT_EQ(font.glyph(U'\U0001F600'), expected);
-    EXPECT_FALSE(font.glyph(U'\u4E00'));
+    EXPECT_EQ(font.glyph(U'A'), glyphOfRows(glyphWidth, 0x1800));
+    EXPECT_EQ(font.glyph(U'\u2591'), glyphOfRows(glyphWidth, 0x8800));
+    EXPECT_EQ(font.glyph(U'\U0001F600'), glyphOfRows(glyphWidth, 0x4200));
+    EXPECT_EQ(font.glyph(U'\u4E00'), glyphOfRows(wideGlyphWidth, 0xFFFF));
+    EXPECT_EQ(font.glyph(U'\u65E5'), glyphOfRows(wideGlyphWidth, 0x8421));
+    EXPECT_FALSE(font.glyph(U'B'));
+    EXPECT_EQ(font.glyphCount(), 5u);
 }
 
 TEST(UnifontHex, CarriageReturnsEndLinesToo) {
@@ -144,20 +158,83 @@ TEST(UnifontHex, CarriageReturnsEndLinesToo) {
     EXPECT_TRUE(ConsoleFont::fromUnifontHex(line).glyph(U'A'));
 }
 
-TEST(UnifontHex, RefusesMalformedLines) {
+TEST(UnifontHex, RefusesLinesWithoutACodePointAndAGlyphsCountOfDigits) {
     const std::string malformed[] = {
         "0041\n",
         ":" + std::string(32, '0'),
         "0041:" + std::string(31, '0'),
-        "0041:" + std::string(31, '0') + "G",
-        "0041:+" + std::string(31, '0'),
+        "0041:" + std::string(33, '0'),
+        "0041:" + std::string(48, '0'),
+        "0041:" + std::string(65, '0'),
         "110000:" + std::string(32, '0'),
         "12345678:" + std::string(32, '0'),
         "00 41:" + std::string(32, '0'),
     };
     for (const std::string& text : malformed) {
-        EXPECT_THROW(ConsoleFont::fromUnifontHex(text), FontError) << text;
+        EXPECT_THROW(ConsoleFont::fromUnifontHex(hexLine("0020", 0) + text), FontError) << text;
     }
+}
+
+// A glyph's digits are read when it is asked for: one that is not hex leaves out that glyph
+// alone, and the font's others are found.
+TEST(UnifontHex, AGlyphWhoseDigitsAreNotHexIsMissingAndTheOthersFound) {
+    const std::string badDigits[] = {
+        std::string(31, '0') + "G",
+        "+" + std::string(31, '0'),
+        "-" + std::string(31, '1'),
+        std::string(63, '0') + "x",
+        std::string(20, '0') + " " + std::string(11, '0'),
+    };
+    for (const std::string& digits : badDigits) {
+        const ConsoleFont font = ConsoleFont::fromUnifontHex(hexLine("0040", 0x11) + "0041:" +
+                                                             digits + "\n" + hexLine("0042", 0x22));
+        EXPECT_FALSE(font.glyph(U'A')) << digits;
+        EXPECT_EQ(font.glyph(U'@'), glyphOfRows(glyphWidth, 0x1100)) << digits;
+        EXPECT_EQ(font.glyph(U'B'), glyphOfRows(glyphWidth, 0x2200)) << digits;
+    }
+}
+
+TEST(UnifontHex, FindsGlyphsOfLinesOutOfOrderAndTheFirstOfACodePoint) {
+    const std::string text = hexLine("4E00", 0x01) + hexLine("0041", 0x02) +
+                             hexLine("00E9", 0x03) + hexLine("0041", 0x04) +
+                             hexLine("FFFD", 0x05) + hexLine("0020", 0x06);
+    const ConsoleFont font = ConsoleFont::fromUnifontHex(text);
+    const std::pair<char32_t, std::uint16_t> found[] = {
+        {U'\u4E00', 0x0100}, {U'A', 0x0200}, {U'\u00E9', 0x0300}, {U'\uFFFD', 0x0500},
+        {U' ', 0x0600}};
+    for (const auto& [codePoint, row] : found) {
+        EXPECT_EQ(font.glyph(codePoint), glyphOfRows(glyphWidth, row))
+            << std::hex << static_cast<std::uint32_t>(codePoint);
+    }
+    for (const char32_t absent : {U'\u0000', U'\u001F', U'B', U'\u4DFF', U'\u4E01', U'\uFFFF',
+                                  U'\U0010FFFF'}) {
+        EXPECT_FALSE(font.glyph(absent)) << std::hex << static_cast<std::uint32_t>(absent);
+    }
+    EXPECT_EQ(font.glyphCount(), 5u);
+}
+
+TEST(UnifontHex, MarksTakeTheirPlacesFromTheTableOrGoOverTheEndOfTheirBase) {
+    const std::string text = hexLine("0301", 0x01) + hexLine("05B8", 0x02) +
+                             hexLine("0302", 0x03) + "20DD:" + std::string(64, '1') + "\n" +
+                             "0901:" + std::string(64, '2') + "\n";
+    // Unifont's lines, and lines of no use: no colon, no number, a code point too large.
+    const std::string places =
+        "0301:-8\r\n05B8:0\n20DD:-12\nwhat\n0302:\n0302:x\n110000:-8\n:-8\n0F72:-16";
+    const ConsoleFont font = ConsoleFont::fromUnifontHex(text, places);
+    struct PlaceCase {
+        char32_t mark;
+        int offset;
+    };
+    const PlaceCase cases[] = {
+        {U'\u0301', -8}, {U'\u05B8', 0}, {U'\u20DD', -12}, {U'\u0302', -8}, {U'\u0901', -16}};
+    for (const auto& [mark, offset] : cases) {
+        const auto placed = font.markGlyph(mark);
+        ASSERT_TRUE(placed) << std::hex << static_cast<std::uint32_t>(mark);
+        EXPECT_EQ(placed->glyph, font.glyph(mark));
+        EXPECT_EQ(placed->offset, offset) << std::hex << static_cast<std::uint32_t>(mark);
+    }
+    // In the table but not in the font.
+    EXPECT_FALSE(font.markGlyph(U'\u0F72'));
 }
 
 class FontFileTest : public ::testing::Test {
@@ -198,6 +275,16 @@ TEST_F(FontFileTest, ReadsUnifontHexCompressed) {
     const std::string text = hexLine("263A", 0x7E);
     const auto path = writeGzip("unifont.hex.gz", Bytes(text.begin(), text.end()));
     EXPECT_TRUE(ConsoleFont::fromFile(path).glyph(U'\u263A'));
+}
+
+TEST_F(FontFileTest, AHexFontTakesItsMarksPlacesFromTheTableBesideIt) {
+    const std::string text = hexLine("0301", 0x0C) + hexLine("05B8", 0x3E);
+    const std::string places = "0301:-8\n05B8:0\n";
+    const auto font = writePlain("unifont.hex", Bytes(text.begin(), text.end()));
+    EXPECT_EQ(ConsoleFont::fromFile(font).markGlyph(U'\u05B8')->offset, -8);
+    writePlain("plane00-combining.txt", Bytes(places.begin(), places.end()));
+    EXPECT_EQ(ConsoleFont::fromFile(font).markGlyph(U'\u05B8')->offset, 0);
+    EXPECT_EQ(ConsoleFont::fromFile(font).markGlyph(U'\u0301')->offset, -8);
 }
 
 TEST_F(FontFileTest, ATruncatedGzipIsAFontErrorNamingTheFile) {
@@ -259,9 +346,7 @@ TEST_F(FontFileTest, TheChainAsksItsFontsInOrder) {
     const GlyphSource glyphs = loadGlyphSource({{directory_ / "absent.psf", first}, {second}});
     EXPECT_EQ(glyphs.glyph(U'A'), testGlyph(0));
     EXPECT_EQ(glyphs.glyph(U'B'), testGlyph(2));
-    GlyphBits fromSecond{};
-    fromSecond.fill(0x55);
-    EXPECT_EQ(glyphs.glyph(U'C'), fromSecond);
+    EXPECT_EQ(glyphs.glyph(U'C'), glyphOfRows(glyphWidth, 0x5500));
     EXPECT_FALSE(glyphs.glyph(U'D'));
 }
 

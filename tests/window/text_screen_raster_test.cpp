@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,18 @@
 namespace wordlark {
 namespace {
 
-std::string hexLineOf(char32_t codePoint, const GlyphBits& bits) {
+// A .hex line of a glyph of either width.
+std::string hexLineOf(char32_t codePoint, const Glyph& glyph) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string line;
     for (int shift = 20; shift >= 0; shift -= 4) {
         line += digits[(codePoint >> shift) & 0x0F];
     }
     line += ':';
-    for (std::uint8_t row : bits) {
-        line += digits[row >> 4];
-        line += digits[row & 0x0F];
+    for (std::uint16_t row : glyph.rows) {
+        for (int shift = 12; shift >= (glyph.width == wideGlyphWidth ? 0 : 8); shift -= 4) {
+            line += digits[(row >> shift) & 0x0F];
+        }
     }
     return line + "\n";
 }
@@ -71,13 +74,14 @@ protected:
         return pixels_[static_cast<std::size_t>(((row - 1) * cellPixelHeight + y) * rasterWidth +
                                                 (column - 1) * cellPixelWidth + x)];
     }
-    // The cell as a picture: '#' foreground, '.' background, '?' anything else.
-    std::vector<std::string> picture(int row, int column) const {
+    // The cell (or `columns` cells from it) as a picture: '#' its foreground, '.' its
+    // background, '?' anything else.
+    std::vector<std::string> picture(int row, int column, int columns = 1) const {
         const Cell& cell = cellAt(page_, row, column);
         std::vector<std::string> lines;
         for (int y = 0; y < cellPixelHeight; ++y) {
             std::string line;
-            for (int x = 0; x < cellPixelWidth; ++x) {
+            for (int x = 0; x < columns * cellPixelWidth; ++x) {
                 const Pixel pixel = dot(row, column, x, y);
                 line += pixel == vgaPalette[cell.attribute & 0x0F] ? '#'
                         : pixel == vgaPalette[cell.attribute >> 4] ? '.'
@@ -87,14 +91,14 @@ protected:
         }
         return lines;
     }
-    static std::vector<std::string> pictureOf(const GlyphBits& bits, bool ninthRepeats) {
+    static std::vector<std::string> pictureOf(const Glyph& glyph, bool ninthRepeats) {
         std::vector<std::string> lines;
-        for (std::uint8_t row : bits) {
+        for (std::uint16_t row : glyph.rows) {
             std::string line;
             for (int x = 0; x < glyphWidth; ++x) {
-                line += (row & (0x80 >> x)) != 0 ? '#' : '.';
+                line += (row & (0x8000 >> x)) != 0 ? '#' : '.';
             }
-            line += ninthRepeats && (row & 1) != 0 ? '#' : '.';
+            line += ninthRepeats && (row & 0x100) != 0 ? '#' : '.';
             lines.push_back(line);
         }
         return lines;
@@ -287,6 +291,204 @@ TEST_F(RasterTest, CursorPastTheLastColumnIsNotDrawn) {
     EXPECT_EQ(pixels_, blank);
 }
 
+// Glyphs of both widths and marks of each kind of place, for the wide cells and the marks.
+// Each glyph that is fitted is a diagonal, a dot a row, so that any shift or cut shows.
+Glyph narrowDiagonal() {
+    Glyph glyph;
+    for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
+        glyph.rows[row] = static_cast<std::uint16_t>(0x8000u >> (row % glyphWidth));
+    }
+    return glyph;
+}
+
+Glyph wideDiagonal() {
+    Glyph glyph;
+    glyph.width = wideGlyphWidth;
+    for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
+        glyph.rows[row] = static_cast<std::uint16_t>(0x8000u >> row);
+    }
+    return glyph;
+}
+
+// A base with nothing in its top two rows, where the marks go.
+Glyph baseGlyph(int width) {
+    Glyph glyph;
+    glyph.width = width;
+    for (std::size_t row = 2; row < glyph.rows.size(); ++row) {
+        glyph.rows[row] = width == glyphWidth ? 0x8100 : 0x8001;
+    }
+    return glyph;
+}
+
+// A mark whose top row is full and whose second has its leftmost dot only: where the two land
+// shows the mark's place and what of it is cut.
+Glyph markGlyph(int width) {
+    Glyph glyph;
+    glyph.width = width;
+    glyph.rows[0] = width == glyphWidth ? 0xFF00 : 0xFFFF;
+    glyph.rows[1] = 0x8000;
+    return glyph;
+}
+
+constexpr char32_t narrowBase = U'a';
+constexpr char32_t wideBase = U'\u65E5';            // 日, two columns
+constexpr char32_t wideGlyphNarrowCell = U'\u0915';  // Devanagari ka: one column, 16 dots
+constexpr char32_t narrowGlyphWideCell = U'\u3042';  // あ given an 8-dot glyph
+
+GlyphSource scriptGlyphs() {
+    std::string hex = hexLineOf(narrowBase, baseGlyph(glyphWidth)) +
+                      hexLineOf(wideBase, baseGlyph(wideGlyphWidth)) +
+                      hexLineOf(wideGlyphNarrowCell, wideDiagonal()) +
+                      hexLineOf(narrowGlyphWideCell, narrowDiagonal()) +
+                      hexLineOf(U'\u4E00', wideDiagonal()) + hexLineOf(U'\uFFFD', replacement);
+    for (const char32_t mark : {U'\u0301', U'\u0302', U'\u05B8', U'\u0F72'}) {
+        hex += hexLineOf(mark, markGlyph(glyphWidth));
+    }
+    for (const char32_t mark : {U'\u0901', U'\u20DD'}) {
+        hex += hexLineOf(mark, markGlyph(wideGlyphWidth));
+    }
+    // U+0302 is not in the table.
+    const std::string places = "0301:-8\n05B8:0\n0F72:-16\n0901:-16\n20DD:-12\n";
+    std::vector<ConsoleFont> fonts;
+    fonts.push_back(ConsoleFont::fromUnifontHex(hex, places));
+    return GlyphSource(std::move(fonts));
+}
+
+class ScriptRasterTest : public RasterTest {
+protected:
+    ScriptRasterTest() { raster_ = TextScreenRaster(scriptGlyphs()); }
+
+    // A wide character at the place, with its rest.
+    void putWide(int row, int column, char32_t character, std::uint8_t attribute = 0x07) {
+        cellAt(page_, row, column) = Cell{character, attribute};
+        cellAt(page_, row, column + 1) = Cell{wideCharacterRest, attribute};
+    }
+};
+
+// Where each row's one dot is, as a picture `width` dots wide.
+std::vector<std::string> diagonalPicture(int width, int (*dotOfRow)(int)) {
+    std::vector<std::string> lines;
+    for (int row = 0; row < glyphHeight; ++row) {
+        std::string line(static_cast<std::size_t>(width), '.');
+        line[static_cast<std::size_t>(dotOfRow(row))] = '#';
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ScriptRasterTest, AGlyphIsFittedToTheColumnsOfItsCharacter) {
+    struct FitCase {
+        const char* what;
+        char32_t character;
+        int columns;
+        int (*dotOfRow)(int);
+    };
+    const FitCase cases[] = {
+        // Centred in the 18 dots of two cells: a blank column either side.
+        {"16-dot glyph, two columns", U'\u4E00', 2, [](int row) { return 1 + row; }},
+        // Each pair of columns one dot.
+        {"16-dot glyph, one column", wideGlyphNarrowCell, 1, [](int row) { return row / 2; }},
+        {"8-dot glyph, two columns", narrowGlyphWideCell, 2,
+         [](int row) { return 5 + row % glyphWidth; }},
+    };
+    int row = 2;
+    for (const auto& [what, character, columns, dotOfRow] : cases) {
+        if (columns == 2) {
+            putWide(row, 7, character, 0x1E);
+        } else {
+            cellAt(page_, row, 7) = Cell{character, 0x1E};
+        }
+        render();
+        EXPECT_EQ(picture(row, 7, columns), diagonalPicture(columns * cellPixelWidth, dotOfRow))
+            << what;
+        // Nothing spills into the cells beside it.
+        EXPECT_EQ(picture(row, 6), std::vector<std::string>(cellPixelHeight, ".........")) << what;
+        EXPECT_EQ(picture(row, 7 + columns), std::vector<std::string>(cellPixelHeight, "........."))
+            << what;
+        row += 2;
+    }
+}
+
+TEST_F(ScriptRasterTest, TheRestOfAWideCharacterDrawsNoGlyphOfItsOwn) {
+    const std::vector<std::string> blank(cellPixelHeight, ".........");
+    // A rest with no wide character before it: at the row's start, after a narrow one, after
+    // another rest.
+    cellAt(page_, 3, 1) = Cell{wideCharacterRest, 0x1E};
+    cellAt(page_, 3, 5) = Cell{U'a', 0x1E};
+    cellAt(page_, 3, 6) = Cell{wideCharacterRest, 0x1E};
+    putWide(3, 10, U'\u4E00', 0x1E);
+    cellAt(page_, 3, 12) = Cell{wideCharacterRest, 0x1E};
+    render();
+    for (const int column : {1, 6, 12}) {
+        EXPECT_EQ(picture(3, column), blank) << column;
+        EXPECT_EQ(dot(3, column, 0, 0), vgaPalette[1]) << column;  // its own background
+    }
+    // The rest's dots are the second half of the wide glyph.
+    const std::vector<std::string> both = picture(3, 10, 2);
+    std::vector<std::string> secondHalf;
+    for (const std::string& line : both) {
+        secondHalf.push_back(line.substr(cellPixelWidth));
+    }
+    EXPECT_EQ(picture(3, 11), secondHalf);
+    EXPECT_NE(picture(3, 11), blank);
+}
+
+TEST_F(ScriptRasterTest, ACharacterNoFontHasShowsTheReplacementAcrossItsColumns) {
+    putWide(4, 20, U'\U0001F600');  // beyond the fonts, as beyond Unifont's plane
+    render();
+    const std::vector<std::string> shown = picture(4, 20, 2);
+    for (const std::string& line : shown) {
+        EXPECT_EQ(line, ".....####.........");
+    }
+}
+
+TEST_F(ScriptRasterTest, MarksGoOnTheirBaseWhereUnifontPlacesThem) {
+    struct MarkCase {
+        const char* what;
+        std::array<char32_t, 4> marks;
+        // The top two dot rows of the cell: the mark's full row and its leftmost dot.
+        const char* narrowTop;
+        const char* narrowSecond;
+        const char* wideTop;
+        const char* wideSecond;
+    };
+    const MarkCase cases[] = {
+        {"8 dots at -8: over the base's last 8", {U'\u0301'}, "########.", "#........",
+         ".........########.", ".........#........"},
+        {"8 dots, not in the table: as at -8", {U'\u0302'}, "########.", "#........",
+         ".........########.", ".........#........"},
+        {"8 dots at 0: from the base's start", {U'\u05B8'}, "########.", "#........",
+         ".########.........", ".#................"},
+        {"8 dots at -16: kept over a narrow base", {U'\u0F72'}, "########.", "#........",
+         ".########.........", ".#................"},
+        {"16 dots at -16: its second half on a narrow base", {U'\u0901'}, "########.",
+         ".........", ".################.", ".#................"},
+        {"16 dots at -12: centred on a narrow base, kept over a wide one", {U'\u20DD'},
+         "########.", ".........", ".################.", ".#................"},
+        {"two marks", {U'\u0301', U'\u05B8'}, "########.", "#........", ".################.",
+         ".#.......#........"},
+        {"a mark no font has is left out", {U'\u0300', U'\u0301'}, "########.", "#........",
+         ".........########.", ".........#........"},
+    };
+    for (const auto& [what, marks, narrowTop, narrowSecond, wideTop, wideSecond] : cases) {
+        cellAt(page_, 6, 3) = Cell{narrowBase, 0x07, marks};
+        putWide(6, 10, wideBase);
+        cellAt(page_, 6, 10).marks = marks;
+        render();
+        const std::vector<std::string> narrow = picture(6, 3);
+        const std::vector<std::string> wide = picture(6, 10, 2);
+        EXPECT_EQ(narrow[0], narrowTop) << what;
+        EXPECT_EQ(narrow[1], narrowSecond) << what;
+        EXPECT_EQ(wide[0], wideTop) << what;
+        EXPECT_EQ(wide[1], wideSecond) << what;
+        // The base is still all there under them.
+        for (std::size_t line = 2; line < narrow.size(); ++line) {
+            EXPECT_EQ(narrow[line], "#......#.") << what;
+            EXPECT_EQ(wide[line], ".#..............#.") << what;
+        }
+    }
+}
+
 TEST(CursorBlink, SixteenFramesLitThenSixteenDark) {
     struct BlinkCase {
         std::uint64_t frame;
@@ -304,8 +506,8 @@ TEST(RasterGlyphs, AGlyphNoFontHasShowsAsTheReplacementOrBlank) {
     TextScreenRaster withReplacement(testGlyphs(true));
     TextScreenRaster without(testGlyphs(false));
     EXPECT_EQ(withReplacement.glyphOf(U'Z'), replacement);
-    EXPECT_EQ(withReplacement.glyphOf(U' '), GlyphBits{});
-    EXPECT_EQ(without.glyphOf(U'Z'), GlyphBits{});
+    EXPECT_EQ(withReplacement.glyphOf(U' '), Glyph{});
+    EXPECT_EQ(without.glyphOf(U'Z'), Glyph{});
     EXPECT_EQ(without.glyphOf(U'A'), edges);
 }
 
