@@ -113,7 +113,9 @@ struct VerbOptions {
     std::string importTitle;
     std::string importColumns;
     std::string importOutput;
+    std::string importDeck;
     ExportOptions exporting;
+    std::string exportFormat = "anki";
     ReverseOptions reverse;
     std::string reverseTitle;
     std::string editName;
@@ -252,6 +254,14 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->check(testFileNameValidator())
         ->type_name("NAME");
     command.add_flag("--force", import.force, "Replace test files that exist already");
+    command.add_option("--deck", options.importDeck,
+                       "An Anki package's deck to take (\"::\" between levels)")
+        ->type_name("NAME");
+    command.add_flag("--subdecks", import.subdecks, "With --deck: its subdecks too");
+    command.add_flag("--all-decks", import.allDecks,
+                     "Every deck of an Anki package as a test file of its own");
+    command.add_flag("--with-history", import.withHistory,
+                     "An Anki package's review log into the history of tests");
     command.callback([&] {
         import.format = ifGiven(command, "--format", options.importFormat);
         if (command.count("--separator") > 0) {
@@ -264,6 +274,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         import.title = ifGiven(command, "--title", options.importTitle);
         import.columns = ifGiven(command, "--columns", options.importColumns);
         import.output = ifGiven(command, "--output", options.importOutput);
+        import.deck = ifGiven(command, "--deck", options.importDeck);
         chosen = [&](const VerbContext& context) { return importVerb(context, import); };
     });
 }
@@ -271,8 +282,9 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
     addTestFileName(command, "NAME", exporting.name, "The test file (.TST may be left out)");
-    command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
-        ->transform(CLI::CheckedTransformer(writtenDeckFormatNames()));
+    command.add_option("--format", options.exportFormat,
+                       "anki (the default), tsv, csv, or apkg for an Anki package")
+        ->check(CLI::IsMember({"anki", "tsv", "csv", "apkg"}));
     command.add_option("-o,--output", exporting.output,
                        "The file to write; - (the default) is standard output")
         ->type_name("FILE");
@@ -280,6 +292,10 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_flag("--missed", exporting.missedOnly,
                      "Only the entries answered wrong in the file's last test");
     command.callback([&] {
+        exporting.package = options.exportFormat == "apkg";
+        if (!exporting.package) {
+            exporting.format = writtenDeckFormatNames().at(options.exportFormat);
+        }
         chosen = [&](const VerbContext& context) { return exportVerb(context, exporting); };
     });
 }

@@ -12,6 +12,7 @@
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "text/utf8_text.hpp"
+#include "decks/anki_package_writer.hpp"
 #include "decks/deck_writer.hpp"
 #include "files/entry_kind.hpp"
 #include "files/text_file.hpp"
@@ -149,6 +150,26 @@ private:
 // What the deck writer holds is written out once it is this long: few writes, little memory.
 constexpr std::size_t deckPiece = 64 * 1024;
 
+// The package's ids come from its file's name, and the notes' time from the test file's, which
+// advances whenever an entry changes.
+void writePackage(const ExportOptions& options, TestFileLines& file, ExportedTexts& texts,
+                  CopiedEntryLines& lines, DeckOutput& output) {
+    const std::string named = options.output == "-" ? file.name() : options.output;
+    AnkiPackageWriter writer(texts.text(file.title()),
+                             {std::filesystem::path(named).filename().string(),
+                              file.identity().modifiedSeconds});
+    int place = 0;
+    while (const std::optional<std::string> line = lines.next()) {
+        const TestEntry entry = parseEntry(*line);
+        // The entry's number names its note: a hostile line without one has its place.
+        ++place;
+        writer.add(entryOrdinalOf(*line).value_or(place), texts.text(entry.question),
+                   texts.text(entry.answer));
+    }
+    output.write(writer.finished());
+    output.finish();
+}
+
 int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     TestFileLines file(withTestFileExtension(options.name));
     ExportedTexts texts(file.encoding(context.codePage));
@@ -157,6 +178,10 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
                                      ? missedInLastTest(context.codePage, file.name())
                                      : EntryLineChoice{});
     DeckOutput output(context, options, file.identity());
+    if (options.package) {
+        writePackage(options, file, texts, lines, output);
+        return exitDone;
+    }
     DeckWriter writer(texts.text(file.title()), options.format);
     int blankedTexts = 0;
     const auto writeHeld = [&] {
