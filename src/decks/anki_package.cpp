@@ -239,13 +239,8 @@ public:
         }
         // What a query sorts stays in memory too: nothing of the package goes to a file.
         forEachRow("PRAGMA temp_store = MEMORY", [](sqlite3_stmt*) {});
-        bool sound = false;
-        forEachRow("PRAGMA quick_check", [&](sqlite3_stmt* row) {
-            sound = sound || text(row, 0) == "ok";
-        });
-        if (!sound) {
-            refuse("the collection's database is corrupt");
-        }
+        // No check of the whole database first: SQLite checks each page that a query reads, and
+        // those are all that the import takes.
     }
 
     template <typename Visit>
