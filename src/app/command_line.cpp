@@ -216,7 +216,9 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
                    "written in, a character it lacks an error; utf-8 or --utf8 writes UTF-8. "
                    "Without either, a deck that code page 437 holds is written in 437, any other "
                    "in UTF-8.");
-    command.add_option("FILE", import.input, "The deck to read, in UTF-8; - for standard input")
+    command.add_option("FILE", import.input,
+                       "The deck to read: text in UTF-8, or an Anki package (.apkg, .colpkg); "
+                       "- for standard input")
         ->required();
     command.add_option("--format", options.importFormat,
                        "anki, tsv, csv or quizlet; else from Anki's header lines, the extension "
@@ -354,7 +356,8 @@ constexpr Verb verbs[] = {
      bindMissed},
     {"test", "Start the program in Run Test on NAME; its final percentage goes to stdout",
      bindTest},
-    {"import", "A new test file from CSV, tab-separated text, or Anki's or Quizlet's text",
+    {"import",
+     "A new test file from CSV, tab-separated text, Anki's or Quizlet's text, or an Anki package",
      bindImport},
     {"export",
      "A test file as UTF-8 for Anki (its Notes in Plain Text), a spreadsheet or any "
