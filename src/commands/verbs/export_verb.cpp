@@ -170,18 +170,9 @@ void writePackage(const ExportOptions& options, TestFileLines& file, ExportedTex
     output.finish();
 }
 
-int exportTestFile(const VerbContext& context, const ExportOptions& options) {
-    TestFileLines file(withTestFileExtension(options.name));
-    ExportedTexts texts(file.encoding(context.codePage));
-    // A deck that import could not make back into a test file is written by no one.
-    CopiedEntryLines lines(file, options.missedOnly
-                                     ? missedInLastTest(context.codePage, file.name())
-                                     : EntryLineChoice{});
-    DeckOutput output(context, options, file.identity());
-    if (options.package) {
-        writePackage(options, file, texts, lines, output);
-        return exitDone;
-    }
+// The deck's text, written a piece at a time; gives how many texts had tabs or line breaks.
+int writeDeck(const ExportOptions& options, TestFileLines& file, ExportedTexts& texts,
+              CopiedEntryLines& lines, DeckOutput& output) {
     DeckWriter writer(texts.text(file.title()), options.format);
     int blankedTexts = 0;
     const auto writeHeld = [&] {
@@ -198,6 +189,23 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     }
     writeHeld();
     output.finish();
+    return blankedTexts;
+}
+
+int exportTestFile(const VerbContext& context, const ExportOptions& options) {
+    TestFileLines file(withTestFileExtension(options.name));
+    ExportedTexts texts(file.encoding(context.codePage));
+    // A deck that import could not make back into a test file is written by no one.
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
+    DeckOutput output(context, options, file.identity());
+    int blankedTexts = 0;
+    if (options.package) {
+        writePackage(options, file, texts, lines, output);
+    } else {
+        blankedTexts = writeDeck(options, file, texts, lines, output);
+    }
     if (texts.controlTexts() > 0) {
         reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(texts.controlTexts()) +
