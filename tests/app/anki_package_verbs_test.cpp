@@ -301,6 +301,18 @@ TEST_F(PackageVerbTest, ExportIsReadBackByImportAndBySqlite) {
     EXPECT_EQ(again.rows("SELECT sfld FROM notes ORDER BY id"), "el gato\na > b");
 }
 
+// A hostile test file's control byte is written as its PC glyph, and said, as in the text formats.
+TEST_F(PackageVerbTest, ExportTellsOfControlBytes) {
+    place("ODD.TST", testFileBytes("Odd", {{"bell\x07", "ring"}}));
+    const ProcessResult result = wordlark({"export", "--format", "apkg", "ODD", "-o", "odd.apkg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("1 text(s) held control bytes, written as their PC glyphs"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(PackageDatabase(files().at("odd.apkg")).rows("SELECT sfld FROM notes"),
+              "bell\u2022");
+}
+
 TEST_F(PackageVerbTest, ExportReplacesAPlantedLinkInsteadOfWritingThroughIt) {
     place("ANIMALS.TST", testFileBytes("Animals", {{"el gato", "the cat"}}));
     place("victim", "keep me");
