@@ -231,6 +231,20 @@ TEST_F(PackageVerbTest, AllDecksKeepToTheLimitOfTwentyFiles) {
     EXPECT_EQ(files(), before);
 }
 
+TEST_F(PackageVerbTest, AHistoryThatIsOffKeepsNoReviewsAndSaysSo) {
+    place("shared.apkg", fixture("schema11.apkg"));
+    std::map<std::string, std::string> off = environment();
+    off["WORDLARK_HISTORY"] = "off";
+    const ProcessResult result =
+        wordlark({"import", "shared.apkg", "--deck", "Spanish", "--with-history"}, {}, off);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("the history is not kept here; the review log was left out"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(directory() / "state"));
+    EXPECT_TRUE(fs::exists(directory() / "SHARED.TST"));
+}
+
 TEST_F(PackageVerbTest, NoHistoryIsWrittenUnlessAsked) {
     place("shared.apkg", fixture("schema18.apkg"));
     const ProcessResult result =
