@@ -79,14 +79,16 @@ ZipArchive openedArchive(std::string_view bytes) {
     return archive;
 }
 
-std::string memberBytes(zip_t* archive, zip_uint64_t index, const std::string& name) {
+std::string memberBytes(zip_t* archive, zip_uint64_t index, const std::string& name,
+                        std::uint64_t packageSize) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0 ||
         (stat.valid & ZIP_STAT_COMP_SIZE) == 0) {
         refuse("the member \"" + name + "\" of the zip archive cannot be read");
     }
-    const std::uint64_t limit = limitFor(stat.comp_size);
+    // The member's compressed size as the archive tells it, but never more than the archive.
+    const std::uint64_t limit = limitFor(std::min<std::uint64_t>(stat.comp_size, packageSize));
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) {
         refuseBeyondLimit("the member \"" + name + "\"");
     }
@@ -136,7 +138,8 @@ CollectionMember collectionOf(std::string_view package) {
         const std::string named(name);
         const zip_int64_t index = zip_name_locate(archive.get(), named.c_str(), 0);
         if (index >= 0) {
-            return {memberBytes(archive.get(), static_cast<zip_uint64_t>(index), named),
+            return {memberBytes(archive.get(), static_cast<zip_uint64_t>(index), named,
+                                package.size()),
                     name.ends_with('b')};
         }
     }

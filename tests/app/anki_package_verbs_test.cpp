@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Packages, HostilePackageTest,
                                            "truncated_database.apkg", "corrupt_database.apkg",
                                            "not_a_database.apkg", "unknown_schema.apkg",
                                            "dotdot_name.apkg", "absolute_name.apkg",
-                                           "zip_bomb.apkg", "zstd_bomb.apkg", "long_answer.apkg"),
+                                           "zip_bomb.apkg", "lying_size.apkg", "zstd_bomb.apkg",
+                                           "long_answer.apkg"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

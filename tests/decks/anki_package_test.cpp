@@ -121,6 +121,7 @@ TEST(AnkiPackageTest, HostilePackagesAreRefused) {
         {"dotdot_name.apkg", "\"../evil\", which reaches outside"},
         {"absolute_name.apkg", "\"/tmp/evil\", which reaches outside"},
         {"zip_bomb.apkg", "the member \"collection.anki2\" would uncompress past 2 GiB or 200"},
+        {"lying_size.apkg", "the member \"collection.anki2\" would uncompress past"},
         {"zstd_bomb.apkg", "the collection would uncompress past"},
     };
     for (const Case& c : cases) {

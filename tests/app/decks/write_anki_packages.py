@@ -13,6 +13,7 @@ Needs python3 and zstd (Debian: zstd). Run it from anywhere; it rewrites the *.a
 
 import io
 import pathlib
+import struct
 import sqlite3
 import subprocess
 import tempfile
@@ -221,3 +222,8 @@ package("zstd_bomb.apkg",
         [("collection.anki21b", zstd(collection(True) + bytes(20 << 20), "--no-content-size"))])
 package("long_answer.apkg", [("collection.anki2", collection(
     False, [(1, BASIC, ["long", "x" * 300], [(2, 0, SPANISH, 0)])]))])
+# The zip bomb again, its headers claiming 1 GiB of compressed bytes, which would allow 200 GiB.
+lying = bytearray((HERE / "zip_bomb.apkg").read_bytes())
+struct.pack_into("<I", lying, 18, 1 << 30)  # the local header's compressed size
+struct.pack_into("<I", lying, lying.rfind(b"PK\x01\x02") + 20, 1 << 30)  # the central directory's
+(HERE / "lying_size.apkg").write_bytes(bytes(lying))
