@@ -246,6 +246,15 @@ TEST_F(PackageVerbTest, AHistoryThatIsOffKeepsNoReviewsAndSaysSo) {
     EXPECT_TRUE(fs::exists(directory() / "SHARED.TST"));
 }
 
+TEST_F(PackageVerbTest, DeckNamesAreListedWithoutTheirControlCharacters) {
+    place("evil.apkg", fixture("escape_in_deck_name.apkg"));
+    const ProcessResult result = wordlark({"import", "evil.apkg"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("\n  Plain (1 notes)\n  Evil?]0;owned? (1 notes)\n"),
+              std::string::npos)
+        << result.err;
+}
+
 TEST_F(PackageVerbTest, NoHistoryIsWrittenUnlessAsked) {
     place("shared.apkg", fixture("schema18.apkg"));
     const ProcessResult result =

@@ -18,6 +18,7 @@
 #include "history/history_of_tests.hpp"
 #include "tst/tst_listing.hpp"
 #include "decks/column_choice.hpp"
+#include "text/locale_text.hpp"
 #include "text/text_error.hpp"
 #include "decks/deck_text.hpp"
 #include "decks/dos_name.hpp"
@@ -311,7 +312,9 @@ void listDecks(const VerbContext& context, const ImportOptions& options,
     const std::vector<std::size_t> notes = notesIn(collection);
     for (std::size_t i = 0; i < collection.deckNames.size(); ++i) {
         if (notes[i] > 0) {
-            context.err << "  " << collection.deckNames[i] << " (" << notes[i] << " notes)\n";
+            // A name is the package author's: no control character of it reaches the terminal.
+            context.err << "  " << visibleFileName(collection.deckNames[i]) << " (" << notes[i]
+                        << " notes)\n";
         }
     }
 }

@@ -227,3 +227,7 @@ lying = bytearray((HERE / "zip_bomb.apkg").read_bytes())
 struct.pack_into("<I", lying, 18, 1 << 30)  # the local header's compressed size
 struct.pack_into("<I", lying, lying.rfind(b"PK\x01\x02") + 20, 1 << 30)  # the central directory's
 (HERE / "lying_size.apkg").write_bytes(bytes(lying))
+# A deck whose name would retitle a terminal that shows the list of decks.
+package("escape_in_deck_name.apkg", [("collection.anki2", collection(
+    False, [(1, BASIC, ["a", "b"], [(11, 0, SPANISH, 0)]), (2, BASIC, ["c", "d"], [(12, 0, VERBS, 0)])],
+    deck_rows=[(1, ["Default"]), (SPANISH, ["Plain"]), (VERBS, ["Evil\x1b]0;owned\x07"])]))])
