@@ -113,7 +113,9 @@ struct VerbOptions {
     std::string importTitle;
     std::string importColumns;
     std::string importOutput;
+    std::string importDeck;
     ExportOptions exporting;
+    std::string exportFormat = "anki";
     ReverseOptions reverse;
     std::string reverseTitle;
     std::string editName;
@@ -214,7 +216,9 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
                    "written in, a character it lacks an error; utf-8 or --utf8 writes UTF-8. "
                    "Without either, a deck that code page 437 holds is written in 437, any other "
                    "in UTF-8.");
-    command.add_option("FILE", import.input, "The deck to read, in UTF-8; - for standard input")
+    command.add_option("FILE", import.input,
+                       "The deck to read: text in UTF-8, or an Anki package (.apkg, .colpkg); "
+                       "- for standard input")
         ->required();
     command.add_option("--format", options.importFormat,
                        "anki, tsv, csv or quizlet; else from Anki's header lines, the extension "
@@ -252,6 +256,14 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         ->check(testFileNameValidator())
         ->type_name("NAME");
     command.add_flag("--force", import.force, "Replace test files that exist already");
+    command.add_option("--deck", options.importDeck,
+                       "An Anki package's deck to take (\"::\" between levels)")
+        ->type_name("NAME");
+    command.add_flag("--subdecks", import.subdecks, "With --deck: its subdecks too");
+    command.add_flag("--all-decks", import.allDecks,
+                     "Every deck of an Anki package as a test file of its own");
+    command.add_flag("--with-history", import.withHistory,
+                     "An Anki package's review log into the history of tests");
     command.callback([&] {
         import.format = ifGiven(command, "--format", options.importFormat);
         if (command.count("--separator") > 0) {
@@ -264,6 +276,7 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
         import.title = ifGiven(command, "--title", options.importTitle);
         import.columns = ifGiven(command, "--columns", options.importColumns);
         import.output = ifGiven(command, "--output", options.importOutput);
+        import.deck = ifGiven(command, "--deck", options.importDeck);
         chosen = [&](const VerbContext& context) { return importVerb(context, import); };
     });
 }
@@ -271,8 +284,9 @@ void bindImport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
 void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     ExportOptions& exporting = options.exporting;
     addTestFileName(command, "NAME", exporting.name, "The test file (.TST may be left out)");
-    command.add_option("--format", exporting.format, "anki (the default), tsv or csv")
-        ->transform(CLI::CheckedTransformer(writtenDeckFormatNames()));
+    command.add_option("--format", options.exportFormat,
+                       "anki (the default), tsv, csv, or apkg for an Anki package")
+        ->check(CLI::IsMember({"anki", "tsv", "csv", "apkg"}));
     command.add_option("-o,--output", exporting.output,
                        "The file to write; - (the default) is standard output")
         ->type_name("FILE");
@@ -280,6 +294,10 @@ void bindExport(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     command.add_flag("--missed", exporting.missedOnly,
                      "Only the entries answered wrong in the file's last test");
     command.callback([&] {
+        exporting.package = options.exportFormat == "apkg";
+        if (!exporting.package) {
+            exporting.format = writtenDeckFormatNames().at(options.exportFormat);
+        }
         chosen = [&](const VerbContext& context) { return exportVerb(context, exporting); };
     });
 }
@@ -338,7 +356,8 @@ constexpr Verb verbs[] = {
      bindMissed},
     {"test", "Start the program in Run Test on NAME; its final percentage goes to stdout",
      bindTest},
-    {"import", "A new test file from CSV, tab-separated text, or Anki's or Quizlet's text",
+    {"import",
+     "A new test file from CSV, tab-separated text, Anki's or Quizlet's text, or an Anki package",
      bindImport},
     {"export",
      "A test file as UTF-8 for Anki (its Notes in Plain Text), a spreadsheet or any "

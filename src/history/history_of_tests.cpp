@@ -12,9 +12,6 @@
 
 namespace wordlark {
 
-namespace {
-
-// Unique enough that two programs starting a test in the same second never share one.
 std::string newRunId() {
     std::random_device source;
     const unsigned long long id = (static_cast<unsigned long long>(source()) << 32) | source();
@@ -22,6 +19,8 @@ std::string newRunId() {
     std::snprintf(text.data(), text.size(), "%016llx", id);
     return text.data();
 }
+
+namespace {
 
 std::string recordedTitleOf(std::string_view testFileName, const CodePage& codePage) {
     TextReader file(testFileName);

@@ -16,6 +16,9 @@
 
 namespace wordlark {
 
+// An id for the lines of a run: two programs starting a run in the same second never share one.
+std::string newRunId();
+
 class TestHistory {
 public:
     // A history that keeps nothing.

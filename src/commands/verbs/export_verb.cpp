@@ -12,6 +12,7 @@
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "text/utf8_text.hpp"
+#include "decks/anki_package_writer.hpp"
 #include "decks/deck_writer.hpp"
 #include "files/entry_kind.hpp"
 #include "files/text_file.hpp"
@@ -149,14 +150,29 @@ private:
 // What the deck writer holds is written out once it is this long: few writes, little memory.
 constexpr std::size_t deckPiece = 64 * 1024;
 
-int exportTestFile(const VerbContext& context, const ExportOptions& options) {
-    TestFileLines file(withTestFileExtension(options.name));
-    ExportedTexts texts(file.encoding(context.codePage));
-    // A deck that import could not make back into a test file is written by no one.
-    CopiedEntryLines lines(file, options.missedOnly
-                                     ? missedInLastTest(context.codePage, file.name())
-                                     : EntryLineChoice{});
-    DeckOutput output(context, options, file.identity());
+// The package's ids come from its file's name, and the notes' time from the test file's, which
+// advances whenever an entry changes.
+void writePackage(const ExportOptions& options, TestFileLines& file, ExportedTexts& texts,
+                  CopiedEntryLines& lines, DeckOutput& output) {
+    const std::string named = options.output == "-" ? file.name() : options.output;
+    AnkiPackageWriter writer(texts.text(file.title()),
+                             {std::filesystem::path(named).filename().string(),
+                              file.identity().modifiedSeconds});
+    int place = 0;
+    while (const std::optional<std::string> line = lines.next()) {
+        const TestEntry entry = parseEntry(*line);
+        // The entry's number names its note: a hostile line without one has its place.
+        ++place;
+        writer.add(entryOrdinalOf(*line).value_or(place), texts.text(entry.question),
+                   texts.text(entry.answer));
+    }
+    output.write(writer.finished());
+    output.finish();
+}
+
+// The deck's text, written a piece at a time; gives how many texts had tabs or line breaks.
+int writeDeck(const ExportOptions& options, TestFileLines& file, ExportedTexts& texts,
+              CopiedEntryLines& lines, DeckOutput& output) {
     DeckWriter writer(texts.text(file.title()), options.format);
     int blankedTexts = 0;
     const auto writeHeld = [&] {
@@ -173,6 +189,23 @@ int exportTestFile(const VerbContext& context, const ExportOptions& options) {
     }
     writeHeld();
     output.finish();
+    return blankedTexts;
+}
+
+int exportTestFile(const VerbContext& context, const ExportOptions& options) {
+    TestFileLines file(withTestFileExtension(options.name));
+    ExportedTexts texts(file.encoding(context.codePage));
+    // A deck that import could not make back into a test file is written by no one.
+    CopiedEntryLines lines(file, options.missedOnly
+                                     ? missedInLastTest(context.codePage, file.name())
+                                     : EntryLineChoice{});
+    DeckOutput output(context, options, file.identity());
+    int blankedTexts = 0;
+    if (options.package) {
+        writePackage(options, file, texts, lines, output);
+    } else {
+        blankedTexts = writeDeck(options, file, texts, lines, output);
+    }
     if (texts.controlTexts() > 0) {
         reportProblem(context.err, file.name(), std::nullopt,
                       "warning: " + std::to_string(texts.controlTexts()) +

@@ -1,6 +1,9 @@
 #include "commands/verbs/verbs.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -9,7 +12,13 @@
 #include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/whole_file.hpp"
 #include "decks/anki_cloze.hpp"
+#include "decks/anki_package.hpp"
+#include "history/history_appender.hpp"
+#include "history/history_line.hpp"
+#include "history/history_of_tests.hpp"
+#include "tst/tst_listing.hpp"
 #include "decks/column_choice.hpp"
+#include "text/locale_text.hpp"
 #include "text/text_error.hpp"
 #include "decks/deck_text.hpp"
 #include "decks/dos_name.hpp"
@@ -55,12 +64,14 @@ std::string stemOf(const ImportOptions& options) {
     return std::filesystem::path(named).stem().string();
 }
 
-// Test file names: "-o NAME" as Create takes a typed name, else the input's stem in the 8.3
-// form; a split numbers them from 1, every number as wide as the last, so that the listing's
-// order of names is the order of the parts (WORDS01 ... WORDS13, not WORDS1, WORDS10 ...).
-std::string outputName(const ImportOptions& options, std::optional<int> part, std::size_t width) {
+// Test file names: "-o NAME" as Create takes a typed name, else `deckStem` (the input's stem,
+// or a package's deck) in the 8.3 form; a split numbers them from 1, every number as wide as
+// the last, so that the listing's order of names is the order of the parts (WORDS01 ...
+// WORDS13, not WORDS1, WORDS10 ...).
+std::string outputName(const ImportOptions& options, const std::string& deckStem,
+                       std::optional<int> part, std::size_t width) {
     if (!options.output) {
-        return dosName(stemOf(options), part, width) + ".TST";
+        return dosName(deckStem, part, width) + ".TST";
     }
     const std::string named = withTestFileExtension(*options.output);
     const std::string stem = named.substr(0, named.size() - 4);
@@ -164,7 +175,8 @@ EntryTexts entryTexts(const ImportOptions& options, const ColumnChoice& choice, 
 // The test files' bytes, made entry by entry; a split begins a new file every N entries.
 // Nothing but the files' bytes is kept, so that a large deck costs little more than its own
 // size.
-std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& headerLine,
+std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& stem,
+                                   const std::string& headerLine,
                                    const ColumnChoice& choice, const Deck& deck,
                                    const std::vector<EntrySource>& sources,
                                    EntryTextMaker& maker, ImportNotes& notes) {
@@ -200,34 +212,35 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
         }
         const auto part =
             options.split ? std::optional<int>(static_cast<int>(files.size()) + 1) : std::nullopt;
-        files.push_back({outputName(options, part, partWidth), std::move(bytes)});
+        files.push_back({outputName(options, stem, part, partWidth), std::move(bytes)});
         first = end;
     } while (first < sources.size());
     return files;
 }
 
-int importDeck(const VerbContext& context, const ImportOptions& options) {
-    if (options.input == "-" && !options.output) {
-        reportProblem(context.err, "", std::nullopt,
-                      "import from standard input needs -o NAME for the test file");
-        return exitUsage;
-    }
-    if (options.rowSeparator && options.format && *options.format != DeckFormat::quizlet) {
-        reportProblem(context.err, "", std::nullopt,
-                      "--row-separator is Quizlet's: give it with --format quizlet or alone");
-        return exitUsage;
-    }
-    const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
+// A deck made into test files, not yet written: what the import tells once they are.
+struct PreparedImport {
+    std::vector<NewTestFile> files;
+    std::vector<EntrySource> sources;  // in the order of the files' entries
+    std::size_t perFile = 0;           // entries in each file but the last
+    WrittenEncoding written;
+    EntryTextMaker maker;
+    ImportNotes notes;
+};
+
+// The test files of a deck, named from `stem` (or -o), titled `titleText`; throws VerbFailure
+// for what cannot be stored.
+PreparedImport preparedImport(const VerbContext& context, const ImportOptions& options,
+                              const Deck& deck, const std::string& stem,
+                              const std::string& titleText) {
     const ColumnChoice choice = chosenColumns(options, deck);
-    const std::vector<EntrySource> sources = entrySources(options, choice, deck);
+    std::vector<EntrySource> sources = entrySources(options, choice, deck);
     if (!options.split && sources.size() > static_cast<std::size_t>(maxEntryOrdinal)) {
         throw VerbFailure(options.input, std::nullopt,
                           tooManyEntriesText(sources.size()) +
                               ": give --split N to write files of N entries each");
     }
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
-    const std::string titleText =
-        options.title ? *options.title : deck.title ? *deck.title : stemOf(options);
     const WrittenEncoding written = encodingToWrite(
         {context.namedEncoding, options.utf8, options.transliterate}, [&](const TextSight& see) {
             // The texts as they would be written, cleaned: an entity may spell any character.
@@ -248,22 +261,294 @@ int importDeck(const VerbContext& context, const ImportOptions& options) {
                          LackedCharacterRule::collected);
     const std::string title = maker.title(titleText, titlePlace);
     ImportNotes notes;
-    std::vector<NewTestFile> files = testFiles(options, std::string(headerPrefix) + title, choice,
-                                               deck, sources, maker, notes);
+    std::vector<NewTestFile> files = testFiles(options, stem, std::string(headerPrefix) + title,
+                                               choice, deck, sources, maker, notes);
     maker.refuseLackedCharacters(context, options.input,
                                  "--utf8 writes a UTF-8 test file, --transliterate spells what "
                                  "it can in the page");
-    writeTestFiles(files, options.force);
-    if (written.firstNotIn437) {
+    const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
+                                              : std::max<std::size_t>(sources.size(), 1);
+    return {std::move(files), std::move(sources), perFile, written, std::move(maker),
+            std::move(notes)};
+}
+
+void reportImport(const VerbContext& context, const ImportOptions& options,
+                  const PreparedImport& prepared) {
+    if (prepared.written.firstNotIn437) {
         reportProblem(context.err, "", std::nullopt,
-                      chosenUtf8Notice(files.size() == 1 ? files.front().name
-                                                         : "each test file",
-                                       *written.firstNotIn437));
+                      chosenUtf8Notice(prepared.files.size() == 1 ? prepared.files.front().name
+                                                                  : "each test file",
+                                       *prepared.written.firstNotIn437));
     }
-    maker.reportWarnings(context, options.input);
-    notes.fieldsLeftOut.report(context, options.input,
-                               "held more fields than the question and the answer, left out");
-    notes.emptyAnswers.report(context, options.input, "have an empty answer");
+    prepared.maker.reportWarnings(context, options.input);
+    prepared.notes.fieldsLeftOut.report(
+        context, options.input, "held more fields than the question and the answer, left out");
+    prepared.notes.emptyAnswers.report(context, options.input, "have an empty answer");
+}
+
+// ---- Anki's packages ----
+
+constexpr std::string_view importedRunTitle = "imported from Anki";
+
+struct ChosenDeck {
+    std::string name;                // the deck's, "::" between levels
+    std::vector<std::size_t> decks;  // with its subdecks when asked
+};
+
+std::vector<std::size_t> notesIn(const AnkiCollection& collection) {
+    std::vector<std::size_t> notes(collection.deckNames.size());
+    for (const AnkiNote& note : collection.notes) {
+        if (note.deck < notes.size()) {
+            ++notes[note.deck];
+        }
+    }
+    return notes;
+}
+
+// "NAME (N notes)" for each deck that holds notes, for a choice to be made.
+void listDecks(const VerbContext& context, const ImportOptions& options,
+               const AnkiCollection& collection, std::string_view why) {
+    reportProblem(context.err, options.input, std::nullopt, why);
+    const std::vector<std::size_t> notes = notesIn(collection);
+    for (std::size_t i = 0; i < collection.deckNames.size(); ++i) {
+        if (notes[i] > 0) {
+            // A name is the package author's: no control character of it reaches the terminal.
+            context.err << "  " << visibleFileName(collection.deckNames[i]) << " (" << notes[i]
+                        << " notes)\n";
+        }
+    }
+}
+
+// The decks to import, each as a test file of its own; none, after a message, when the choice
+// is the user's to make.
+std::optional<std::vector<ChosenDeck>> chosenDecks(const VerbContext& context,
+                                                   const ImportOptions& options,
+                                                   const AnkiCollection& collection) {
+    const std::vector<std::size_t> notes = notesIn(collection);
+    std::vector<std::size_t> filled;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i] > 0) {
+            filled.push_back(i);
+        }
+    }
+    if (filled.empty()) {
+        throw VerbFailure(options.input, std::nullopt, "the package holds no notes");
+    }
+    if (options.deck) {
+        const std::vector<std::size_t> decks =
+            decksNamed(collection, *options.deck, options.subdecks);
+        if (decks.empty()) {
+            listDecks(context, options, collection,
+                      "holds no deck named \"" + *options.deck + "\"; its decks:");
+            return std::nullopt;
+        }
+        return std::vector<ChosenDeck>{{collection.deckNames[decks.front()], decks}};
+    }
+    if (options.allDecks) {
+        std::vector<ChosenDeck> chosen;
+        for (const std::size_t deck : filled) {
+            chosen.push_back({collection.deckNames[deck], {deck}});
+        }
+        return chosen;
+    }
+    if (filled.size() > 1) {
+        listDecks(context, options, collection,
+                  "holds " + std::to_string(filled.size()) +
+                      " decks: give --deck NAME for one, or --all-decks for a test file each:");
+        return std::nullopt;
+    }
+    return std::vector<ChosenDeck>{{collection.deckNames[filled.front()], filled}};
+}
+
+std::string lastLevelOf(std::string_view deckName) {
+    const std::size_t last = deckName.rfind("::");
+    return std::string(last == deckName.npos ? deckName : deckName.substr(last + 2));
+}
+
+// The stems of the decks' test files: each deck's last level in the 8.3 form, and DECK01,
+// DECK02 ... for a name that gives none or that two decks would share.
+std::vector<std::string> deckStems(const std::vector<ChosenDeck>& decks) {
+    std::vector<std::string> stems;
+    std::map<std::string, int> uses;
+    for (const ChosenDeck& deck : decks) {
+        stems.push_back(dosName(lastLevelOf(deck.name)));
+        ++uses[stems.back()];
+    }
+    // "日本語" gives "___": no name either.
+    const auto namesNothing = [](const std::string& stem) {
+        return stem == "DECK" || std::ranges::none_of(stem, [](char c) {
+                   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+               });
+    };
+    int next = 0;
+    for (std::string& stem : stems) {
+        if (namesNothing(stem) || uses[stem] > 1) {
+            std::string numbered;
+            do {
+                numbered = "DECK" + partNumberText(++next, 2);
+            } while (uses.contains(numbered));
+            stem = numbered;
+        }
+    }
+    return stems;
+}
+
+// The review log of the entries of one test file as its history lines: for each entry, the
+// reviews of the card that asks the entry's direction, one run in the order they were answered.
+std::vector<HistoryRecord> reviewHistory(const ImportOptions& options,
+                                         const AnkiCollection& collection,
+                                         const PackageDeck& deck, const PreparedImport& prepared,
+                                         std::size_t fileIndex, const std::string& runId) {
+    const NewTestFile& file = prepared.files[fileIndex];
+    const TextEncoding& encoding = prepared.maker.encoding();
+    std::multimap<std::pair<std::size_t, int>, std::size_t> reviewsOfCard;
+    for (std::size_t i = 0; i < collection.reviews.size(); ++i) {
+        const AnkiReview& review = collection.reviews[i];
+        reviewsOfCard.emplace(std::pair{review.note, review.cardOrd}, i);
+    }
+    std::vector<std::pair<std::int64_t, HistoryRecord>> timed;
+    HistoryRecord record;
+    record.run = runId;
+    record.file = testFilePath(file.name).string();
+    record.title = std::string(importedRunTitle);
+    record.encoding = encoding.name();
+    std::string_view lines = file.bytes;
+    lines.remove_prefix(std::min(lines.find("\r\n"), lines.size()));
+    std::size_t source = fileIndex * prepared.perFile;
+    while (lines.starts_with("\r\n")) {
+        lines.remove_prefix(2);
+        const std::string_view line = lines.substr(0, lines.find("\r\n"));
+        lines.remove_prefix(line.size());
+        const EntrySource& entrySource = prepared.sources[source++];
+        // A reversed entry asks the answer: the second card of a Basic-and-reversed note.
+        const int ord = entrySource.cloze ? *entrySource.cloze - 1 : options.reverse ? 1 : 0;
+        if (entrySource.cloze && options.reverse) {
+            continue;
+        }
+        const TestEntry entry = parseEntry(line);
+        const auto [first, last] =
+            reviewsOfCard.equal_range({deck.notes[entrySource.row], ord});
+        for (auto review = first; review != last; ++review) {
+            const AnkiReview& reviewed = collection.reviews[review->second];
+            record.time = isoLocalTime(static_cast<std::time_t>(reviewed.timeMs / 1000));
+            record.entry = historyTextOf(encoding, entry.number);
+            record.question = historyTextOf(encoding, entry.question);
+            record.answer = historyTextOf(encoding, entry.answer);
+            record.rating = static_cast<ReviewRating>(reviewed.rating);
+            record.right = reviewed.rating >= 2;
+            timed.emplace_back(reviewed.timeMs, record);
+        }
+    }
+    std::ranges::stable_sort(timed, {}, [](const auto& item) { return item.first; });
+    std::vector<HistoryRecord> records;
+    for (auto& [time, item] : timed) {
+        item.runSize = static_cast<int>(timed.size());
+        records.push_back(std::move(item));
+    }
+    return records;
+}
+
+void appendReviewHistory(const VerbContext& context, const ImportOptions& options,
+                         const std::vector<HistoryRecord>& records) {
+    if (records.empty()) {
+        return;
+    }
+    const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
+    if (!place.kept || place.file.empty()) {
+        reportProblem(context.err, options.input, std::nullopt,
+                      "warning: the history is not kept here; the review log was left out");
+        return;
+    }
+    HistoryAppender appender(place.file);
+    for (const HistoryRecord& record : records) {
+        appender.append(historyLine(record));
+    }
+    if (appender.problem()) {
+        reportProblem(context.err, "", std::nullopt,
+                      "warning: the review log was not kept: " + *appender.problem());
+    }
+}
+
+int importPackage(const VerbContext& context, const ImportOptions& options,
+                  const std::string& bytes) {
+    if (options.allDecks && (options.deck || options.output || options.title)) {
+        reportProblem(context.err, "", std::nullopt,
+                      "--all-decks names and titles each test file after its deck: give no "
+                      "--deck, -o or --title with it");
+        return exitUsage;
+    }
+    const AnkiCollection collection = asInputStep(options, [&] { return readAnkiPackage(bytes); });
+    const std::optional<std::vector<ChosenDeck>> decks = chosenDecks(context, options, collection);
+    if (!decks) {
+        return exitUsage;
+    }
+    const std::vector<std::string> stems =
+        options.allDecks ? deckStems(*decks) : std::vector<std::string>{stemOf(options)};
+    std::vector<PackageDeck> packageDecks;
+    std::vector<PreparedImport> prepared;
+    std::vector<NewTestFile> files;
+    int media = 0;
+    for (std::size_t i = 0; i < decks->size(); ++i) {
+        const ChosenDeck& chosen = (*decks)[i];
+        packageDecks.push_back(deckOfNotes(collection, chosen.decks));
+        const std::string title = options.title ? *options.title : chosen.name;
+        prepared.push_back(
+            preparedImport(context, options, packageDecks.back().deck, stems[i], title));
+        for (const std::size_t note : packageDecks.back().notes) {
+            media += mediaReferencesIn(collection.notes[note].fields);
+        }
+        for (const NewTestFile& file : prepared.back().files) {
+            files.push_back(file);
+        }
+    }
+    writeTestFiles(files, options.force);
+    for (const PreparedImport& each : prepared) {
+        reportImport(context, options, each);
+    }
+    if (media > 0) {
+        reportProblem(context.err, options.input, std::nullopt,
+                      "warning: " + std::to_string(media) +
+                          " reference(s) to sounds and images left out: media are not imported");
+    }
+    if (options.withHistory) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            for (std::size_t file = 0; file < prepared[i].files.size(); ++file) {
+                appendReviewHistory(context, options,
+                                    reviewHistory(options, collection, packageDecks[i],
+                                                  prepared[i], file, newRunId()));
+            }
+        }
+    }
+    return exitDone;
+}
+
+int importDeck(const VerbContext& context, const ImportOptions& options) {
+    if (options.input == "-" && !options.output) {
+        reportProblem(context.err, "", std::nullopt,
+                      "import from standard input needs -o NAME for the test file");
+        return exitUsage;
+    }
+    if (options.rowSeparator && options.format && *options.format != DeckFormat::quizlet) {
+        reportProblem(context.err, "", std::nullopt,
+                      "--row-separator is Quizlet's: give it with --format quizlet or alone");
+        return exitUsage;
+    }
+    if (namesAnkiPackage(options.input)) {
+        return importPackage(context, options, readWholeFile(options.input, context.in));
+    }
+    if (options.deck || options.allDecks || options.subdecks || options.withHistory) {
+        reportProblem(context.err, "", std::nullopt,
+                      "--deck, --subdecks, --all-decks and --with-history are for Anki's "
+                      "packages (.apkg, .colpkg)");
+        return exitUsage;
+    }
+    const Deck deck = readInputDeck(options, readWholeFile(options.input, context.in));
+    const std::string titleText =
+        options.title ? *options.title : deck.title ? *deck.title : stemOf(options);
+    const PreparedImport prepared =
+        preparedImport(context, options, deck, stemOf(options), titleText);
+    writeTestFiles(prepared.files, options.force);
+    reportImport(context, options, prepared);
     return exitDone;
 }
 

@@ -121,6 +121,12 @@ struct ImportOptions {
     std::optional<int> split;  // at most this many entries per file
     std::optional<std::string> output;
     bool force = false;
+    // Anki's packages: the deck to take ("::" between levels), with its subdecks or not; every
+    // deck as a test file of its own; the review log into the history.
+    std::optional<std::string> deck;
+    bool subdecks = false;
+    bool allDecks = false;
+    bool withHistory = false;
 };
 
 // Reads the deck as UTF-8, makes each chosen row an entry in the encoding encodingToWrite
@@ -135,6 +141,7 @@ struct ExportOptions {
     std::string output = "-";  // a path, or "-" for standard output
     bool force = false;
     bool missedOnly = false;  // only the entries answered wrong in the file's last test
+    bool package = false;     // an Anki package (.apkg) in place of the text of `format`
 };
 
 // UTF-8 with LF line ends through the code page. Whatever a hostile file holds is written as it
