@@ -116,6 +116,20 @@ TEST(ReviewReplay, FindsEachEntryByItsText) {
     }
 }
 
+// The text is what the history writes: a page's bytes as the PC shows them, UTF-8 composed. A
+// file of code page 437 converted to UTF-8, its letters decomposed on the way, is the same.
+TEST(ReviewReplay, AFileConvertedToUtf8KeepsTheSchedule) {
+    ReviewReplay replay;
+    replay.addEntry("/d/A.TST",
+                    fileEntryOf(TextEncoding::utf8(), 0, "001 cafe\xCC\x81\x01kawa"),
+                    codePage437());
+    const FileEntry before =
+        fileEntryOf(TextEncoding::of(codePage437()), 0, "001 caf\x82\x01kawa");
+    replay.add({"2027-01-03T09:00:00+01:00", "run", "/d/A.TST", "Cafe", 1, before.number,
+                before.question, true, before.answer, "437", ReviewRating::good});
+    EXPECT_EQ(replay.schedule(0).reviews, 1);
+}
+
 TEST(ReviewReplay, APracticeAnswerDoesNotMoveTheSchedule) {
     ReviewReplay replay;
     replay.addEntry(cat.file, fileEntry(cat), codePage437());
