@@ -29,22 +29,29 @@ double bounded(double value, double least, double greatest) {
     return std::min(std::max(value, least), greatest);
 }
 
+// Difficulty reverts a little towards the first difficulty of an easy answer at every review.
+const double easyDifficulty = initialDifficultyUnbounded(ReviewRating::easy);
+const double recallGrowth = std::exp(w[8]);
+
 double nextDifficulty(double difficulty, ReviewRating rating) {
     const double change = -w[6] * (gradeOf(rating) - 3);
     // The change shrinks as difficulty nears 10, so that it never sticks there.
     const double damped = difficulty + change * (10 - difficulty) / 9;
-    const double reverted =
-        w[7] * initialDifficultyUnbounded(ReviewRating::easy) + (1 - w[7]) * damped;
-    return bounded(reverted, 1, 10);
+    return bounded(w[7] * easyDifficulty + (1 - w[7]) * damped, 1, 10);
 }
 
-double stabilityAfterRecall(const MemoryState& memory, double recall, ReviewRating rating) {
+// What a recall adds to stability, before the hard penalty or the easy bonus: the same for the
+// three ratings of a recall, so that a review works it out once.
+double recallGain(const MemoryState& memory, double recall) {
+    return recallGrowth * (11 - memory.difficulty) * std::pow(memory.stability, -w[9]) *
+           (std::exp((1 - recall) * w[10]) - 1);
+}
+
+double stabilityAfterRecall(const MemoryState& memory, double gain, ReviewRating rating) {
     const double hardPenalty = rating == ReviewRating::hard ? w[15] : 1;
     const double easyBonus = rating == ReviewRating::easy ? w[16] : 1;
-    const double growth = std::exp(w[8]) * (11 - memory.difficulty) *
-                          std::pow(memory.stability, -w[9]) *
-                          (std::exp((1 - recall) * w[10]) - 1) * hardPenalty * easyBonus;
-    return bounded(memory.stability * (1 + growth), leastStability, greatestStability);
+    return bounded(memory.stability * (1 + gain * hardPenalty * easyBonus), leastStability,
+                   greatestStability);
 }
 
 double stabilityAfterLapse(const MemoryState& memory, double recall) {
@@ -101,11 +108,12 @@ ScheduledReview FsrsSchedule::next(const MemoryState& memory, int elapsedDays,
     // 1 - R, where the digits beyond would move it by ten-thousandths of a day and part the
     // schedule from those of other programs kept on the same history.
     const double recall = std::round(retrievability(memory, elapsedDays) * 1e8) / 1e8;
+    const double gain = recallGain(memory, recall);
     std::array<MemoryState, 4> memories{};
     for (std::size_t i = 0; i < ratings.size(); ++i) {
         const ReviewRating each = ratings[i];
         memories[i] = {each == ReviewRating::again ? stabilityAfterLapse(memory, recall)
-                                                   : stabilityAfterRecall(memory, recall, each),
+                                                   : stabilityAfterRecall(memory, gain, each),
                        nextDifficulty(memory.difficulty, each)};
     }
     return chosen(memories, rating);
