@@ -11,6 +11,7 @@
 
 #include "commands/verbs/reviewed_files.hpp"
 #include "review/review_day.hpp"
+#include "text/text_rules.hpp"
 
 namespace wordlark {
 
@@ -41,6 +42,11 @@ std::string rightAligned(std::string text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
+// A row of the picture, without the blanks after its last character.
+std::string labelRow(const std::string& labels) {
+    return std::string(withoutTrailingBlanks(labels)) + '\n';
+}
+
 // Bars of `width` columns, `gap` blank columns after each, their heights in eighths of a row.
 void drawBars(std::string& out, const Pen& pen, const std::vector<int>& eighths, int width,
               int gap, const std::string& topLabel, const std::string& bottomLabel,
@@ -55,10 +61,7 @@ void drawBars(std::string& out, const Pen& pen, const std::vector<int>& eighths,
             }
             line += std::string(static_cast<std::size_t>(gap), ' ');
         }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out += line + '\n';
+        out += labelRow(line);
     }
     out += rightAligned(bottomLabel, labelWidth);
     out += pen.corner;
@@ -72,6 +75,60 @@ struct Week {
     int due = 0;
     int right = 0;
 };
+
+void drawDueChart(std::string& out, const Pen& pen, const ReviewedFiles& reviewed) {
+    const int today = reviewed.today();
+    std::vector<int> counts;
+    for (int day = today + 1; day <= today + daysAhead; ++day) {
+        int count = 0;
+        for (const ReviewedFile& file : reviewed.files()) {
+            count += reviewed.dueOn(file, day);
+        }
+        counts.push_back(count);
+    }
+    const int most = *std::max_element(counts.begin(), counts.end());
+    int total = 0;
+    std::vector<int> eighths;
+    for (const int count : counts) {
+        total += count;
+        // Any entry due shows: at least an eighth of a row.
+        eighths.push_back(count == 0 ? 0
+                                     : std::max(1, static_cast<int>(std::lround(
+                                                       count * barRows * eighthsPerRow /
+                                                       static_cast<double>(most)))));
+    }
+    out += "Due on each of the next " + std::to_string(daysAhead) + " days, " +
+           reviewDayText(today + 1) + " to " + reviewDayText(today + daysAhead) + ": " +
+           std::to_string(total) + " in all\n";
+    drawBars(out, pen, eighths, 1, 1, std::to_string(most), "0", daysAhead * 2);
+    std::string days(labelWidth + 1, ' ');
+    for (int i = 0; i < daysAhead; i += 5) {
+        // The day of the month, under every fifth day.
+        days += reviewDayText(today + 1 + i).substr(8, 2) + std::string(8, ' ');
+    }
+    out += labelRow(days);
+}
+
+void drawRetentionChart(std::string& out, const Pen& pen, const std::vector<Week>& weeks,
+                        int firstWeekDay) {
+    std::vector<int> eighths;
+    std::string percents(labelWidth + 1, ' ');
+    std::string starts(labelWidth + 1, ' ');
+    for (std::size_t week = 0; week < weeks.size(); ++week) {
+        const Week& counts = weeks[week];
+        const double share = counts.due == 0 ? 0 : static_cast<double>(counts.right) / counts.due;
+        const int height = static_cast<int>(std::lround(share * barRows * eighthsPerRow));
+        eighths.push_back(counts.right > 0 ? std::max(1, height) : 0);
+        const std::string percent =
+            counts.due == 0 ? "--" : std::to_string(std::lround(share * 100)) + "%";
+        percents += rightAligned(percent, 4) + "  ";
+        starts += reviewDayText(firstWeekDay + static_cast<int>(week) * 7).substr(5) + ' ';
+    }
+    out += "Retention of the reviews that were due, in each of the last " +
+           std::to_string(weeks.size()) + " weeks:\n";
+    drawBars(out, pen, eighths, 4, 2, "100%", "0%", static_cast<int>(weeks.size()) * 6);
+    out += labelRow(percents) + labelRow(starts);
+}
 
 }  // namespace
 
@@ -88,58 +145,9 @@ int statsVerb(const VerbContext& context, const ReviewScope& scope) {
     });
     const Pen& pen = penOfLocale();
     std::string out;
-
-    std::vector<int> dueCounts;
-    for (int day = today + 1; day <= today + daysAhead; ++day) {
-        int count = 0;
-        for (const ReviewedFile& file : reviewed.files()) {
-            count += reviewed.dueOn(file, day);
-        }
-        dueCounts.push_back(count);
-    }
-    const int most = *std::max_element(dueCounts.begin(), dueCounts.end());
-    int total = 0;
-    std::vector<int> dueEighths;
-    for (const int count : dueCounts) {
-        total += count;
-        // Any entry due shows: at least an eighth of a row.
-        dueEighths.push_back(count == 0 ? 0
-                                        : std::max(1, static_cast<int>(std::lround(
-                                                          count * barRows * eighthsPerRow /
-                                                          static_cast<double>(most)))));
-    }
-    out += "Due on each of the next " + std::to_string(daysAhead) + " days, " +
-           reviewDayText(today + 1) + " to " + reviewDayText(today + daysAhead) + ": " +
-           std::to_string(total) + " in all\n";
-    drawBars(out, pen, dueEighths, 1, 1, std::to_string(most), "0", daysAhead * 2);
-    std::string days(labelWidth + 1, ' ');
-    for (int i = 0; i < daysAhead; i += 5) {
-        // The day of the month, under every fifth day.
-        const std::string date = reviewDayText(today + 1 + i);
-        days += date.substr(8, 2) + std::string(8, ' ');
-    }
-    out += days.substr(0, days.find_last_not_of(' ') + 1) + "\n\n";
-
-    std::vector<int> retentionEighths;
-    std::string percents(labelWidth + 1, ' ');
-    std::string starts(labelWidth + 1, ' ');
-    for (int week = 0; week < weeksBack; ++week) {
-        const Week& counts = weeks[static_cast<std::size_t>(week)];
-        const double share = counts.due == 0 ? 0 : static_cast<double>(counts.right) / counts.due;
-        const int eighths = static_cast<int>(std::lround(share * barRows * eighthsPerRow));
-        retentionEighths.push_back(counts.right > 0 ? std::max(1, eighths) : 0);
-        percents += rightAligned(counts.due == 0 ? "--"
-                                                 : std::to_string(static_cast<int>(
-                                                       std::lround(share * 100))) + "%",
-                                 4) +
-                    "  ";
-        starts += reviewDayText(firstWeekDay + week * 7).substr(5) + ' ';
-    }
-    out += "Retention of the reviews that were due, in each of the last " +
-           std::to_string(weeksBack) + " weeks:\n";
-    drawBars(out, pen, retentionEighths, 4, 2, "100%", "0%", weeksBack * 6);
-    out += percents.substr(0, percents.find_last_not_of(' ') + 1) + '\n';
-    out += starts.substr(0, starts.find_last_not_of(' ') + 1) + '\n';
+    drawDueChart(out, pen, reviewed);
+    out += '\n';
+    drawRetentionChart(out, pen, weeks, firstWeekDay);
     context.out << out;
     return exitDone;
 }
