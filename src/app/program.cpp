@@ -172,8 +172,11 @@ void prepareRun() { std::signal(SIGXFSZ, SIG_IGN); }
 
 TestHistory historyOfTheUser(const CodePage& codePage) {
     const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
-    return place.kept ? TestHistory(codePage, place.file, clockOfTheUser().value_or(HistoryClock{}))
-                      : TestHistory(codePage);
+    if (!place.kept) {
+        return TestHistory(codePage);
+    }
+    // A WORDLARK_NOW that names no time is refused by the verbs; a test takes the real time.
+    return TestHistory(codePage, place.file, clockOfTheUser().value_or(HistoryClock{}));
 }
 
 std::optional<HistoryClock> clockOfTheUser() {

@@ -45,7 +45,8 @@ public:
     int newAnsweredToday() const;
 
 private:
-    int countOf(const ReviewedFile& file, const std::function<bool(const EntrySchedule&)>& counts) const;
+    int countOf(const ReviewedFile& file,
+                const std::function<bool(const EntrySchedule&)>& counts) const;
 
     ReviewReplay replay_;
     std::vector<ReviewedFile> files_;
