@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "history/history_line.hpp"
+#include "support/process_run.hpp"
 #include "support/pty_workspace.hpp"
 #include "support/test_files.hpp"
 #include "terminal/whole_program.hpp"
@@ -300,6 +301,19 @@ TEST_F(HistoryOnTerminal, ReviewAsksTheDueThenTheNewAllowedAndAMissAgainAtTheEnd
         EXPECT_EQ(record.time, "2027-01-10T10:00:00+00:00") << "the injected clock";
     }
     EXPECT_EQ(errorOutput(), "");
+
+    // One test of the two entries asked, as its completion screen counted them; the last test
+    // of the file, whose miss was cat.
+    ProcessRun run;
+    run.workingDirectory = directory();
+    run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+    run.arguments = {"history"};
+    const ProcessResult tests = runWordlark(run);
+    EXPECT_TRUE(tests.out.starts_with("2027-01-10T10:00:00+00:00\t" + path +
+                                      "\tAnimals\t2\t1\t50\tfinished\n"))
+        << tests.out;
+    run.arguments = {"missed", "QUIZ"};
+    EXPECT_EQ(runWordlark(run).out, "001\tcat\tkot\n");
 }
 
 TEST_F(HistoryOnTerminal, AScriptGetsOnlyThePercentageWhileTheTestTakesTheTerminal) {
