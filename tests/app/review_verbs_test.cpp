@@ -178,6 +178,35 @@ TEST_F(ReviewVerbsTest, ReviewWithNothingDueSaysWhenTheNextEntriesCome) {
     EXPECT_NE(unread.err.find("NONE.TST"), std::string::npos) << unread.err;
 }
 
+// The new entries first answered today count against --new: owl answered at 05:00 today takes
+// the only place of --new 1, and hen waits; answered at 03:59 it was yesterday's, and hen is
+// asked (the program starts, and wants a terminal).
+TEST_F(ReviewVerbsTest, NewEntriesAnsweredTodayCountAgainstTheDaysNew) {
+    const struct {
+        const char* owlAnswered;
+        const char* newPerDay;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"2027-01-03T05:00:00+00:00", "1", 0,
+         "wordlark: nothing is due; the next entry comes due on 2027-01-06; 1 new entry waits "
+         "for another day\n"},
+        {"2027-01-03T05:00:00+00:00", "2", 1,
+         "wordlark: standard input and output must be a terminal\n"},
+        {"2027-01-03T03:59:00+00:00", "1", 1,
+         "wordlark: standard input and output must be a terminal\n"},
+    };
+    putFile("C.TST", {{"owl", "sowa"}, {"hen", "kura"}});
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.owlAnswered) + " --new " + each.newPerDay);
+        putHistory({answered(each.owlAnswered, "C.TST", "001", "owl", "sowa",
+                             ReviewRating::good)});
+        const ProcessResult result = run({"review", "--new", each.newPerDay});
+        EXPECT_EQ(result.status, each.status);
+        EXPECT_EQ(result.err, each.said);
+    }
+}
+
 // Code points: what a terminal's columns hold of text without wide characters.
 std::size_t columnsOf(const std::string& line) {
     std::size_t columns = 0;
