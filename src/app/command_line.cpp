@@ -121,6 +121,9 @@ struct VerbOptions {
     std::string editName;
     ConvertOptions convert;
     std::string convertTo;  // as given on the line
+    ReviewOptions review;
+    DueOptions due;
+    ReviewScope stats;
 };
 
 const std::map<std::string, DeckFormat>& deckFormatNames() {
@@ -340,6 +343,88 @@ void bindConvert(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
     });
 }
 
+// The review verbs' files, retention and clock.
+
+constexpr const char* retentionVariable = "WORDLARK_RETENTION";
+
+std::string retentionRangeText() {
+    return "a retention from " + std::to_string(lowestRetention).substr(0, 4) + " to " +
+           std::to_string(highestRetention).substr(0, 4);
+}
+
+void addReviewScope(CLI::App& command, ReviewScope& scope) {
+    command.add_option("NAME", scope.names,
+                       "Test files of the directory (default: every test file)")
+        ->check(testFileNameValidator());
+    command
+        .add_option("--retention", scope.retention,
+                    "The share of entries to be recalled when they come due, 0.70 to 0.99 "
+                    "(default 0.9, or " + std::string(retentionVariable) + ")")
+        ->check(CLI::Range(lowestRetention, highestRetention))
+        ->type_name("R");
+}
+
+// Once the line is parsed: the retention of the environment when the line names none, and the
+// time taken as now. Wrong values are wrong usage, as a wrong option is.
+void completeReviewScope(const CLI::App& command, ReviewScope& scope) {
+    const char* fromEnvironment = std::getenv(retentionVariable);
+    if (command.count("--retention") == 0 && fromEnvironment != nullptr &&
+        *fromEnvironment != '\0') {
+        const std::string_view text(fromEnvironment);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < lowestRetention ||
+            value > highestRetention) {
+            throw CLI::ValidationError(retentionVariable, std::string(text) + " is not " +
+                                                              retentionRangeText());
+        }
+        scope.retention = value;
+    }
+    const std::optional<HistoryClock> clock = clockOfTheUser();
+    if (!clock) {
+        throw CLI::ValidationError(nowVariable, "not a time in seconds since 1970");
+    }
+    scope.now = (*clock)();
+}
+
+void bindReview(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    addReviewScope(command, options.review.scope);
+    command.add_option("--new", options.review.newPerDay,
+                       "At most N entries never answered a day (default 20)")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("N");
+    command.callback([&] {
+        completeReviewScope(command, options.review.scope);
+        chosen = [&](const VerbContext& context) {
+            return reviewVerb(context, options.review, [&](const ReviewChoice& choice) {
+                return runInteractiveProgram(context.codePage, std::nullopt,
+                                             context.namedEncoding, choice);
+            });
+        };
+    });
+}
+
+void bindDue(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    addReviewScope(command, options.due.scope);
+    command.add_flag("--entries", options.due.entries,
+                     "Each entry of NAME: number, question, state, due day, stability, "
+                     "difficulty, reviews, lapses");
+    command.add_flag("--tsv", options.due.tsv,
+                     "One table with a header row: the files, or with --entries the entries");
+    command.callback([&] {
+        completeReviewScope(command, options.due.scope);
+        chosen = [&](const VerbContext& context) { return dueVerb(context, options.due); };
+    });
+}
+
+void bindStats(CLI::App& command, VerbOptions& options, VerbRun& chosen) {
+    addReviewScope(command, options.stats);
+    command.callback([&] {
+        completeReviewScope(command, options.stats);
+        chosen = [&](const VerbContext& context) { return statsVerb(context, options.stats); };
+    });
+}
+
 struct Verb {
     const char* name;
     const char* summary;
@@ -368,6 +453,12 @@ constexpr Verb verbs[] = {
      bindEdit},
     {"convert", "NAME rewritten in UTF-8 or in another code page (--to), every character kept",
      bindConvert},
+    {"review", "Ask the entries due today, then new ones, scheduled from the history (FSRS)",
+     bindReview},
+    {"due", "Per file the entries due, new and learned, and those due in the next 7 days",
+     bindDue},
+    {"stats", "The next 30 days' due entries and the last 12 weeks' retention as a picture",
+     bindStats},
 };
 
 // The whole command line but the end of standard output; the verb writes to `out`.

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -81,13 +83,14 @@ bool BorrowedTerminal::ready() const {
 // The run as far as its end; the ends that show a screen of their own are shown here, after the
 // files of the command that ended have been closed or, for a rewrite, abandoned.
 RunOutcome runToEnd(Console& console, TestHistory& history, const ScratchPlace& scratch,
-                    const std::optional<TestChoice>& firstTest) {
+                    const ProgramStart& start) {
     try {
-        if (firstTest) {
+        if (start.firstTest || start.firstReview) {
             Backdrop backdrop;
             Session session{console, backdrop, history, scratch};
             RunOutcome outcome;
-            outcome.finalPercent = runTestOn(session, *firstTest);
+            outcome.finalPercent = start.firstTest ? runTestOn(session, *start.firstTest)
+                                                   : runReviewOn(session, *start.firstReview);
             console.present();
             return outcome;
         }
@@ -121,8 +124,7 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
     Console console(backend, codePage, start.namedEncoding);
     TestHistory noHistory(codePage);
     try {
-        return runToEnd(console, start.history ? *start.history : noHistory, scratch,
-                        start.firstTest);
+        return runToEnd(console, start.history ? *start.history : noHistory, scratch, start);
     } catch (const ProgramTerminated& terminated) {
         return {128 + terminated.signalNumber, {}, {}, terminated.signalNumber, {}, {}};
     } catch (const WindowClosed& closed) {
@@ -140,7 +142,8 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
 }
 
 int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoice>& firstTest,
-                          std::optional<TextEncoding> namedEncoding) {
+                          std::optional<TextEncoding> namedEncoding,
+                          const std::optional<ReviewChoice>& firstReview) {
     prepareRun();
     TestHistory history = historyOfTheUser(codePage);
     const ScratchPlace scratch(privateScratchBase());
@@ -152,7 +155,8 @@ int runInteractiveProgram(const CodePage& codePage, const std::optional<TestChoi
             return 1;
         }
         const std::unique_ptr<Terminal> terminal = openTerminal();
-        outcome = runProgram(*terminal, scratch, codePage, {&history, firstTest, namedEncoding});
+        outcome = runProgram(*terminal, scratch, codePage,
+                             {&history, firstTest, namedEncoding, firstReview});
         terminal->restore();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "wordlark: %s\n", failure.what());
@@ -168,7 +172,26 @@ void prepareRun() { std::signal(SIGXFSZ, SIG_IGN); }
 
 TestHistory historyOfTheUser(const CodePage& codePage) {
     const HistoryPlace place = historyPlace([](const char* name) { return std::getenv(name); });
-    return place.kept ? TestHistory(codePage, place.file) : TestHistory(codePage);
+    if (!place.kept) {
+        return TestHistory(codePage);
+    }
+    // A WORDLARK_NOW that names no time is refused by the verbs; a test takes the real time.
+    return TestHistory(codePage, place.file, clockOfTheUser().value_or(HistoryClock{}));
+}
+
+std::optional<HistoryClock> clockOfTheUser() {
+    const char* fixed = std::getenv(nowVariable);
+    if (fixed == nullptr || *fixed == '\0') {
+        return HistoryClock([] { return std::time(nullptr); });
+    }
+    long long seconds = 0;
+    const char* end = fixed + std::strlen(fixed);
+    const auto [stop, error] = std::from_chars(fixed, end, seconds);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    const auto time = static_cast<std::time_t>(seconds);
+    return HistoryClock([time] { return time; });
 }
 
 int finishRun(const RunOutcome& outcome, const TestHistory& history) {

@@ -31,6 +31,8 @@ struct ProgramStart {
     // What --codepage or WORDLARK_CODEPAGE named: new test files are written in it. None writes
     // them in the code page.
     std::optional<TextEncoding> namedEncoding = std::nullopt;
+    // Taken at once as firstTest is, for a review.
+    std::optional<ReviewChoice> firstReview = std::nullopt;
 };
 
 // The console shows and reads its bytes through `codePage`; the scratch files go to `scratch`,
@@ -44,7 +46,8 @@ RunOutcome runProgram(ConsoleBackend& backend, const ScratchPlace& scratch,
 // the terminal is given back.
 int runInteractiveProgram(const CodePage& codePage,
                           const std::optional<TestChoice>& firstTest = std::nullopt,
-                          std::optional<TextEncoding> namedEncoding = std::nullopt);
+                          std::optional<TextEncoding> namedEncoding = std::nullopt,
+                          const std::optional<ReviewChoice>& firstReview = std::nullopt);
 
 // What `--window` asks for, and how each executable answers it: `wordlark` hands the request to
 // the window's own program, which opens the window (SDL2 stays out of the terminal program).
@@ -70,6 +73,11 @@ void prepareRun();
 
 // The history of tests in the user's state directory, or none where the environment says so.
 TestHistory historyOfTheUser(const CodePage& codePage);
+
+// The clock of the run: the time WORDLARK_NOW names in seconds since 1970, to try a schedule
+// out on another day, else the real time. None when WORDLARK_NOW is set to something else.
+std::optional<HistoryClock> clockOfTheUser();
+inline constexpr const char* nowVariable = "WORDLARK_NOW";
 
 // Leaves the failure stop's line on standard error (its screen went with the console), with the
 // name of the file it concerns, the edit that the window's closing abandoned, and what kept the

@@ -8,6 +8,8 @@
 #include "console/console.hpp"
 #include "files/scratch_files.hpp"
 #include "history/history_of_tests.hpp"
+#include "text/text_encoding.hpp"
+#include "tst/tst_format.hpp"
 #include "ui/backdrop.hpp"
 
 namespace wordlark {
@@ -35,6 +37,23 @@ struct TestChoice {
 // Run Test from the first question on: the final percentage after the completion screen, none
 // when there was nothing to ask.
 std::optional<int> runTestOn(Session& session, const TestChoice& choice);
+
+// An entry of a review, read from its file before the review began.
+struct ReviewItem {
+    std::string testFileName;  // the file its history line names
+    TestEntry entry;           // the bytes of the file
+    TextEncoding encoding;     // the file's
+};
+
+// A review: entries of several files, asked in the order given through Run Test's screens; one
+// answered wrong is asked again at the end until it is answered right.
+struct ReviewChoice {
+    std::vector<ReviewItem> items;
+};
+
+// The percentage of the entries answered right the first time they were asked, after the
+// completion screen; none when there was nothing to ask.
+std::optional<int> runReviewOn(Session& session, const ReviewChoice& choice);
 
 void createTestFile(Session& session);
 void editTestFile(Session& session);

@@ -37,8 +37,11 @@ std::string recordedTitleOf(std::string_view testFileName, const CodePage& codeP
 
 TestHistory::TestHistory(const CodePage& codePage) : codePage_(codePage) {}
 
-TestHistory::TestHistory(const CodePage& codePage, std::filesystem::path file)
-    : codePage_(codePage), appender_(std::make_unique<HistoryAppender>(std::move(file))) {}
+TestHistory::TestHistory(const CodePage& codePage, std::filesystem::path file,
+                         HistoryClock clock)
+    : codePage_(codePage),
+      appender_(std::make_unique<HistoryAppender>(std::move(file))),
+      clock_(std::move(clock)) {}
 
 std::optional<std::string> TestHistory::problem() const {
     return appender_ ? appender_->problem() : std::nullopt;
@@ -53,13 +56,32 @@ TestRecord::TestRecord(TestHistory& history, std::string_view testFileName, int 
     line_.file = testFilePath(testFileName).string();
     line_.title = recordedTitleOf(testFileName, history_.codePage_);
     line_.runSize = runSize;
+    testFileName_ = testFileName;
+}
+
+TestRecord::TestRecord(TestHistory& history, int runSize) : history_(history) {
+    if (!history_.kept()) {
+        return;
+    }
+    line_.run = newRunId();
+    line_.runSize = runSize;
+}
+
+void TestRecord::recordJudgedIn(std::string_view testFileName, const TestEntry& entry,
+                                const TextEncoding& encoding, bool right) {
+    if (history_.kept() && testFileName != testFileName_) {
+        line_.file = testFilePath(testFileName).string();
+        line_.title = recordedTitleOf(testFileName, history_.codePage_);
+        testFileName_ = testFileName;
+    }
+    recordJudged(entry, encoding, right);
 }
 
 void TestRecord::recordJudged(const TestEntry& entry, const TextEncoding& encoding, bool right) {
     if (!history_.kept()) {
         return;
     }
-    line_.time = isoLocalTime(std::time(nullptr));
+    line_.time = isoLocalTime(history_.clock_ ? history_.clock_() : std::time(nullptr));
     line_.entry = historyTextOf(encoding, entry.number);
     line_.question = historyTextOf(encoding, entry.question);
     line_.right = right;

@@ -2,7 +2,9 @@
 // The history of the tests taken in one run of the program, and what each test records in it:
 // a line per judged question, appended as the question is judged.
 
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,12 +21,15 @@ namespace wordlark {
 // An id for the lines of a run: two programs starting a run in the same second never share one.
 std::string newRunId();
 
+// The time a line is written at; the real clock when none is given.
+using HistoryClock = std::function<std::time_t()>;
+
 class TestHistory {
 public:
     // A history that keeps nothing.
     explicit TestHistory(const CodePage& codePage);
     // Texts go to `file` in UTF-8: a title through the code page unless its file is in UTF-8.
-    TestHistory(const CodePage& codePage, std::filesystem::path file);
+    TestHistory(const CodePage& codePage, std::filesystem::path file, HistoryClock clock = {});
 
     bool kept() const { return appender_ != nullptr; }
     // Why the history could not be written, for a notice once the terminal is given back.
@@ -35,6 +40,7 @@ private:
 
     const CodePage& codePage_;
     std::unique_ptr<HistoryAppender> appender_;
+    HistoryClock clock_;
 };
 
 class TestRecord {
@@ -42,13 +48,20 @@ public:
     // A test of `runSize` entries on the file of that name (as the chooser gives it), told of
     // each question as it is judged.
     TestRecord(TestHistory& history, std::string_view testFileName, int runSize);
+    // A review of `runSize` questions asked from several files: one run, each line naming the
+    // file of its entry (recordJudgedIn).
+    TestRecord(TestHistory& history, int runSize);
 
     // The entry's texts are in `encoding`, as the test read them.
     void recordJudged(const TestEntry& entry, const TextEncoding& encoding, bool right);
+    // The same for an entry of the file of that name.
+    void recordJudgedIn(std::string_view testFileName, const TestEntry& entry,
+                        const TextEncoding& encoding, bool right);
 
 private:
     TestHistory& history_;
     HistoryRecord line_;  // the fields every line of this test shares
+    std::string testFileName_;  // the file that line_ names
 };
 
 }  // namespace wordlark

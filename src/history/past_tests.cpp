@@ -26,6 +26,11 @@ void TestsTaken::add(const HistoryRecord& record) {
         tests_.push_back({record.run, record.time, record.file, record.title, record.runSize});
     }
     TestTaken& test = tests_[found->second];
+    // A review asks its misses again once every entry has had its first answer: the lines past
+    // its size are those, which its completion screen does not count either.
+    if (!isNew && test.asked >= test.runSize) {
+        return;
+    }
     test.asked += 1;
     test.right += record.right ? 1 : 0;
 }

@@ -216,6 +216,21 @@ TEST(TestsTakenTest, PercentagesAreTheCompletionScreensInSinglePrecision) {
     EXPECT_FALSE(tests[1].finished());
 }
 
+// A review asks its misses again once every entry has had its first answer; its completion
+// screen counts the first answers only, and so does the history.
+TEST(TestsTakenTest, AReviewsMissesAskedAgainAreNotCountedAgain) {
+    const std::vector<HistoryRecord> records = {
+        judged("r1", "001", "cat", false, 2), judged("r1", "002", "dog", false, 2),
+        judged("r1", "001", "cat", true, 2), judged("r1", "002", "dog", false, 2),
+        judged("r1", "002", "dog", true, 2)};
+    const std::vector<TestTaken> tests = fed(TestsTaken(), records).tests();
+    ASSERT_EQ(tests.size(), 1U);
+    EXPECT_EQ(tests[0].asked, 2);
+    EXPECT_EQ(tests[0].right, 0);
+    EXPECT_EQ(tests[0].percent(), 0);
+    EXPECT_TRUE(tests[0].finished());
+}
+
 TEST(IsoTimeTest, LocalTimeWithTheOffsetFromUtc) {
     const char* saved = std::getenv("TZ");
     const std::string previous = saved == nullptr ? "" : saved;

@@ -1,5 +1,6 @@
 // The history of tests kept by the real program on a terminal: a line per judged question,
-// whatever ends the test, from two programs at once, and the test verb that drills the misses.
+// whatever ends the test, from two programs at once, the test verb that drills the misses, and
+// the review scheduled from the history.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "history/history_line.hpp"
+#include "support/process_run.hpp"
 #include "support/pty_workspace.hpp"
 #include "support/test_files.hpp"
 #include "terminal/whole_program.hpp"
@@ -252,6 +254,66 @@ TEST_F(HistoryOnTerminal, TheTestVerbAsksOnlyTheMissedAndPrintsThePercentage) {
     EXPECT_TRUE(session().output().ends_with("50\r\n"));
     EXPECT_EQ(history().size(), 6U);
     EXPECT_EQ(history().back().runSize, 2);
+}
+
+// 2027-01-10 10:00 UTC. Cat answered good on the 5th is due since the 8th; dog answered easy on
+// the 9th is not due before the 17th; cow and pig were never answered, and one new entry a day
+// is asked.
+TEST_F(HistoryOnTerminal, ReviewAsksTheDueThenTheNewAllowedAndAMissAgainAtTheEnd) {
+    putFile("QUIZ.TST", testFileBytes("Animals", animals));
+    const std::string path = (fs::canonical(directory()) / "QUIZ.TST").string();
+    fs::create_directories(historyFile().parent_path());
+    writeFile(historyFile().string(),
+              historyLine({"2027-01-05T09:00:00+00:00", "r1", path, "Animals", 4, "001", "cat",
+                           true, "kot", "437", ReviewRating::good}) +
+                  historyLine({"2027-01-09T09:00:00+00:00", "r2", path, "Animals", 4, "002",
+                               "dog", true, "pies", "437", ReviewRating::easy}));
+    launch({.arguments = {"review", "--new", "1"},
+            .environment = {stateSetting(), "TZ=UTC0", "WORDLARK_NOW=1799575200"}});
+    const struct {
+        const char* status;  // the miss adds a question to the total
+        const char* question;
+        bool right;
+    } steps[] = {{" Question  1 / 2 ", "cat", false},
+                 {" Question  2 / 3 ", "cow", true},
+                 {" Question  3 / 3 ", "cat", true}};
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(waitForQuestion(step + 1));
+        EXPECT_EQ(rowText(session(), statusRow).substr(0, 17), steps[step].status);
+        EXPECT_EQ(answer(steps[step].right), steps[step].question);
+        EXPECT_EQ(history().size(), static_cast<std::size_t>(3 + step)) << "on disk at once";
+        session().send(" ");
+    }
+    ASSERT_TRUE(waitForRow(4, "You have learned 50%")) << "first answers only";
+    EXPECT_TRUE(endedWithStatus(pressKeysUntilExit(), 0));
+    EXPECT_TRUE(session().output().ends_with("50\r\n"));
+
+    const std::vector<HistoryRecord> records = history();
+    ASSERT_EQ(records.size(), 5U);
+    for (int step = 0; step < 3; ++step) {
+        const HistoryRecord& record = records[static_cast<std::size_t>(2 + step)];
+        EXPECT_EQ(record.question, steps[step].question);
+        EXPECT_EQ(record.rating, steps[step].right ? ReviewRating::good : ReviewRating::again);
+        EXPECT_EQ(record.run, records[2].run) << "one run";
+        EXPECT_EQ(record.runSize, 2);
+        EXPECT_EQ(record.file, path);
+        EXPECT_EQ(record.title, "Animals");
+        EXPECT_EQ(record.time, "2027-01-10T10:00:00+00:00") << "the injected clock";
+    }
+    EXPECT_EQ(errorOutput(), "");
+
+    // One test of the two entries asked, as its completion screen counted them; the last test
+    // of the file, whose miss was cat.
+    ProcessRun run;
+    run.workingDirectory = directory();
+    run.environment = {{"XDG_STATE_HOME", state_.path().string()}};
+    run.arguments = {"history"};
+    const ProcessResult tests = runWordlark(run);
+    EXPECT_TRUE(tests.out.starts_with("2027-01-10T10:00:00+00:00\t" + path +
+                                      "\tAnimals\t2\t1\t50\tfinished\n"))
+        << tests.out;
+    run.arguments = {"missed", "QUIZ"};
+    EXPECT_EQ(runWordlark(run).out, "001\tcat\tkot\n");
 }
 
 TEST_F(HistoryOnTerminal, AScriptGetsOnlyThePercentageWhileTheTestTakesTheTerminal) {

@@ -4,6 +4,7 @@
 // writes files and standard streams, and tells what went wrong on standard error. The command
 // line (app/command_line.cpp) fills the options and picks the verb.
 
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <istream>
@@ -12,9 +13,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/menu_commands.hpp"
 #include "decks/deck.hpp"
+#include "review/fsrs.hpp"
 #include "text/code_page.hpp"
 #include "text/text_encoding.hpp"
 
@@ -175,5 +178,45 @@ struct ConvertOptions {
 // owner, mode and links kept, as an edit keeps them), its lines and entries as they were. A
 // character the target lacks refuses the whole conversion, every such character told.
 int convertVerb(const VerbContext& context, const ConvertOptions& options);
+
+// Spaced review, scheduled from the history of tests (review/review_replay.hpp).
+
+// What the review verbs are about: the test files named (".TST" added as Create adds it), or
+// every test file of the directory when none is; the retention the intervals aim at; the time
+// taken as now, from the run's clock.
+struct ReviewScope {
+    std::vector<std::string> names;
+    double retention = defaultRetention;
+    std::time_t now = 0;
+};
+
+// `wordlark review [NAME...] [--new N]`: the entries due now across the files, in random order,
+// then entries never answered, in file order, up to `newPerDay` a day (those first answered
+// today count against it), asked through Run Test's screens; `runProgram` starts the program on
+// them. Nothing to ask is told on standard error, with when the next entries come due.
+struct ReviewOptions {
+    ReviewScope scope;
+    int newPerDay = 20;
+};
+int reviewVerb(const VerbContext& context, const ReviewOptions& options,
+               const std::function<int(const ReviewChoice&)>& runProgram);
+
+// `wordlark due [NAME...] [--tsv]`: per file its name, the entries due now, new (never
+// answered), learned (answered at least once) and all its entries; then the entries due on each
+// of the next 7 days. An entry in two files is counted in the first. `--entries NAME`: one line
+// per entry of that file in file order: number, question, state ("new" or "review"), due day,
+// stability and difficulty (empty when new), reviews and lapses. With --tsv one table with a
+// header row: the files, or with --entries the entries.
+struct DueOptions {
+    ReviewScope scope;
+    bool entries = false;
+    bool tsv = false;
+};
+int dueVerb(const VerbContext& context, const DueOptions& options);
+
+// `wordlark stats [NAME...]`: a picture in 80 columns: the entries due on each of the next 30
+// days as bars, and the retention (the share answered right of the reviews that were due) of
+// each of the last 12 weeks; in block characters where the locale has them, else in ASCII.
+int statsVerb(const VerbContext& context, const ReviewScope& scope);
 
 }  // namespace wordlark
