@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "text/character_width.hpp"
 #include "text/iconv_converter.hpp"
 #include "text/text_encoding.hpp"
 #include "text/utf8_text.hpp"
@@ -54,8 +55,10 @@ protected:
             GTEST_SKIP() << missing;
         }
         const std::string name = source + "." + charset;
-        // The conversions' own locale is opened by newlocale: before LOCPATH, for the same leak.
+        // The conversions' own locale and the one the widths are read in are opened by
+        // newlocale: before LOCPATH, for the same leak.
         unicodeCLocale();
+        characterColumns(U'\u00E9');
         if (const char* previous = std::getenv("LOCPATH")) {
             previousLocpath_ = previous;
         }
