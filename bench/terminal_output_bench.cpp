@@ -1,5 +1,6 @@
 // The program on a real terminal: the bytes of the first paint of the menu and of one move of its
-// highlight (curses sends only what changed, so a move costs a few cells), the time from start
+// highlight (curses sends only what changed, so a move costs a few cells), the same of a question
+// of wide characters and one key typed in its answer, the time from start
 // to the first paint, and the processor time it takes while it waits at the menu.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -71,6 +73,63 @@ void menuOutput(benchmark::State& state, const std::string& locale, int codePage
                 locale.c_str(), codePage, measured.firstPaint, firstPaintTarget, measured.oneDown,
                 oneDownTarget);
     if (measured.firstPaint > firstPaintTarget || measured.oneDown > oneDownTarget) {
+        state.SkipWithError("over target");
+    }
+}
+
+// A question of wide characters, in a UTF-8 test file: the bytes of the first paint of its screen
+// (the program started on the test), and those of one wide character typed in the answer line.
+struct QuestionOutput {
+    std::size_t firstPaint = 0;
+    std::size_t oneKey = 0;
+};
+
+std::string repeatedText(std::string_view text, int times) {
+    std::string result;
+    for (int time = 0; time < times; ++time) {
+        result += text;
+    }
+    return result;
+}
+
+QuestionOutput measureWideQuestionOutput() {
+    ScratchDirectory directory;
+    const std::string question = repeatedText("日本語の", 8);  // 64 columns
+    std::ofstream(directory.path() / "WIDE.TST", std::ios::binary)
+        << "\xEF\xBB\xBFVOL " << repeatedText("語", 28) << "\r\n001 " << question << '\x01'
+        << repeatedText("にほんご", 4);
+    PtySession session({.arguments = {"test", "WIDE.TST"}, .workingDirectory = directory.path()});
+    QuestionOutput measured;
+    if (!session.waitUntilSettled(
+            [&] { return session.text(3).find(question) != std::string::npos; })) {
+        return measured;
+    }
+    measured.firstPaint = session.output().size();
+    const std::size_t beforeKey = session.output().size();
+    session.send("日");
+    if (session.waitUntilSettled([&] { return session.text(4).starts_with("Answer.....: 日"); })) {
+        measured.oneKey = session.output().size() - beforeKey;
+    }
+    session.sendSignal(SIGTERM);
+    session.waitForExit();
+    return measured;
+}
+
+void wideQuestionOutput(benchmark::State& state) {
+    QuestionOutput measured;
+    for (auto _ : state) {
+        measured = measureWideQuestionOutput();
+    }
+    if (measured.firstPaint == 0 || measured.oneKey == 0) {
+        state.SkipWithError("the question did not show as expected");
+        return;
+    }
+    state.counters["first_paint_bytes"] = static_cast<double>(measured.firstPaint);
+    state.counters["one_key_bytes"] = static_cast<double>(measured.oneKey);
+    std::printf("question of wide characters: paint %zu bytes (target <= %.0f), one key in the "
+                "answer %zu bytes (target <= %.0f)\n",
+                measured.firstPaint, firstPaintTarget, measured.oneKey, oneDownTarget);
+    if (measured.firstPaint > firstPaintTarget || measured.oneKey > oneDownTarget) {
         state.SkipWithError("over target");
     }
 }
@@ -166,6 +225,7 @@ BENCHMARK_CAPTURE(menuOutput, utf8, std::string("C.UTF-8"), 437)
 BENCHMARK_CAPTURE(menuOutput, ascii, std::string("C"), 437)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(wideQuestionOutput)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Another page changes how the screen's bytes are sent, never what the menu costs.
 BENCHMARK_CAPTURE(menuOutput, utf8_866, std::string("C.UTF-8"), 866)
     ->Iterations(3)

@@ -8,7 +8,6 @@
 #include "commands/new_entries_prompt.hpp"
 #include "text/locale_text.hpp"
 #include "text/text_encoding.hpp"
-#include "text/utf8_text.hpp"
 #include "files/file_names.hpp"
 #include "files/text_file.hpp"
 #include "tst/tst_listing.hpp"
@@ -29,10 +28,9 @@ constexpr std::size_t listingWidth = 79;
 int listExistingTestFiles(Console& console, const ScratchPlace& scratch) {
     const std::vector<ListedTestFile> listed = listedTestFiles(console.codePage(), scratch);
     for (const ListedTestFile& file : listed) {
-        std::u32string row = utf32Of(
-            listingRow(file.shownName, listedTitleOf(file.name, console.codePage())));
-        row.resize(std::min(row.size(), listingWidth));
-        console.printLine(utf8Of(row));
+        const std::string row =
+            listingRow(file.shownName, listedTitleOf(file.name, console.codePage()));
+        console.printLine(leadingColumns(row, listingWidth));
     }
     return static_cast<int>(listed.size());
 }

@@ -1,7 +1,7 @@
 #include "console/input_line.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <vector>
 
 #include "console/key.hpp"
 #include "text/utf8_text.hpp"
@@ -11,8 +11,10 @@ namespace wordlark {
 namespace {
 
 // The line being edited and where it stands on the screen. The line runs on over column 80
-// into the next rows; when it would run below the text area, the text area scrolls and the
-// line's start moves up with it.
+// into the next rows, each character in its columns (a wide one that would start in column 80
+// starts the next row instead); when it would run below the text area, the text area scrolls and
+// the line's start moves up with it. The cursor stands where a character with its combining
+// marks starts, or at the end, and moves, deletes and overwrites such a character whole.
 struct LineEditor {
     LineEditor(Console& shownOn, const TextEncoding& takes) : console(shownOn), encoding(takes) {}
 
@@ -23,67 +25,126 @@ struct LineEditor {
     bool insertMode = false;
     int startRow = 1;
     int startColumn = 1;
-    std::size_t shownLength = 0;  // cells drawn last time, so that a shorter line blanks the rest
+    int shownEnd = 0;  // where the line drawn last time ended, so that a shorter line blanks the rest
 
-    // Scrolls the text area until character `index` lies in it. A line started on row 25 never
-    // scrolls: the part of it below the screen is simply not shown.
-    void scrollToShow(std::size_t index) {
+    // Places count cells from column 1 of the start row.
+    int startPlace() const { return startColumn - 1; }
+
+    // The place of each character of the line (a mark's is its character's) and of its end.
+    std::vector<int> layout() const {
+        std::vector<int> places(line.size() + 1);
+        int place = startPlace();
+        for (std::size_t index = 0; index < line.size();) {
+            const int columns = std::max(shownColumns(line[index]), 1);
+            if (columns == 2 && place % screenColumns == screenColumns - 1) {
+                ++place;
+            }
+            const std::size_t end = shownCharacterEnd(line, index);
+            std::fill(places.begin() + static_cast<std::ptrdiff_t>(index),
+                      places.begin() + static_cast<std::ptrdiff_t>(end), place);
+            place += columns;
+            index = end;
+        }
+        places.back() = place;
+        return places;
+    }
+
+    int rowOf(int place) const { return startRow + place / screenColumns; }
+
+    // Scrolls the text area until `place` lies in it. A line started on row 25 never scrolls:
+    // the part of it below the screen is simply not shown.
+    void scrollToShow(int place) {
         if (startRow > textAreaRows) {
             return;
         }
-        while (rowOf(index) > textAreaRows) {
+        while (rowOf(place) > textAreaRows) {
             console.scrollTextArea();
             --startRow;
         }
     }
 
-    int rowOf(std::size_t index) const {
-        return startRow + (static_cast<int>(index) + startColumn - 1) / screenColumns;
+    // The screen place of `place`; row 0 for a place below the screen.
+    std::pair<int, int> screenPlaceOf(int place) const {
+        const int row = rowOf(place);
+        return {row > screenRows ? 0 : row, place % screenColumns + 1};
     }
 
-    // The screen place of character `index`; row 0 for a place below the screen.
-    std::pair<int, int> placeOf(std::size_t index) const {
-        const int row = rowOf(index);
-        const int column = (static_cast<int>(index) + startColumn - 1) % screenColumns + 1;
-        return {row > screenRows ? 0 : row, column};
+    void putAt(int place, char32_t character) {
+        const auto [row, column] = screenPlaceOf(place);
+        if (row != 0) {
+            console.putCharacterAt(row, column, character);
+        }
     }
+
+    std::pair<int, int> cursorPlace() const { return screenPlaceOf(layout()[position]); }
 
     void show() {
-        const auto cells = std::max(line.size(), shownLength);
-        scrollToShow(std::max(cells == 0 ? 0 : cells - 1, position));
-        for (std::size_t index = 0; index < cells; ++index) {
-            const auto [row, column] = placeOf(index);
-            if (row != 0) {
-                console.putCharacterAt(row, column, index < line.size() ? line[index] : U' ');
+        const std::vector<int> places = layout();
+        const int end = places.back();
+        const int drawnEnd = std::max(end, shownEnd);
+        scrollToShow(std::max(drawnEnd - 1, places[position]));
+        int next = startPlace();
+        for (std::size_t index = 0; index < line.size(); ++index) {
+            const int place = places[index];
+            const bool mark = shownColumns(line[index]) == 0;
+            if (mark && index > 0 && places[index - 1] == place) {
+                putAt(place, line[index]);
+                continue;
             }
+            for (; next < place; ++next) {
+                putAt(next, U' ');
+            }
+            if (mark) {
+                putAt(place, U' ');  // a mark that begins the line stands on a blank
+            }
+            putAt(place, line[index]);
+            next = place + std::max(shownColumns(line[index]), 1);
         }
-        shownLength = line.size();
-        const auto [row, column] = placeOf(position);
+        for (; next < drawnEnd; ++next) {
+            putAt(next, U' ');
+        }
+        shownEnd = end;
+        const auto [row, column] = screenPlaceOf(places[position]);
         if (row != 0) {
             console.placeCursorRaw(row, column);
         }
         console.setCursorShape(insertMode ? CursorShape::halfBlock : CursorShape::underline);
     }
 
-    // Whether `count` characters typed at the cursor leave the line within its limit.
-    bool fits(std::size_t count) const {
-        const std::size_t end =
-            insertMode ? line.size() + count : std::max(line.size(), position + count);
-        return end <= inputLineLimit;
+    // The line's length as its limit counts it: in code points, and in a UTF-8 text after NFC,
+    // as the answer is judged.
+    std::size_t limitedLength(const std::u32string& text) const {
+        if (!encoding.isUtf8()) {
+            return text.size();
+        }
+        return utf8CharacterCount(composedNfc(utf8Of(text)));
     }
 
-    // False when the line is full and the character was refused.
-    bool type(char32_t character) {
-        if (!fits(1)) {
+    // `typed` at the cursor of `text`: a combining mark joins the character before the cursor,
+    // any other character is inserted, or overwrites the character under the cursor with its
+    // marks.
+    void typeInto(std::u32string& text, std::size_t& at, std::u32string_view typed) const {
+        for (const char32_t character : typed) {
+            if (shownColumns(character) == 0 || insertMode || at == text.size()) {
+                text.insert(at, 1, character);
+            } else {
+                text.replace(at, shownCharacterEnd(text, at) - at, 1, character);
+            }
+            ++at;
+        }
+    }
+
+    // False when the line would pass its limit: nothing is typed and the bell rings.
+    bool type(std::u32string_view typed) {
+        std::u32string edited = line;
+        std::size_t at = position;
+        typeInto(edited, at, typed);
+        if (limitedLength(edited) > inputLineLimit) {
             console.ringBell();
             return false;
         }
-        if (insertMode || position == line.size()) {
-            line.insert(position, 1, character);
-        } else {
-            line[position] = character;
-        }
-        ++position;
+        line = std::move(edited);
+        position = at;
         return true;
     }
 
@@ -91,64 +152,69 @@ struct LineEditor {
     // œ) is typed only when the whole spelling fits, else it beeps and none of it is typed.
     void typeCharacter(char32_t typed) {
         const std::u32string text = utf32Of(encoding.typedText(typed));
-        if (text.empty() || !fits(text.size())) {
+        if (text.empty()) {
             console.ringBell();
             return;
         }
-        for (const char32_t character : text) {
-            type(character);
-        }
+        type(text);
     }
+
+    void erase(std::size_t from, std::size_t to) { line.erase(from, to - from); }
 
     void backspace() {
         if (position > 0) {
-            line.erase(--position, 1);
+            const std::size_t start = shownCharacterStartBefore(line, position);
+            erase(start, position);
+            position = start;
         } else if (!line.empty()) {
-            line.erase(0, 1);
+            erase(0, shownCharacterEnd(line, 0));
         }
     }
 
     void deleteUnderCursor() {
         if (position < line.size()) {
-            line.erase(position, 1);
+            erase(position, shownCharacterEnd(line, position));
         }
     }
+
+    void left() { position = shownCharacterStartBefore(line, position); }
 
     void right() {
         if (position < line.size()) {
-            ++position;
-        } else if (line.size() < inputLineLimit) {
-            line.push_back(U' ');
-            ++position;
+            position = shownCharacterEnd(line, position);
         } else {
-            console.ringBell();
+            type(U" ");
         }
     }
 
-    static bool isWordCharacter(char32_t c) {
-        return c < 128 && std::isalnum(static_cast<unsigned char>(c)) != 0;
-    }
+    // Letters and digits of every script, with their marks.
+    bool isWordCharacterAt(std::size_t index) const { return isLetterOrDigit(line[index]); }
 
     void previousWord() {
-        while (position > 0 && !isWordCharacter(line[position - 1])) {
-            --position;
+        while (position > 0 && !isWordCharacterAt(shownCharacterStartBefore(line, position))) {
+            left();
         }
-        while (position > 0 && isWordCharacter(line[position - 1])) {
-            --position;
+        while (position > 0 && isWordCharacterAt(shownCharacterStartBefore(line, position))) {
+            left();
         }
     }
 
     void nextWord() {
-        while (position < line.size() && isWordCharacter(line[position])) {
-            ++position;
+        while (position < line.size() && isWordCharacterAt(position)) {
+            position = shownCharacterEnd(line, position);
         }
-        while (position < line.size() && !isWordCharacter(line[position])) {
-            ++position;
+        while (position < line.size() && !isWordCharacterAt(position)) {
+            position = shownCharacterEnd(line, position);
         }
     }
 
+    // The columns the line takes before the cursor.
+    std::size_t columnsBeforeCursor() const {
+        return shownColumns(utf8Of(std::u32string_view(line).substr(0, position)));
+    }
+
     void tab() {
-        while (type(U' ') && position % 8 != 0) {
+        while (type(U" ") && columnsBeforeCursor() % 8 != 0) {
         }
     }
 };
@@ -200,7 +266,7 @@ KeyEffect handleScanKey(LineEditor& editor, unsigned char scanCode) {
     switch (scanCode) {
     case 0: return KeyEffect::breakStop;  // Ctrl+Break
     case scan::del: editor.deleteUnderCursor(); return KeyEffect::edited;
-    case scan::left: editor.position -= editor.position > 0 ? 1 : 0; return KeyEffect::moved;
+    case scan::left: editor.left(); return KeyEffect::moved;
     case scan::right: editor.right(); return KeyEffect::moved;
     case scan::home: editor.position = 0; return KeyEffect::moved;
     case scan::end: editor.position = editor.line.size(); return KeyEffect::moved;
@@ -248,7 +314,7 @@ std::string inputLine(Console& console, std::string_view prompt, const TextEncod
             throw BreakRequested{};
         case KeyEffect::enter: {
             console.setCursorShape(CursorShape::hidden);
-            const auto [row, column] = editor.placeOf(editor.position);
+            const auto [row, column] = editor.cursorPlace();
             console.placeCursorRaw(row == 0 ? screenRows : row, column);
             console.writeLineEnd();
             return utf8Of(editor.line);

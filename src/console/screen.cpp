@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "text/character_width.hpp"
 #include "text/text_encoding.hpp"
 #include "text/utf8_text.hpp"
 
@@ -16,7 +17,60 @@ char32_t shownCharacter(char32_t character) {
         const char32_t picture = codePage437().glyphs[character];
         return picture == 0 ? U' ' : picture;
     }
-    return isKeptByteCharacter(character) ? unmappedGlyph : character;
+    if (isKeptByteCharacter(character) || characterColumns(character) < 0) {
+        return unmappedGlyph;
+    }
+    return character;
+}
+
+int shownColumns(char32_t character) {
+    if (character < 0x20 || character == 0x7F) {
+        return 1;  // the pictures of code page 437, none of them wide
+    }
+    return characterColumns(shownCharacter(character));
+}
+
+std::size_t shownColumns(std::string_view text) {
+    std::size_t columns = 0;
+    forEachUtf8Character(text, [&](char32_t character) {
+        columns += static_cast<std::size_t>(shownColumns(character));
+    });
+    return columns;
+}
+
+std::string_view leadingColumns(std::string_view text, std::size_t columns) {
+    std::size_t taken = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const Utf8Character character = utf8CharacterAt(text, offset);
+        taken += static_cast<std::size_t>(shownColumns(character.codePoint));
+        if (taken > columns) {
+            return text.substr(0, offset);
+        }
+        offset += character.length;
+    }
+    return text;
+}
+
+std::size_t shownCharacterEnd(std::u32string_view text, std::size_t index) {
+    if (index >= text.size()) {
+        return text.size();
+    }
+    ++index;
+    while (index < text.size() && shownColumns(text[index]) == 0) {
+        ++index;
+    }
+    return index;
+}
+
+std::size_t shownCharacterStartBefore(std::u32string_view text, std::size_t index) {
+    if (index == 0) {
+        return 0;
+    }
+    --index;
+    while (index > 0 && shownColumns(text[index]) == 0) {
+        --index;
+    }
+    return index;
 }
 
 namespace {
@@ -66,12 +120,77 @@ void Screen::toggleFunctionKeyLine() {
     functionKeyLineShown_ = !functionKeyLineShown_;
 }
 
-void Screen::putGlyph(char32_t character) {
+void Screen::breakWideCharacterAt(int row, int column) {
+    if (writtenCell(row, column).character == wideCharacterRest) {
+        if (column > 1) {
+            Cell& first = writtenCell(row, column - 1);
+            first.character = U' ';
+            first.marks = {};
+        }
+    } else if (column < screenColumns &&
+               writtenCell(row, column + 1).character == wideCharacterRest) {
+        writtenCell(row, column + 1).character = U' ';
+    }
+}
+
+void Screen::placeCell(int row, int column, Cell cell, int columns) {
+    breakWideCharacterAt(row, column);
+    if (columns == 2) {
+        breakWideCharacterAt(row, column + 1);
+        writtenCell(row, column + 1) = Cell{wideCharacterRest, cell.attribute};
+    }
+    writtenCell(row, column) = cell;
+}
+
+namespace {
+
+// Marks past the fourth are not shown: a terminal's cell holds no more.
+void addMark(Cell& cell, char32_t mark) {
+    const auto free = std::ranges::find(cell.marks, U'\0');
+    if (free != cell.marks.end()) {
+        *free = mark;
+    }
+}
+
+}  // namespace
+
+void Screen::joinMark(char32_t mark, Colours colours) {
+    if (column_ == 1) {
+        // Nothing before it in the row: it goes on a blank of its own.
+        Cell blank{U' ', colours == Colours::current ? attribute_
+                                                      : writtenCell(row_, column_).attribute};
+        addMark(blank, mark);
+        placeCell(row_, column_, blank, 1);
+        ++column_;
+        return;
+    }
+    int column = column_ - 1;
+    if (column > 1 && writtenCell(row_, column).character == wideCharacterRest) {
+        --column;
+    }
+    addMark(writtenCell(row_, column), mark);
+}
+
+void Screen::putGlyph(char32_t character, Colours colours) {
+    const char32_t shown = shownCharacter(character);
+    const int columns = shownColumns(character);
+    if (columns == 0) {
+        joinMark(shown, colours);
+        return;
+    }
     if (column_ == pastRowEnd) {
         writeLineEnd();
     }
-    writtenCell(row_, column_) = Cell{shownCharacter(character), attribute_};
-    ++column_;
+    const auto attributeHere = [&] {
+        return colours == Colours::current ? attribute_ : writtenCell(row_, column_).attribute;
+    };
+    if (columns == 2 && column_ == screenColumns) {
+        // A wide character has no second column in column 80: it starts the next row.
+        placeCell(row_, column_, Cell{U' ', attributeHere()}, 1);
+        writeLineEnd();
+    }
+    placeCell(row_, column_, Cell{shown, attributeHere()}, columns);
+    column_ += columns;
 }
 
 void Screen::tabToNextStop() {
@@ -88,7 +207,16 @@ void Screen::scrollTextArea() {
 }
 
 void Screen::putCharacterAt(int row, int column, char32_t character) {
-    writtenCell(row, column) = Cell{shownCharacter(character), attribute_};
+    const char32_t shown = shownCharacter(character);
+    const int columns = shownColumns(character);
+    if (columns == 0) {
+        const bool second = column > 1 && writtenCell(row, column).character == wideCharacterRest;
+        addMark(writtenCell(row, second ? column - 1 : column), shown);
+    } else if (columns == 2 && column == screenColumns) {
+        placeCell(row, column, Cell{U' ', attribute_}, 1);
+    } else {
+        placeCell(row, column, Cell{shown, attribute_}, columns);
+    }
 }
 
 void Screen::writeLineEnd() {
@@ -125,17 +253,13 @@ void Screen::writeConsoleOutput(std::string_view text) {
             writeLineEnd();
             return;
         }
-        if (column_ == pastRowEnd) {
-            writeLineEnd();
-        }
-        writtenCell(row_, column_).character = shownCharacter(character);
-        ++column_;
+        putGlyph(character, Colours::ofTheCell);
     });
 }
 
 void Screen::printText(std::string_view text) {
     const int cellsLeft = pastRowEnd - column_;
-    if (column_ != 1 && std::cmp_greater(utf8CharacterCount(text), cellsLeft)) {
+    if (column_ != 1 && std::cmp_greater(shownColumns(text), cellsLeft)) {
         writeLineEnd();
     }
     writeGlyphs(text);

@@ -64,11 +64,27 @@ struct IllegalScreenCall {
     std::source_location where;
 };
 
-// The character a cell shows for a character written as a glyph.
+// The character a cell shows for a character written as a glyph: a control's picture, U+FFFD
+// for what has no width (unassigned code points, the C1 controls) or no character.
 char32_t shownCharacter(char32_t character);
 
-// Text is UTF-8. Each character takes one cell; codes below 32 are the PC's controls where
-// writing obeys them, and their pictures elsewhere.
+// The columns a character written as a glyph takes: 1 for a picture or U+FFFD, 2 for a wide
+// character, 0 for a combining mark, which goes on the character before it.
+int shownColumns(char32_t character);
+// The columns of a text written as glyphs, its controls as their pictures.
+std::size_t shownColumns(std::string_view text);
+// The longest start of the UTF-8 `text` that takes at most `columns` columns: never half of a
+// wide character, and a character with its combining marks.
+std::string_view leadingColumns(std::string_view text, std::size_t columns);
+// What the screen shows as one character is a character with the combining marks after it (a
+// mark at the start of a text stands on a blank of its own). Where the one at `index` ends, and
+// where the one before `index` starts; `index` is where one starts, or the text's end.
+std::size_t shownCharacterEnd(std::u32string_view text, std::size_t index);
+std::size_t shownCharacterStartBefore(std::u32string_view text, std::size_t index);
+
+// Text is UTF-8. A character takes its columns (shownColumns): a wide one its cell and the next,
+// a combining mark none; codes below 32 are the PC's controls where writing obeys them, and their
+// pictures elsewhere. The cursor's column counts columns.
 class Screen {
 public:
     // Writing (the fit rule, controls, line ends and scrolling of rows 1-24).
@@ -94,7 +110,10 @@ public:
     // in the cells it lands on; CR and LF end the line.
     void writeConsoleOutput(std::string_view text);
     bool cursorPastRowEnd() const { return column_ == pastRowEnd; }
-    void putCharacterAt(int row, int column, char32_t character);  // in the current colours
+    // In the current colours. A wide character takes the next cell too; in column 80, which has
+    // no next, it shows as a blank. A combining mark joins the character of the cell (the wide
+    // one a second column belongs to).
+    void putCharacterAt(int row, int column, char32_t character);
     void scrollTextArea();
     const Page& displayPage(int page) const { return pages_[page == 0 ? 0 : 1]; }
     CursorView cursorView() const;
@@ -126,7 +145,14 @@ private:
         return page.begin() + textAreaRows * screenColumns;
     }
     void blankRow(int row);
-    void putGlyph(char32_t character);
+    // Where the colours of what is written come from.
+    enum class Colours { current, ofTheCell };
+    void putGlyph(char32_t character, Colours colours = Colours::current);
+    void joinMark(char32_t mark, Colours colours);
+    // `cell` of `columns` (1 or 2) columns at the place, the other half of each wide character
+    // it overwrites blanked.
+    void placeCell(int row, int column, Cell cell, int columns);
+    void breakWideCharacterAt(int row, int column);
     void tabToNextStop();
 
     std::array<Page, 2> pages_{};

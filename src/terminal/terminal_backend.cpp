@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/console_backend.hpp"
+#include "text/utf8_text.hpp"
 #include "terminal/signal_handlers.hpp"
 #include "terminal/terminal_type.hpp"
 #include "terminal/size_notice.hpp"
@@ -98,11 +99,35 @@ int cursorVisibilityOf(CursorShape shape) {
     return 0;
 }
 
-cchar_t cellImage(const Cell& cell, TerminalGlyphs& glyphs, TerminalColors& colors) {
+// The character a cell shows on this terminal: with its marks where the locale shows them, else
+// as the one character they compose with it, where there is one.
+char32_t composedCharacter(const Cell& cell) {
+    if (cell.marks[0] == 0) {
+        return cell.character;
+    }
+    std::u32string characters(1, cell.character);
+    for (const char32_t mark : cell.marks) {
+        if (mark == 0) {
+            break;
+        }
+        characters.push_back(mark);
+    }
+    const std::u32string composed = utf32Of(composedNfc(utf8Of(characters)));
+    return composed.size() == 1 ? composed.front() : cell.character;
+}
+
+// What curses is given for a cell, and how many columns it takes there.
+struct CellImage {
+    cchar_t image{};
+    int columns = 1;
+};
+
+CellImage cellImage(const Cell& cell, TerminalGlyphs& glyphs, TerminalColors& colors) {
     const CellStyle style = styleOf(colors, cell.attribute);
     wchar_t text[CCHARW_MAX + 1] = {};
     attr_t attributes = style.attributes;
-    const TerminalGlyph& glyph = glyphs.of(cell.character);
+    const bool withMarks = glyphs.showsMarks();
+    const TerminalGlyph& glyph = glyphs.of(withMarks ? cell.character : composedCharacter(cell));
     if (glyph.lineDrawing != 0) {
         // Curses knows whether the terminal has the alternate set, and what stands in.
         attr_t lineAttributes = A_NORMAL;
@@ -111,9 +136,15 @@ cchar_t cellImage(const Cell& cell, TerminalGlyphs& glyphs, TerminalColors& colo
         attributes |= lineAttributes;
     } else {
         text[0] = glyph.character;
+        for (std::size_t index = 0; withMarks && index < cell.marks.size() &&
+                                    index + 1 < CCHARW_MAX && cell.marks[index] != 0;
+             ++index) {
+            text[index + 1] = static_cast<wchar_t>(cell.marks[index]);
+        }
     }
-    cchar_t image{};
-    setcchar(&image, text, attributes, style.pair, nullptr);
+    CellImage image;
+    image.columns = glyph.columns;
+    setcchar(&image.image, text, attributes, style.pair, nullptr);
     return image;
 }
 
@@ -186,17 +217,45 @@ void TerminalBackend::present(const Page& page, CursorView cursor, int bells) {
     wrefresh(stdscr);
 }
 
+void TerminalBackend::drawCell(int row, int column) {
+    const Cell& cell = cellAt(page_, row, column);
+    const bool wide = column < screenColumns &&
+                      cellAt(page_, row, column + 1).character == wideCharacterRest;
+    CellImage shown = cellImage(cell.character == wideCharacterRest ? Cell{U' ', cell.attribute}
+                                                                    : cell,
+                                glyphs_, colors_);
+    if (shown.columns == 2 && !wide) {
+        // Only where the screen keeps the next column for it.
+        shown = cellImage(Cell{U'?', cell.attribute}, glyphs_, colors_);
+    }
+    // Unlike adding a character, this does not move the cursor, so the bottom right cell needs
+    // no care. Curses keeps the second column of a wide character itself.
+    mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown.image, 1);
+    if (wide && shown.columns == 1) {
+        // The locale's stand-in takes one column: a blank fills the other.
+        const CellImage blank = cellImage(Cell{U' ', cell.attribute}, glyphs_, colors_);
+        mvwadd_wchnstr(stdscr, row - 1, column, &blank.image, 1);
+    }
+}
+
 void TerminalBackend::drawChangedCells() {
     for (int row = 1; row <= shownRows_; ++row) {
+        bool drewBefore = false;
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell& cell = cellAt(page_, row, column);
-            if (drawnValid_ && cellAt(drawn_, row, column) == cell) {
+            const bool changed = !drawnValid_ || cellAt(drawn_, row, column) != cell;
+            if (cell.character == wideCharacterRest && column > 1) {
+                // Drawn with the first column, and again with it when only this one changed.
+                if (changed && !drewBefore) {
+                    drawCell(row, column - 1);
+                }
+                drewBefore = false;
                 continue;
             }
-            const cchar_t image = cellImage(cell, glyphs_, colors_);
-            // Unlike adding a character, this does not move the cursor, so the bottom right
-            // cell needs no care.
-            mvwadd_wchnstr(stdscr, row - 1, column - 1, &image, 1);
+            drewBefore = changed;
+            if (changed) {
+                drawCell(row, column);
+            }
         }
     }
     drawn_ = page_;

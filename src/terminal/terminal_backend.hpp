@@ -47,6 +47,7 @@ private:
     void showSizeNotice();
     void redrawEverything();
     void drawChangedCells();
+    void drawCell(int row, int column);
     void placeCursor();
     bool tooSmall() const { return shownRows_ == 0; }
 

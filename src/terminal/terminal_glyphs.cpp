@@ -15,13 +15,14 @@ namespace {
 
 TerminalGlyph shownInLocale(const LocaleGlyph& glyph) {
     if (glyph.lineDrawing != 0) {
-        return {glyph.lineDrawing, L' '};
+        return {glyph.lineDrawing, L' ', 1};
     }
     // In glibc a wide character is the glyph's code point wherever the locale has it.
     std::mbstate_t state{};
     wchar_t character = L'?';
     const std::size_t used = std::mbrtowc(&character, glyph.text.data(), glyph.text.size(), &state);
-    return {0, used == glyph.text.size() ? character : L'?'};
+    const int columns = used == glyph.text.size() ? wcwidth(character) : -1;
+    return columns >= 1 ? TerminalGlyph{0, character, columns} : TerminalGlyph{0, L'?', 1};
 }
 
 }  // namespace
@@ -159,13 +160,13 @@ const TerminalGlyph& TerminalGlyphs::of(char32_t shown) {
     if (known != known_.end()) {
         return known->second;
     }
-    // In a UTF-8 locale every character shows as itself, but for those that are not one column
-    // wide (wide CJK characters, combining marks): a cell holds one column, so they show as the
-    // replacement character rather than shifting the rest of the row.
+    // In a UTF-8 locale every character shows as itself. The screen puts no character without
+    // columns in a cell of its own, but one would show as the replacement character.
     const auto wide = static_cast<wchar_t>(shown);
-    const TerminalGlyph glyph = inLocale_           ? shownInLocale(inLocale_->of(shown))
-                                : wcwidth(wide) == 1 ? TerminalGlyph{0, wide}
-                                                     : TerminalGlyph{0, L'\uFFFD'};
+    const int columns = wcwidth(wide);
+    const TerminalGlyph glyph = inLocale_     ? shownInLocale(inLocale_->of(shown))
+                                : columns >= 1 ? TerminalGlyph{0, wide, columns}
+                                               : TerminalGlyph{0, L'\uFFFD', 1};
     return known_.emplace(shown, glyph).first->second;
 }
 

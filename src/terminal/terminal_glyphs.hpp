@@ -17,6 +17,7 @@ struct TerminalGlyph {
     // The letter of the terminfo "acsc" capability to draw; 0 when `character` shows.
     char lineDrawing = 0;
     wchar_t character = L' ';  // a character of the current locale
+    int columns = 1;           // what it takes on the terminal: 2 for a wide character
 };
 
 // How a code page 437 character shows when the locale cannot show its glyph: as a line-drawing
@@ -62,15 +63,18 @@ private:
     std::optional<IconvConverter> toAscii_;
 };
 
-// For the current locale (after setlocale): in a UTF-8 locale every character shows as itself.
-// In another locale a character shows as the locale's own where the locale has it (KOI8-R has
-// the Cyrillic letters, ISO-8859-2 the Polish ones), else as the frame and shade characters of
-// the alternate set, else as an ASCII look-alike.
+// For the current locale (after setlocale): in a UTF-8 locale every character shows as itself,
+// in its columns, with its combining marks. In another locale a character shows as the locale's
+// own where the locale has it (KOI8-R has the Cyrillic letters, ISO-8859-2 the Polish ones),
+// else as the frame and shade characters of the alternate set, else as an ASCII look-alike; no
+// mark shows there, but a letter and its marks show as the letter they compose where the locale
+// has it (e and U+0301 as ISO-8859-1's é).
 class TerminalGlyphs {
 public:
     TerminalGlyphs();
 
     const TerminalGlyph& of(char32_t shown);
+    bool showsMarks() const { return !inLocale_; }
 
 private:
     std::optional<LocaleGlyphs> inLocale_;  // none in a UTF-8 locale

@@ -160,4 +160,21 @@ std::string composedNfc(std::string text) {
     return std::string(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
 }
 
+bool isLetterOrDigit(char32_t character) {
+    if (character > 0x10FFFF) {
+        return false;
+    }
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO: return true;
+    default: return false;
+    }
+}
+
 }  // namespace wordlark

@@ -65,4 +65,8 @@ inline constexpr unsigned char firstLeadPastLatin = 0xCC;
 // TextError for invalid UTF-8. Text that is composed already is handed back without a copy.
 std::string composedNfc(std::string text);
 
+// A letter or a digit of any script (Unicode's general categories L and N): what the answer
+// line's word moves take as part of a word.
+bool isLetterOrDigit(char32_t character);
+
 }  // namespace wordlark

@@ -7,7 +7,6 @@
 
 #include "text/locale_text.hpp"
 #include "text/text_encoding.hpp"
-#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 #include "tst/tst_listing.hpp"
 #include "ui/frame.hpp"
@@ -104,11 +103,14 @@ constexpr std::size_t nameColumns = 12;
 std::string chooserRowText(std::string_view name, std::string_view title) {
     // The listing pads a name with eight blanks only, which leaves a name shorter than four
     // characters short of its 12 columns; padded first, every title starts in column 16.
-    std::u32string shownName = utf32Of(name);
-    shownName.resize(nameColumns, U' ');
-    std::u32string row = utf32Of(listingRow(utf8Of(shownName), title));
-    row.resize(chooserRowLength, U' ');
-    return utf8Of(row);
+    // Cut and padded in columns: a title of wide characters ends within its 57 columns, a blank
+    // in place of a character that would cross the frame.
+    std::string shownName(leadingColumns(name, nameColumns));
+    shownName.append(nameColumns - shownColumns(shownName), ' ');
+    const std::string listed = listingRow(shownName, title);
+    std::string row(leadingColumns(listed, chooserRowLength));
+    row.append(chooserRowLength - shownColumns(row), ' ');
+    return row;
 }
 
 std::string shownFileName(const CodePage& page, std::string_view name) {

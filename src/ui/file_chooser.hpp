@@ -23,7 +23,7 @@ std::string chooseTestFile(Console& console, Backdrop& backdrop, const ScratchPl
 inline constexpr std::size_t chooserRowLength = 72;
 
 // The name in columns 1 to 12, " - ", then the title, cut or padded with blanks so that the row
-// is always exactly chooserRowLength characters; in UTF-8.
+// always takes exactly chooserRowLength columns; in UTF-8.
 std::string chooserRowText(std::string_view name, std::string_view title);
 
 // The test files of the current directory as the screens list them: names on the file system

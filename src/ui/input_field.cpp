@@ -13,27 +13,39 @@ std::string readField(Console& console, int maxLength, const TextEncoding& encod
     const int row = console.cursorRow();
     const int column = console.cursorColumn();
     const auto length = static_cast<std::size_t>(maxLength);
+    const auto columnsOf = [](std::u32string_view characters) {
+        return shownColumns(utf8Of(characters));
+    };
     for (;;) {
         console.moveCursor(row, column);
-        console.printText(utf8Of(text) + std::string(length - text.size(), '_'));
+        console.printText(utf8Of(text) + std::string(length - columnsOf(text), '_'));
         const Key key = console.waitForKey();
         if (key == keyBackspace) {
             if (text.empty()) {
                 console.ringBell();
             } else {
-                text.pop_back();
+                // A character goes with its combining marks.
+                text.erase(shownCharacterStartBefore(text, text.size()));
             }
         } else if (key == keyEnter) {
             return utf8Of(text);
-        } else if (text.size() >= length) {
-            console.ringBell();  // a full field refuses every other key
-        } else if (key.character >= 28) {
-            // A character the text cannot take, or whose spelling does not fit whole, beeps.
-            const std::u32string typed = utf32Of(encoding.typedText(key.character));
-            if (typed.empty() || text.size() + typed.size() > length) {
-                console.ringBell();
-            } else {
-                text += typed;
+        } else {
+            const std::u32string typed =
+                key.character >= 28 ? utf32Of(encoding.typedText(key.character)) : U"";
+            // A combining mark takes no column: it joins the character before it, in a full
+            // field too, but needs one there.
+            const bool mark = !typed.empty() && columnsOf(typed) == 0;
+            if (columnsOf(text) >= length && !(mark && !text.empty())) {
+                console.ringBell();  // a full field refuses every other key
+            } else if (key.character >= 28) {
+                // A character the text cannot take, or whose spelling does not fit whole (a
+                // wide character in the last column), beeps.
+                if (typed.empty() || columnsOf(text + typed) > length ||
+                    (text.empty() && mark)) {
+                    console.ringBell();
+                } else {
+                    text += typed;
+                }
             }
         }
     }

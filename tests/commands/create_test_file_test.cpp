@@ -66,6 +66,20 @@ TEST_F(CreateTestFileTest, UnderACodePageANewFileIsADosFile) {
     EXPECT_EQ(console.beeps(), 1);
 }
 
+TEST_F(CreateTestFileTest, TheListingCutsATitleOfWideCharactersAt79Columns) {
+    std::string wide;
+    for (int character = 0; character < 40; ++character) {
+        wide += "語";
+    }
+    writeFile("WIDE.TST", "\xEF\xBB\xBFVOL " + wide);
+    openCreate().snapshot().type(keyEnter);
+    quitFromMenu();
+    run();
+    EXPECT_EQ(row(shot(0), 1), "WIDE.TST     - " + wide.substr(0, 32 * 3) + " ")
+        << "32 of them in 64 columns; the 33rd would reach column 81";
+    EXPECT_EQ(row(shot(0), 2), std::string(80, ' ')) << "nothing runs on";
+}
+
 TEST_F(CreateTestFileTest, ExitWordInAnyCaseEndsTheTyping) {
     openCreate().typeLine("a").typeLine("Title").typeLine("#EXIT");
     openCreate().typeLine("b").typeLine("T").typeLine("cat").typeLine("kot");

@@ -6,6 +6,8 @@
 #include "console/key.hpp"
 #include "app/main_loop.hpp"
 #include "support/console_fixture.hpp"
+#include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 
 namespace wordlark {
 namespace {
@@ -17,6 +19,7 @@ struct EditCase {
     std::vector<Key> keys;  // Enter is added
     std::string expected;
     int beeps;
+    int codePage = 437;  // of the line's text; 0 for UTF-8
 };
 
 std::vector<Key> typed(std::string_view text) {
@@ -44,12 +47,23 @@ TEST_P(InputLineEditTest, KeysEditTheLine) {
         console.type(key);
     }
     console.type(keyEnter);
-    EXPECT_EQ(inputLine(program, "? "), c.expected);
+    const TextEncoding encoding =
+        c.codePage == 0 ? TextEncoding::utf8() : TextEncoding::of(*findCodePage(c.codePage));
+    EXPECT_EQ(inputLine(program, "? ", encoding), c.expected);
     EXPECT_EQ(console.beeps(), c.beeps);
 }
 
 const Key ctrlLeft = scanKey(scan::ctrlLeft);
 const Key ctrlRight = scanKey(scan::ctrlRight);
+
+std::vector<Key> typedText(std::string_view text) {
+    std::vector<Key> keys;
+    forEachUtf8Character(text, [&](char32_t character) { keys.push_back(characterKey(character)); });
+    return keys;
+}
+
+const Key keyCtrlB = ctrlKey('B');
+const Key keyCtrlF = ctrlKey('F');
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, InputLineEditTest,
@@ -133,8 +147,64 @@ INSTANTIATE_TEST_SUITE_P(
                                            altKey(' '), altKey('!'), altKey('[')} +
                      typed("c"),
                  "abc", 7},
-        EditCase{"EnterMidLineReturnsTheWholeLine", typed("abc") + std::vector{keyHome}, "abc", 0}),
+        EditCase{"EnterMidLineReturnsTheWholeLine", typed("abc") + std::vector{keyHome}, "abc", 0},
+        // Characters with their marks, wide ones, and the letters of other scripts and pages.
+        EditCase{"BackspaceTakesTheMarksWithTheirLetter",
+                 typedText("ae\u0301\u0302") + std::vector{keyBackspace}, "a", 0, 0},
+        EditCase{"DelTakesTheMarksWithTheirLetter",
+                 typedText("e\u0301x") + std::vector{keyHome, keyDelete}, "x", 0, 0},
+        EditCase{"BackspaceAtTheStartTakesTheLetterUnderTheCursorWithItsMarks",
+                 typedText("e\u0301x") + std::vector{keyHome, keyBackspace}, "x", 0, 0},
+        EditCase{"LeftMovesOverALetterWithItsMarks",
+                 typedText("e\u0301b") + std::vector{keyLeft, keyLeft, keyInsert} + typedText("X"),
+                 "Xe\u0301b", 0, 0},
+        EditCase{"RightMovesOverALetterWithItsMarks",
+                 typedText("e\u0301b") + std::vector{keyHome, keyRight, keyInsert} + typedText("X"),
+                 "e\u0301Xb", 0, 0},
+        EditCase{"OverwritingReplacesALetterWithItsMarks",
+                 typedText("e\u0301b") + std::vector{keyHome} + typedText("x"), "xb", 0, 0},
+        EditCase{"ATypedMarkJoinsTheLetterBeforeTheCursor",
+                 typedText("ab") + std::vector{keyLeft} + typedText("\u0301"), "a\u0301b", 0, 0},
+        EditCase{"AWordMoveTakesAMarkAsPartOfItsLetter",
+                 typedText("e\u0301te") + std::vector{ctrlLeft} + typedText("X"), "Xte", 0, 0},
+        EditCase{"WordMovesOverWideLetters",
+                 typedText("日本 語") + std::vector{ctrlLeft, ctrlLeft, ctrlRight} + typedText("x"),
+                 "日本 x", 0, 0},
+        EditCase{"WordMovesOverPolishLettersOf852",
+                 typedText("żółw ładny") + std::vector{ctrlLeft, ctrlLeft, ctrlRight} +
+                     typedText("X"),
+                 "żółw Xadny", 0, 852},
+        EditCase{"CtrlBAndCtrlFOverPolishLettersOf852",
+                 typedText("łza ćma") + std::vector{keyCtrlB, keyCtrlB, keyCtrlF, keyCtrlB} +
+                     typedText("X"),
+                 "Xza ćma", 0, 852},
+        EditCase{"WordMovesOverCyrillicOf866",
+                 typedText("кот и пёс") + std::vector{ctrlLeft, ctrlLeft} + typedText("X"),
+                 "кот X пёс", 0, 866},
+        EditCase{"TheLimitCountsCodePointsAfterComposition",
+                 typedText(std::string(254, 'a') + "e\u0301") + typedText("x"),
+                 std::string(254, 'a') + "e\u0301", 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputLineTest, WideCharactersTakeTwoColumnsAndOneThatWouldStartInColumn80GoesOn) {
+    const std::string prompt(77, '>');
+    console.typeText("日本語").snapshot().type(keyEnter);
+    EXPECT_EQ(inputLine(program, prompt, TextEncoding::utf8()), "日本語");
+    const auto& shot = console.snapshots()[0];
+    EXPECT_EQ(rowText(shot.page, 1, 78, 80), "日 ") << "本 would start in column 80";
+    EXPECT_EQ(rowText(shot.page, 2, 1, 5), "本語 ");
+    EXPECT_EQ(shot.cursor.row, 2);
+    EXPECT_EQ(shot.cursor.column, 5);
+}
+
+TEST_F(InputLineTest, TheCursorStandsAfterALetterWithItsMarks) {
+    console.typeText("e\u0301\u0302").snapshot().type(keyLeft).snapshot().type(keyEnter);
+    inputLine(program, "? ", TextEncoding::utf8());
+    const auto& shots = console.snapshots();
+    EXPECT_EQ(rowText(shots[0].page, 1, 1, 4), "? e\u0301\u0302 ");
+    EXPECT_EQ(shots[0].cursor.column, 4);
+    EXPECT_EQ(shots[1].cursor.column, 3);
+}
 
 TEST_F(InputLineTest, TheLineHoldsAtMost255Characters) {
     console.typeText(std::string(256, 'x'));

@@ -29,7 +29,7 @@ TEST_F(ScreenTest, WriteEndingInColumn80OfRow25ScrollsNothingUntilTheLineEnd) {
 
 struct FitCase {
     int column;
-    std::size_t length;
+    std::string text;  // begins with x
     int expectedRow;
     int expectedColumn;
 };
@@ -39,7 +39,7 @@ class FitRuleTest : public testing::ConsoleTest, public ::testing::WithParamInte
 TEST_P(FitRuleTest, TextThatDoesNotFitStartsOnTheNextRow) {
     const FitCase c = GetParam();
     program.moveCursor(5, c.column);
-    program.printText(std::string(c.length, 'x'));
+    program.printText(c.text);
     // The text's first character tells where the write started.
     const Page& page = screen();
     EXPECT_EQ(cellAt(page, c.expectedRow, c.expectedColumn).character, 'x');
@@ -48,12 +48,179 @@ TEST_P(FitRuleTest, TextThatDoesNotFitStartsOnTheNextRow) {
     }
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string result;
+    for (int time = 0; time < times; ++time) {
+        result += text;
+    }
+    return result;
+}
+
+// The fit rule counts columns: two for a wide character, none for a combining mark.
 INSTANTIATE_TEST_SUITE_P(Cases, FitRuleTest,
-                         ::testing::Values(FitCase{70, 20, 6, 1},    // too long for the row
-                                           FitCase{70, 11, 5, 70},   // exactly fits
-                                           FitCase{70, 12, 6, 1},    // one too many
-                                           FitCase{1, 100, 5, 1},    // column 1 never moves
-                                           FitCase{80, 1, 5, 80}));  // last cell fits one
+                         ::testing::Values(FitCase{70, std::string(20, 'x'), 6, 1},  // too long
+                                           FitCase{70, std::string(11, 'x'), 5, 70},  // fits
+                                           FitCase{70, std::string(12, 'x'), 6, 1},  // one more
+                                           FitCase{1, std::string(100, 'x'), 5, 1},  // column 1
+                                           FitCase{80, "x", 5, 80},  // last cell fits one
+                                           FitCase{70, "x" + repeated("日", 5), 5, 70},
+                                           FitCase{70, "xx" + repeated("日", 5), 6, 1},
+                                           FitCase{80, "x\u0301\u0302", 5, 80},
+                                           FitCase{70, repeated("x\u0301", 11), 5, 70},
+                                           FitCase{79, "x日", 6, 1}));
+
+TEST_F(ScreenTest, AWideCharacterTakesTwoColumnsAndTheCursorCountsThem) {
+    program.moveCursor(2, 1);
+    program.printText("日本a");
+    EXPECT_EQ(cellAt(screen(), 2, 1).character, U'日');
+    EXPECT_EQ(cellAt(screen(), 2, 2).character, wideCharacterRest);
+    EXPECT_EQ(cellAt(screen(), 2, 3).character, U'本');
+    EXPECT_EQ(cellAt(screen(), 2, 4).character, wideCharacterRest);
+    EXPECT_EQ(cellAt(screen(), 2, 5).character, U'a');
+    EXPECT_EQ(program.cursorColumn(), 6);
+    EXPECT_EQ(row(2, 1, 6), "日本a ");
+}
+
+struct WideAtRowEndCase {
+    const char* name;
+    int row;
+    int expectedRow;  // where the wide character lands, in column 1
+    bool scrolled;
+};
+
+class WideAtRowEndTest : public testing::ConsoleTest,
+                         public ::testing::WithParamInterface<WideAtRowEndCase> {};
+
+TEST_P(WideAtRowEndTest, AWideCharacterInColumn80LeavesABlankAndStartsTheNextRow) {
+    const WideAtRowEndCase& c = GetParam();
+    program.moveCursor(1, 1);
+    program.printText("top");
+    program.moveCursor(c.row, 79);
+    program.setColor(14, 1);
+    program.writeGlyphs("a日");
+    const int writtenRow = c.scrolled ? c.row - 1 : c.row;
+    EXPECT_EQ(row(writtenRow, 79, 80), "a ") << "nothing of it in column 80";
+    EXPECT_EQ(attributeAt(screen(), writtenRow, 80), 0x1E);
+    EXPECT_EQ(row(c.expectedRow, 1, 3), "日 ");
+    EXPECT_EQ(attributeAt(screen(), c.expectedRow, 2), 0x1E) << "its second column too";
+    EXPECT_EQ(program.cursorRow(), c.expectedRow);
+    EXPECT_EQ(program.cursorColumn(), 3);
+    EXPECT_EQ(row(1, 1, 3), c.scrolled ? "   " : "top");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WideAtRowEndTest,
+                         ::testing::Values(WideAtRowEndCase{"Row5", 5, 6, false},
+                                           WideAtRowEndCase{"Row24Scrolls", 24, 24, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, AWideCharacterInColumn80OfTheLastRowShowsAsABlankWhenPutThere) {
+    program.putCharacterAt(25, 80, U'日');
+    EXPECT_EQ(cellAt(screen(), 25, 80).character, U' ');
+}
+
+struct OverwriteCase {
+    const char* name;
+    int column;          // where "x" is put over "a日b" written from column 10
+    std::string shown;   // columns 10 to 13
+};
+
+class OverwriteHalfTest : public testing::ConsoleTest,
+                          public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteHalfTest, OverwritingEitherHalfOfAWideCharacterBlanksTheOther) {
+    const OverwriteCase& c = GetParam();
+    for (const bool atTheCursor : {false, true}) {
+        program.clearScreen();
+        program.moveCursor(3, 10);
+        program.printText("a日b");
+        if (atTheCursor) {
+            program.moveCursor(3, c.column);
+            program.writeGlyphs("x");
+        } else {
+            program.putCharacterAt(3, c.column, U'x');
+        }
+        EXPECT_EQ(row(3, 10, 13), c.shown) << (atTheCursor ? "written" : "put");
+        for (int column = 10; column <= 13; ++column) {
+            if (cellAt(screen(), 3, column).character == wideCharacterRest) {
+                EXPECT_EQ(cellAt(screen(), 3, column - 1).character, U'日');
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halves, OverwriteHalfTest,
+    ::testing::Values(OverwriteCase{"FirstHalf", 11, "ax b"}, OverwriteCase{"SecondHalf", 12, "a xb"},
+                      OverwriteCase{"Before", 10, "x日b"}, OverwriteCase{"After", 13, "a日x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, AWideCharacterOverANarrowAndAWideOneBlanksWhatIsLeftOfThem) {
+    program.moveCursor(3, 10);
+    program.printText("a日b");
+    program.putCharacterAt(3, 10, U'本');  // over a and the first half of 日
+    EXPECT_EQ(row(3, 10, 13), "本 b");
+    program.putCharacterAt(3, 12, U'語');  // over the blank and b
+    EXPECT_EQ(row(3, 10, 13), "本語");
+}
+
+struct MarkCase {
+    const char* name;
+    int column;
+    std::string text;
+    int markedColumn;
+    char32_t base;
+    std::u32string marks;
+    int cursorColumn;
+};
+
+class CombiningMarkTest : public testing::ConsoleTest,
+                          public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(CombiningMarkTest, AMarkGoesOnTheCharacterBeforeIt) {
+    const MarkCase& c = GetParam();
+    program.moveCursor(4, c.column);
+    program.printText(c.text);
+    const Cell& cell = cellAt(screen(), 4, c.markedColumn);
+    EXPECT_EQ(cell.character, c.base);
+    std::u32string marks;
+    for (const char32_t mark : cell.marks) {
+        if (mark != 0) {
+            marks.push_back(mark);
+        }
+    }
+    EXPECT_EQ(marks, c.marks);
+    EXPECT_EQ(program.cursorColumn(), c.cursorColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CombiningMarkTest,
+    ::testing::Values(
+        MarkCase{"OnALetter", 5, "e\u0301x", 5, U'e', U"\u0301", 7},
+        MarkCase{"OnAWideCharacter", 5, "日\u3099", 5, U'日', U"\u3099", 7},
+        MarkCase{"FourAtMost", 5, "a\u0300\u0301\u0302\u0303\u0304", 5, U'a',
+                 U"\u0300\u0301\u0302\u0303", 6},
+        MarkCase{"OnABlankAtTheRowStart", 1, "\u0301a", 1, U' ', U"\u0301", 3},
+        MarkCase{"OnColumn80BeforeTheLineEnds", 80, "a\u0301", 80, U'a', U"\u0301", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, WhatHasNoWidthShowsAsTheReplacementCharacterAndControlsAsPictures) {
+    program.moveCursor(6, 1);
+    program.writeGlyphs("\U000E0080\u0378\u0085\x01\x7F");
+    EXPECT_EQ(row(6, 1, 6), "\uFFFD\uFFFD\uFFFD☺⌂ ");
+    EXPECT_EQ(program.cursorColumn(), 6);
+}
+
+TEST_F(ScreenTest, ConsoleOutputOfAWideCharacterTakesTheColoursOfItsFirstCell) {
+    program.setColor(14, 1);
+    program.moveCursor(7, 1);
+    program.printText("abc");
+    program.setColor(7, 0);
+    program.moveCursor(7, 2);
+    program.writeConsoleOutput("日");
+    EXPECT_EQ(row(7, 1, 3), "a日");
+    EXPECT_EQ(attributeAt(screen(), 7, 2), 0x1E);
+    EXPECT_EQ(attributeAt(screen(), 7, 3), 0x1E);
+}
 
 TEST_F(ScreenTest, HundredCharactersFromColumnOneRunOnIntoTheNextRow) {
     program.moveCursor(3, 1);

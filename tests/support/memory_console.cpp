@@ -94,7 +94,17 @@ void MemoryConsole::advanceClock(double seconds) {
 std::string rowText(const Page& page, int row, int first, int last) {
     std::string text;
     for (int column = first; column <= last; ++column) {
-        appendUtf8(text, cellAt(page, row, column).character);
+        const Cell& cell = cellAt(page, row, column);
+        if (cell.character == wideCharacterRest) {
+            continue;
+        }
+        appendUtf8(text, cell.character);
+        for (const char32_t mark : cell.marks) {
+            if (mark == 0) {
+                break;
+            }
+            appendUtf8(text, mark);
+        }
     }
     return text;
 }

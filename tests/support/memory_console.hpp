@@ -78,8 +78,8 @@ private:
     double slept_ = 0.0;
 };
 
-// The characters of a row's cells, columns `first` to `last`.
-// The characters the cells show, in UTF-8.
+// The characters of a row's cells, columns `first` to `last`, in UTF-8: each with its combining
+// marks, a wide character once (the cell of its second column adds nothing).
 std::string rowText(const Page& page, int row, int first = 1, int last = 80);
 // Code page 437 bytes as the characters cells show for them, for expectations written in the
 // PC's bytes: "\xB0" is "░", NUL a blank, "\x01" the picture "☺".

@@ -46,11 +46,15 @@ inline bool showsMainMenu(const PtySession& session, int highlighted, int lastRo
 }
 
 // Every cell from `first` to `last` of `row` looks to be in these colours: the background, and
-// the foreground of those that are not blank.
+// the foreground of those that are not blank. A wide character's second column shows in those of
+// its first.
 inline bool spanLooksLike(const PtySession& session, int row, int first, int last, int foreground,
                           int background) {
     for (int column = first; column <= last; ++column) {
         const CellLook look = session.cell(row, column);
+        if (look.secondColumn) {
+            continue;
+        }
         if (look.background != background ||
             (look.character != U' ' && seenForeground(look) != foreground)) {
             return false;

@@ -10,6 +10,7 @@
 #include <vterm.h>
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <cerrno>
 #include <csignal>
@@ -326,7 +327,17 @@ CellLook PtySession::cell(int row, int column) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     CellLook look;
-    look.character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    // libvterm fills a wide character's second column with -1.
+    look.secondColumn = cell.chars[0] == static_cast<std::uint32_t>(-1);
+    look.character = cell.chars[0] == 0 || look.secondColumn
+                         ? U' '
+                         : static_cast<char32_t>(cell.chars[0]);
+    for (int index = 1; !look.secondColumn && index < VTERM_MAX_CHARS_PER_CELL &&
+                        cell.chars[index - 1] != 0 && cell.chars[index] != 0;
+         ++index) {
+        look.marks.push_back(static_cast<char32_t>(cell.chars[index]));
+    }
+    look.width = cell.width;
     look.foreground = pcColor(cell.fg);
     look.background = pcColor(cell.bg);
     look.bold = cell.attrs.bold != 0;
@@ -339,7 +350,14 @@ std::string PtySession::text(int row, int first, int last) const {
     }
     std::string line;
     for (int column = first; column <= last; ++column) {
-        appendUtf8(line, cell(row, column).character);
+        const CellLook look = cell(row, column);
+        if (look.secondColumn) {
+            continue;
+        }
+        appendUtf8(line, look.character);
+        for (const char32_t mark : look.marks) {
+            appendUtf8(line, mark);
+        }
     }
     return line;
 }

@@ -47,6 +47,9 @@ struct CellLook {
     int foreground = -1;
     int background = -1;
     bool bold = false;
+    int width = 1;                // 2 for a wide character's first column
+    bool secondColumn = false;    // a wide character's second column, which shows nothing
+    std::u32string marks{};       // the combining marks on the character
 };
 
 struct ExitResult {
@@ -92,7 +95,8 @@ public:
 
     // Rows and columns count from 1, as on the program's screen.
     CellLook cell(int row, int column) const;
-    std::string text(int row, int first = 1, int last = -1) const;  // UTF-8
+    // UTF-8: each character with its marks, a wide one once.
+    std::string text(int row, int first = 1, int last = -1) const;
     bool screenContains(std::string_view utf8Text) const;
     std::string screenDump() const;  // every row, for failure messages
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -204,11 +205,51 @@ TEST_F(CodePagesInLocale, Koi8rShowsTheCyrillicOfCodePage866) {
     EXPECT_EQ(session.output().find("\xd0\x96"), std::string::npos);
 }
 
+TEST_F(CodePagesInLocale, Koi8rShowsALetterAndItsMarkAsTheLetterTheyCompose) {
+    if (const std::string missing = compile("ru_RU", "KOI8-R"); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    // A UTF-8 title with и and the combining breve, which KOI8-R holds as й.
+    PtySession& session = start("ru_RU.KOI8-R", 866,
+                                "\xEF\xBB\xBF" + testFileBytes("Вои\u0306на", {{"a", "b"}}));
+    EXPECT_TRUE(chooserSent(session, encoded("KOI8-R", "Война")));
+}
+
 TEST_F(CodePagesInLocale, TheCLocaleShowsLookAlikesAndStandIns) {
     // ż and ć without their marks, ¤ (which no ASCII character looks like) as a stand-in.
     PtySession& session = start("C", 852, testFileBytes(inPage(852, "Żaba ćma ¤"), {}));
     EXPECT_TRUE(chooserSent(session, "Zaba cma ?"));
     EXPECT_EQ(session.output().find("\xc5\xbc"), std::string::npos) << "no UTF-8";
+}
+
+TEST_F(CodePagesInLocale, TheCLocaleShowsAWideCharacterAsAStandInAndABlankInItsColumns) {
+    // Each question has wide characters where the other has narrow ones: whichever comes second
+    // is drawn over the first, and a stand-in leaves no letter of it in a second column.
+    PtySession& session = start("C", 437, "\xEF\xBB\xBF" + testFileBytes("Wide", {{"ab日本", "a"},
+                                                                          {"日本ab", "a"}}));
+    session.settle();
+    session.send(enter);
+    ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("[ Choose a file ]"); }));
+    session.send(enter);
+    std::set<std::string> shown;
+    for (int question = 1; question <= 2; ++question) {
+        const std::string status = " Question  " + std::to_string(question) + " / 2";
+        ASSERT_TRUE(session.waitUntilSettled([&] {
+            return session.text(1).starts_with(status) &&
+                   session.text(3).starts_with("Question...: ");
+        })) << session.screenDump();
+        shown.insert(session.text(3, 14, 20));
+        session.send("x" + enter);
+        ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("Press any key..."); }));
+        session.send(" ");
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"ab? ?  ", "? ? ab "}));
+    ASSERT_TRUE(session.waitUntil([&] { return session.screenContains("Test finished!"); }));
+    session.settle();
+    session.send(" ");
+    session.settle();
+    session.send(esc);
+    EXPECT_TRUE(endedWithStatus(session.waitForExit(), 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "text/character_width.hpp"
 #include "text/iconv_converter.hpp"
 #include "text/text_encoding.hpp"
 #include "text/utf8_text.hpp"
@@ -54,8 +56,10 @@ protected:
             GTEST_SKIP() << missing;
         }
         const std::string name = source + "." + charset;
-        // The conversions' own locale is opened by newlocale: before LOCPATH, for the same leak.
+        // The conversions' own locale and the one the widths are read in are opened by
+        // newlocale: before LOCPATH, for the same leak.
         unicodeCLocale();
+        characterColumns(U'\u00E9');
         if (const char* previous = std::getenv("LOCPATH")) {
             previousLocpath_ = previous;
         }
@@ -166,16 +170,27 @@ TEST(LocaleGlyphs, InACharacterSetIconvDoesNotKnowAreLookAlikes) {
     });
 }
 
-TEST(TerminalGlyphs, InUtf8ACharacterThatIsNotOneColumnWideShowsAsTheReplacement) {
+struct Utf8GlyphCase {
+    char32_t shown;
+    wchar_t character;
+    int columns;
+};
+
+TEST(TerminalGlyphs, InUtf8EveryCharacterShowsAsItselfInItsColumns) {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
         GTEST_SKIP() << "no C.UTF-8 locale";
     }
     TerminalGlyphs glyphs;
-    EXPECT_EQ(glyphs.of(U'ł').character, L'ł');
-    EXPECT_EQ(glyphs.of(U'░').character, L'░');
-    EXPECT_EQ(glyphs.of(U'日').character, L'\uFFFD');       // two columns
-    EXPECT_EQ(glyphs.of(U'\u0301').character, L'\uFFFD');  // a combining mark, none
+    EXPECT_TRUE(glyphs.showsMarks());
+    for (const Utf8GlyphCase& c : {Utf8GlyphCase{U'ł', L'ł', 1}, Utf8GlyphCase{U'░', L'░', 1},
+                                   Utf8GlyphCase{U'日', L'日', 2}, Utf8GlyphCase{U'ア', L'ア', 2},
+                                   // never alone in a cell: a mark goes on a character
+                                   Utf8GlyphCase{U'\u0301', L'\uFFFD', 1}}) {
+        const TerminalGlyph& glyph = glyphs.of(c.shown);
+        EXPECT_EQ(glyph.character, c.character) << static_cast<std::uint32_t>(c.shown);
+        EXPECT_EQ(glyph.columns, c.columns) << static_cast<std::uint32_t>(c.shown);
+    }
     std::setlocale(LC_CTYPE, saved.c_str());
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "support/test_files.hpp"
+#include "text/utf8_text.hpp"
 #include "terminal/whole_program.hpp"
 
 namespace wordlark::testing {
@@ -81,6 +82,64 @@ protected:
         return rowText(session(), questionRow).substr(questionLabel.size());
     }
 };
+
+std::string repeated(std::string_view text, int times) {
+    std::string result;
+    for (int time = 0; time < times; ++time) {
+        result += text;
+    }
+    return result;
+}
+
+TEST_F(RunTestOnTerminal, AJapaneseTestShowsItsCharactersInTheirColumnsAndJudgesUtf8Answers) {
+    const std::map<std::string, std::string> answers = {{"日本", "にほん"},
+                                                        {"犬と猫", "いぬとねこ"}};
+    putFile("QUIZ.TST", "\xEF\xBB\xBF" + testFileBytes(repeated("語", 30),
+                                                        {{"日本", "にほん"}, {"犬と猫", "いぬとねこ"}}));
+    PtySession& session = start();
+    session.send(enter);
+    ASSERT_TRUE(waitFor([&] { return showsChooser(session, 1); }, "chooser"));
+    // The title is cut at 57 columns, the 29th character, which would cross them, left out.
+    EXPECT_EQ(chooserRow(session, 1), "QUIZ.TST     - " + repeated("語", 28) + " ");
+    EXPECT_EQ(session.cell(chooserFirstRow, 20).width, 2);
+    EXPECT_EQ(session.text(chooserFirstRow, 77, 78), " │") << "the frame is whole";
+    session.send(enter);
+
+    for (int question = 1; question <= 2; ++question) {
+        SCOPED_TRACE("question " + std::to_string(question));
+        ASSERT_TRUE(waitForQuestion(question, 2, question - 1));
+        const std::string shown = shownQuestion();
+        ASSERT_TRUE(answers.contains(shown)) << session.screenDump();
+        const int characters = static_cast<int>(utf8CharacterCount(shown));
+        for (int character = 0; character < characters; ++character) {
+            EXPECT_EQ(session.cell(questionRow, textColumn + 2 * character).width, 2);
+            EXPECT_TRUE(session.cell(questionRow, textColumn + 2 * character + 1).secondColumn);
+        }
+        EXPECT_TRUE(spanLooksLike(session, questionRow, textColumn,
+                                  textColumn + 2 * characters - 1, 15, 0));
+        // A wide character over two narrow ones, then one narrow one in its place.
+        session.send("ab");
+        ASSERT_TRUE(waitForRow(answerRow, answerLabel + "ab"));
+        session.send("\x1b[H日");
+        ASSERT_TRUE(waitForRow(answerRow, answerLabel + "日b"));
+        session.send("\x7f");
+        ASSERT_TRUE(waitForRow(answerRow, answerLabel + "b"));
+        EXPECT_FALSE(session.cell(answerRow, textColumn + 1).secondColumn);
+        session.send(esc);
+        ASSERT_TRUE(waitForRow(answerRow, "Answer.....:"));  // emptied
+
+        session.send(answers.at(shown));
+        ASSERT_TRUE(waitForRow(answerRow, answerLabel + answers.at(shown)));
+        session.send(enter);
+        ASSERT_TRUE(waitForVerdict(true));
+        EXPECT_EQ(rowText(session, verdictRow), rightVerdict);
+        session.send(" ");
+    }
+    ASSERT_TRUE(waitForCompletion());
+    EXPECT_EQ(rowText(session, 4), "You have learned 100%");
+    ASSERT_TRUE(pressKeysUntil([&] { return showsMainMenu(session, 1); }, "main menu"));
+    EXPECT_TRUE(endedWithStatus(quit(), 0));
+}
 
 // "File not found in module WORDLARK at address " and two groups of four hexadecimal digits.
 bool isFileNotFoundLine(std::string_view line) {

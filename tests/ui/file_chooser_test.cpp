@@ -94,6 +94,25 @@ TEST_F(FileChooserTest, TitlesAreCutAfter57CharactersAndAnEmptyTitleShowsBlanks)
     EXPECT_EQ(tableRow(shot(0), 2), "NONE.TST     - " + std::string(57, ' '));
 }
 
+TEST_F(FileChooserTest, TitlesOfWideCharactersAreCutAt57ColumnsAndTheFrameStaysWhole) {
+    std::string wide;
+    for (int character = 0; character < 30; ++character) {
+        wide += "日";
+    }
+    std::string shownWide;
+    for (int character = 0; character < 28; ++character) {
+        shownWide += "日";
+    }
+    // The 29th would cross column 57: a blank stands in its place.
+    writeFile("EVEN.TST", "\xEF\xBB\xBFVOL " + wide + "\r\n001 q\x01" "a");
+    writeFile("ODD.TST", "\xEF\xBB\xBFVOL a" + wide + "\r\n001 q\x01" "a");
+    console.snapshot().type(keyEsc);
+    chooseTestFile(program, backdrop, scratch);
+    EXPECT_EQ(row(shot(0), 4, 3, 78), "│ EVEN.TST     - " + shownWide + "  │");
+    EXPECT_EQ(row(shot(0), 5, 3, 78), "│ ODD.TST      - a" + shownWide + " │");
+    EXPECT_EQ(row(shot(0), 6, 3, 78), "│" + std::string(74, ' ') + "│");
+}
+
 TEST_F(FileChooserTest, BadFilesStillShowARowInsteadOfStopping) {
     writeFile("EMPTY.TST", "");
     writeFile("SHORT.TST", "VO");

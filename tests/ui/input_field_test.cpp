@@ -76,6 +76,48 @@ TEST_F(InputFieldTest, AUtf8TextTakesEveryScriptButControlsAndReordering) {
     EXPECT_EQ(console.beeps(), 3);
 }
 
+struct ColumnsCase {
+    const char* name;
+    int columns;         // of the field, for a UTF-8 text
+    std::string before;  // typed, then Backspace when `backspace`
+    bool backspace;
+    std::string after;   // typed then, before Enter
+    std::string expected;
+    int beeps;
+    std::string shown;   // the field as it is left
+};
+
+class InputFieldColumnsTest : public testing::ConsoleTest,
+                              public ::testing::WithParamInterface<ColumnsCase> {};
+
+TEST_P(InputFieldColumnsTest, AFieldHoldsItsColumnsOfText) {
+    const ColumnsCase& c = GetParam();
+    program.moveCursor(2, 5);
+    console.typeText(c.before);
+    if (c.backspace) {
+        console.type(keyBackspace);
+    }
+    console.typeText(c.after).type(keyEnter);
+    EXPECT_EQ(readField(program, c.columns, TextEncoding::utf8()), c.expected);
+    EXPECT_EQ(console.beeps(), c.beeps);
+    EXPECT_EQ(row(2, 5, 4 + c.columns), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, InputFieldColumnsTest,
+    ::testing::Values(
+        ColumnsCase{"AWideCharacterInTheLastColumnBeeps", 69, std::string(68, 'a'), false,
+                    "日b", std::string(68, 'a') + "b", 1, std::string(68, 'a') + "b"},
+        ColumnsCase{"WideCharactersFillTheFieldInColumns", 6, "日本語", false, "x", "日本語", 1,
+                    "日本語"},
+        ColumnsCase{"MarksTakeNoColumn", 3, "e\u0301e\u0301", false, "e\u0301",
+                    "e\u0301e\u0301e\u0301", 0, "e\u0301e\u0301e\u0301"},
+        ColumnsCase{"BackspaceTakesALetterWithItsMarks", 4, "ae\u0301\u0302", true, "",
+                    "a", 0, "a___"},
+        ColumnsCase{"BackspaceTakesAWideCharacter", 4, "a日", true, "b", "ab", 0, "ab__"},
+        ColumnsCase{"AMarkWithNothingBeforeItBeeps", 3, "\u0301", false, "a", "a", 1, "a__"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InputFieldTest, BackspaceRemovesOneCharacterAndBeepsOnEmpty) {
     console.type(keyBackspace).typeText("xy").type(keyBackspace).type(keyEnter);
     EXPECT_EQ(readField(program, 5), "x");

@@ -46,5 +46,20 @@ TEST_F(NoticeTest, AWordLongerThanARowIsCutIntoRows) {
     EXPECT_EQ(noticeText(screen(), 13), std::string(11, 'N') + ".TST\" can't be a test file.");
 }
 
+TEST_F(NoticeTest, RowsOfWideCharactersBreakWithinTheirColumnsAndTheFrameStaysWhole) {
+    std::string wide;
+    for (int character = 0; character < 40; ++character) {
+        wide += "語";
+    }
+    console.type(characterKey('x'));
+    showNotice(program, "\"" + wide + ".TST\" can't be a test file.");
+    // 29 of them take 58 columns after the quote; the 30th would pass the 60.
+    EXPECT_EQ(noticeText(screen(), 12), "\"" + wide.substr(0, 29 * 3));
+    EXPECT_EQ(noticeText(screen(), 13), wide.substr(29 * 3) + ".TST\" can't be a test file.");
+    for (const int row : {12, 13}) {
+        EXPECT_EQ(rowText(screen(), row, 72, 72), pcText("\xB3")) << "row " << row;
+    }
+}
+
 }  // namespace
 }  // namespace wordlark
