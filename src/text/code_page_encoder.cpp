@@ -41,11 +41,16 @@ UnencodableCharacter::UnencodableCharacter(char32_t character, int column,
       column_(column),
       lackedByPage_(lackedByPage) {}
 
-std::string describedCharacter(char32_t character) {
+std::string codePointText(char32_t character) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    std::string text = code;
-    if (character >= 0x20 && character != 0x7F) {
+    return code;
+}
+
+std::string describedCharacter(char32_t character) {
+    std::string text = codePointText(character);
+    // A control written out would act on the terminal the message goes to.
+    if (character >= 0x20 && (character < 0x7F || character >= 0xA0)) {
         text += " \"";
         appendUtf8(text, character);
         text += '"';

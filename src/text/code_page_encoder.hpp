@@ -61,7 +61,9 @@ private:
     int replacements_ = 0;
 };
 
-// "U+20AC "€"", for messages about one character.
+// "U+20AC", for messages about a character that must not be shown as itself.
+std::string codePointText(char32_t character);
+// "U+20AC "€"", for messages about one character; a control only "U+0085".
 std::string describedCharacter(char32_t character);
 
 }  // namespace wordlark

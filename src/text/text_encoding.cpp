@@ -92,9 +92,7 @@ std::string TextEncoding::typedText(char32_t typed) const {
     std::string text;
     if (page_ == nullptr) {
         const bool control = typed < 0x20 || (typed >= 0x7F && typed < 0xA0);
-        const bool reorders =
-            (typed >= U'\u202A' && typed <= U'\u202E') || (typed >= U'\u2066' && typed <= U'\u2069');
-        if (!control && !reorders && holds(typed)) {
+        if (!control && !isBidirectionalControl(typed) && holds(typed)) {
             appendUtf8(text, typed);
         }
         return text;

@@ -67,6 +67,13 @@ constexpr bool isKeptByteCharacter(char32_t character) {
     return character >= firstKeptByteCharacter && character < firstKeptByteCharacter + 0x80;
 }
 
+// The bidirectional overrides and isolates (U+202A-202E, U+2066-2069): text that holds them is
+// shown reordered, so that what a terminal shows is not what the text says.
+constexpr bool isBidirectionalControl(char32_t character) {
+    return (character >= U'\u202A' && character <= U'\u202E') ||
+           (character >= U'\u2066' && character <= U'\u2069');
+}
+
 // The supported code pages that hold `character` as one byte above 127, in ascending order:
 // what a message about a character a page lacks suggests instead.
 std::vector<int> codePagesHolding(char32_t character);

@@ -204,7 +204,10 @@ std::vector<ImportCase> importCases() {
            utf8TestFileBytes("r", {{"\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5", "sea"}})}},
          "UTF-8"},
         {"bidi_override_refused_in_utf8", "b.csv", "a\xE2\x80\xAE" "b,x\n", {"--utf8"}, 2, {},
-         "b.csv:1: column 1, character 2: U+202E"},
+         "b.csv:1: column 1, character 2: U+202E is a bidirectional control character, which "
+         "would reorder what a terminal shows\n"},
+        {"bidi_isolate_refused_in_utf8", "b.csv", "x,\xE2\x81\xA9" "b\n", {"--utf8"}, 2, {},
+         "b.csv:1: column 2, character 1: U+2069 is a bidirectional control character"},
         // The limits count characters in UTF-8, bytes in a line.
         {"answer_of_255_characters_in_utf8", "l.csv", "q," + repeated("\xC5\x82", 255) + "\n",
          {}, 0, {{"L.TST", utf8TestFileBytes("l", {{"q", repeated("\xC5\x82", 255)}})}}, "UTF-8"},

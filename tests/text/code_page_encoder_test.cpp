@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/code_page.hpp"
@@ -103,6 +104,19 @@ TEST(CodePageEncoderTest, TypedPicturesAreTheirBytesOnEveryPage) {
                       std::string(1, static_cast<char>(byte)))
                 << page.number << ": byte " << byte;
         }
+    }
+}
+
+// A control is named by its code point alone: written out, a C1 control would act on the
+// terminal the message goes to.
+TEST(CodePageEncoderTest, DescribesACharacterWithoutWritingOutAControl) {
+    const std::pair<char32_t, std::string> described[] = {
+        {U'\u20AC', "U+20AC \"\xE2\x82\xAC\""}, {U' ', "U+0020 \" \""},
+        {U'\x1B', "U+001B"}, {U'\x7F', "U+007F"}, {U'\u0085', "U+0085"}, {U'\u009B', "U+009B"},
+        {U'\u00A0', "U+00A0 \"\xC2\xA0\""},
+    };
+    for (const auto& [character, text] : described) {
+        EXPECT_EQ(describedCharacter(character), text);
     }
 }
 

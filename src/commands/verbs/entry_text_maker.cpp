@@ -26,6 +26,15 @@ std::string longQuestionsWarning(int questions) {
            " characters that Edit can retype; kept whole, the test wraps them";
 }
 
+std::string refusedInUtf8Text(char32_t character) {
+    if (isBidirectionalControl(character)) {
+        return codePointText(character) +
+               " is a bidirectional control character, which would reorder what a terminal shows";
+    }
+    return describedCharacter(character) +
+           " is a control character, which a test file cannot hold";
+}
+
 EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
                                LackedCharacterRule lackedRule)
     : encoding_(encoding), transliteration_(transliteration), lackedRule_(lackedRule) {
@@ -63,8 +72,7 @@ std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& p
         if (encoding_.typedText(character).empty()) {
             throw VerbFailure(place.file, place.line,
                               place.part + ", character " + std::to_string(column) + ": " +
-                                  describedCharacter(character) +
-                                  " is a control character, which a test file cannot hold");
+                                  refusedInUtf8Text(character));
         }
     });
     return std::string(cleaned);
