@@ -44,6 +44,8 @@ public:
     // text takes every character but the controls and the bidirectional overrides and isolates,
     // which would reorder what a terminal shows.
     std::string typedText(char32_t typed) const;
+    // Whether typedText gives UTF-8 text the character itself, without making a string of it.
+    static bool utf8Takes(char32_t typed);
 
     friend bool operator==(const TextEncoding&, const TextEncoding&) = default;
 

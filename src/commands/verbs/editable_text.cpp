@@ -47,7 +47,7 @@ std::string shownText(const TextEncoding& encoding, std::string_view bytes) {
     forEachUtf8Character(bytes, [&](char32_t character) {
         if (character < 0x20 || character == 0x7F) {
             appendUtf8(text, glyphOf(codePage437(), static_cast<std::uint8_t>(character)));
-        } else if (encoding.typedText(character).empty()) {
+        } else if (!TextEncoding::utf8Takes(character)) {
             appendUtf8(text, U'\uFFFD');
         } else {
             appendUtf8(text, character);
@@ -66,7 +66,7 @@ void refuseUntypedCharacters(const TextEncoding& encoding, std::string_view fiel
     int column = 0;
     forEachUtf8Character(field, [&](char32_t character) {
         ++column;
-        if (encoding.typedText(character).empty()) {
+        if (!TextEncoding::utf8Takes(character)) {
             throw VerbFailure("", lineNumber,
                               std::string(part) + ", character " + std::to_string(column) +
                                   ": " + refusedInUtf8Text(character));

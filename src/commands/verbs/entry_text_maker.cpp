@@ -70,7 +70,7 @@ std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& p
     int column = 0;
     forEachUtf8Character(cleaned, [&](char32_t character) {
         ++column;
-        if (encoding_.typedText(character).empty()) {
+        if (!TextEncoding::utf8Takes(character)) {
             throw VerbFailure(place.file, place.line,
                               place.part + ", character " + std::to_string(column) + ": " +
                                   refusedInUtf8Text(character));
