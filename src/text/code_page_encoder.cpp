@@ -23,6 +23,13 @@ bool holdsUntypedByte(std::string_view bytes) {
         bytes, [](char c) { return static_cast<unsigned char>(c) < lowestTypedByte; });
 }
 
+bool isCombiningMark(char32_t character) {
+    const utf8proc_category_t category =
+        utf8proc_category(static_cast<utf8proc_int32_t>(character));
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+           category == UTF8PROC_CATEGORY_ME;
+}
+
 bool isOwnByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= lowestTypedByte && byte < firstNonAscii;
@@ -41,11 +48,16 @@ UnencodableCharacter::UnencodableCharacter(char32_t character, int column,
       column_(column),
       lackedByPage_(lackedByPage) {}
 
-std::string describedCharacter(char32_t character) {
+std::string codePointText(char32_t character) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    std::string text = code;
-    if (character >= 0x20 && character != 0x7F) {
+    return code;
+}
+
+std::string describedCharacter(char32_t character) {
+    std::string text = codePointText(character);
+    // A control written out would act on the terminal the message goes to.
+    if (character >= 0x20 && (character < 0x7F || character >= 0xA0)) {
         text += " \"";
         appendUtf8(text, character);
         text += '"';
@@ -134,11 +146,25 @@ void CodePageEncoder::appendByteOrSpelling(std::string& bytes, char32_t characte
     }
     const bool usable = spelled && !spelled->empty() &&
                         spelled->find('?') == std::string::npos && !holdsUntypedByte(*spelled);
-    if (!usable) {
-        throw UnencodableCharacter(character, column, lacking + ", and has no spelling in it");
+    if (usable) {
+        noteTransliterated(character, *spelled);
+        bytes += *spelled;
+        return;
     }
+    if (isCombiningMark(character)) {
+        noteTransliterated(character, "");
+        return;
+    }
+    throw UnencodableCharacter(character, column, lacking + ", and has no spelling in it");
+}
+
+void CodePageEncoder::noteTransliterated(char32_t character, const std::string& spelling) {
     ++replacements_;
-    bytes += *spelled;
+    const auto [at, added] = transliteratedAt_.emplace(character, transliterated_.size());
+    if (added) {
+        transliterated_.push_back({character, spelling, 0});
+    }
+    ++transliterated_[at->second].times;
 }
 
 }  // namespace wordlark

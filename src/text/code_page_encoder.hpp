@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "text/code_page.hpp"
 #include "text/iconv_converter.hpp"
@@ -32,11 +33,20 @@ private:
     bool lackedByPage_;
 };
 
+// A character the page lacks, as transliteration wrote it: its spelling in the page's bytes, ""
+// for a combining mark dropped, and how many times.
+struct Transliterated {
+    char32_t character = 0;
+    std::string spelling;
+    int times = 0;
+};
+
 class CodePageEncoder {
 public:
     // With `transliterate`, a character the page lacks is spelled by iconv's transliteration
     // in a UTF-8 locale ("e" for "ě" where the page has no "ě"); a spelling that holds "?" is
-    // no spelling.
+    // no spelling. A combining mark without one is dropped (the stress mark of "мо́ре", which
+    // no code page composes with its vowel), since the letter it marks says the word.
     CodePageEncoder(const CodePage& page, bool transliterate);
 
     // The glyphs of bytes 28-31 and 127 (∟ ↔ ▲ ▼ ⌂) give those bytes, since the input field
@@ -46,22 +56,30 @@ public:
     // UnencodableCharacter.
     std::string bytesOf(std::string_view utf8);
 
-    // Characters spelled by transliteration so far.
+    const CodePage& codePage() const { return page_; }
+    // Characters spelled or dropped by transliteration so far.
     int replacements() const { return replacements_; }
+    // Each character spelled or dropped so far, once, in the order first met.
+    const std::vector<Transliterated>& transliterated() const { return transliterated_; }
 
 private:
     // The byte that shows as `character`: the page's own above 127, else the picture of one of
     // bytes 1-31 and 127.
     std::optional<std::uint8_t> shownByte(char32_t character) const;
     void appendByteOrSpelling(std::string& bytes, char32_t character, int column);
+    void noteTransliterated(char32_t character, const std::string& spelling);
 
     const CodePage& page_;
     std::unordered_map<char32_t, std::uint8_t> bytesOfGlyphs_;
     std::optional<IconvConverter> transliterator_;
     int replacements_ = 0;
+    std::vector<Transliterated> transliterated_;
+    std::unordered_map<char32_t, std::size_t> transliteratedAt_;  // index in transliterated_
 };
 
-// "U+20AC "€"", for messages about one character.
+// "U+20AC", for messages about a character that must not be shown as itself.
+std::string codePointText(char32_t character);
+// "U+20AC "€"", for messages about one character; a control only "U+0085".
 std::string describedCharacter(char32_t character);
 
 }  // namespace wordlark

@@ -88,13 +88,15 @@ bool TextEncoding::holds(char32_t character) const {
     return character < firstHighByte || highByteOf(*page_, character).has_value();
 }
 
+bool TextEncoding::utf8Takes(char32_t typed) {
+    const bool control = typed < 0x20 || (typed >= 0x7F && typed < 0xA0);
+    return !control && !isBidirectionalControl(typed) && utf8().holds(typed);
+}
+
 std::string TextEncoding::typedText(char32_t typed) const {
     std::string text;
     if (page_ == nullptr) {
-        const bool control = typed < 0x20 || (typed >= 0x7F && typed < 0xA0);
-        const bool reorders =
-            (typed >= U'\u202A' && typed <= U'\u202E') || (typed >= U'\u2066' && typed <= U'\u2069');
-        if (!control && !reorders && holds(typed)) {
+        if (utf8Takes(typed)) {
             appendUtf8(text, typed);
         }
         return text;

@@ -44,6 +44,8 @@ public:
     // text takes every character but the controls and the bidirectional overrides and isolates,
     // which would reorder what a terminal shows.
     std::string typedText(char32_t typed) const;
+    // Whether typedText gives UTF-8 text the character itself, without making a string of it.
+    static bool utf8Takes(char32_t typed);
 
     friend bool operator==(const TextEncoding&, const TextEncoding&) = default;
 
@@ -65,6 +67,13 @@ constexpr char32_t keptByteCharacter(std::uint8_t byte) {
 }
 constexpr bool isKeptByteCharacter(char32_t character) {
     return character >= firstKeptByteCharacter && character < firstKeptByteCharacter + 0x80;
+}
+
+// The bidirectional overrides and isolates (U+202A-202E, U+2066-2069): text that holds them is
+// shown reordered, so that what a terminal shows is not what the text says.
+constexpr bool isBidirectionalControl(char32_t character) {
+    return (character >= U'\u202A' && character <= U'\u202E') ||
+           (character >= U'\u2066' && character <= U'\u2069');
 }
 
 // The supported code pages that hold `character` as one byte above 127, in ascending order:

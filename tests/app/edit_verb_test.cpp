@@ -146,16 +146,24 @@ TEST_F(EditVerbProcessTest, AFileItMayNotWriteIsRefusedBeforeTheEditorStarts) {
     EXPECT_TRUE(temporaryDirectoryEmpty());
 }
 
-TEST_F(EditVerbProcessTest, AUtf8TestFileIsRefusedBeforeTheEditorStarts) {
-    const std::string utf8 = "\xEF\xBB\xBFVOL Mix\r\n001 \xC5\x82\x01l";
-    place("MIX.TST", utf8);
-    placeEditor();
+// The file stays a UTF-8 test file with its mode; the line left alone keeps a byte that is no
+// UTF-8, and the new entry is composed.
+TEST_F(EditVerbProcessTest, AUtf8TestFileIsEditedInUtf8) {
+    const std::string mark = "\xEF\xBB\xBF";
+    place("MIX.TST", mark + "VOL Mix\r\n001 \xC5\x82\x01l\r\n002 a\xFF\x01" "b");
+    fs::permissions(directory() / "MIX.TST", fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read);
+    place("editor.sh", "#!/bin/sh\nprintf 'e\\314\\201t\\303\\251\\tlato\\n' >> \"$1\"\n");
+    fs::permissions(directory() / "editor.sh", fs::perms::owner_all);
     const ProcessResult result = editFile(directory(), "MIX");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "wordlark: MIX.TST: is a UTF-8 test file, which edit does not change "
-                          "yet: change it with the program's Edit test file\n");
-    EXPECT_FALSE(editorRan());
-    EXPECT_EQ(testing::readFile((directory() / "MIX.TST").string()), utf8);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(testing::readFile((directory() / "MIX.TST").string()),
+              mark + "VOL Mix\r\n001 \xC5\x82\x01l\r\n002 a\xFF\x01" "b\r\n"
+                     "003 \xC3\xA9t\xC3\xA9\x01lato");
+    EXPECT_EQ(fs::status(directory() / "MIX.TST").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(temporaryDirectoryEmpty());
 }
 
 // A read-only mount for root, whom permissions do not stop, else a directory without write

@@ -268,6 +268,50 @@ TEST_F(HistoryCommandsTest, ExportAndReverseOfTheMissedWriteOnlyThose) {
                   testing::entryLine(3, "krowa", "cow"));
 }
 
+// A UTF-8 test file tested in a run under code page 852, its misses then selected under 437:
+// the file's mark, not the page in force, says how its entries are read and matched.
+TEST_F(HistoryCommandsTest, TheMissedOfAUtf8FileAreFoundUnderAnyCodePage) {
+    const std::string sea = "\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5";  // stress mark kept
+    putFile("U.TST", "\xEF\xBB\xBF" + testing::testFileBytes("\xC5\x81zy",
+                                                            {{"\xC5\x82za", "tear"},
+                                                             {"\xE7\x8C\xAB", "cat"},
+                                                             {sea, "sea"}}));
+    // As the run under 852 wrote them: the texts as the UTF-8 file holds them.
+    const auto underPolishPage = [&](const std::string& time, const std::string& entry,
+                                     const std::string& question, const std::string& answer,
+                                     bool right) {
+        HistoryRecord record = judged(time, "U.TST", 3, entry, question, right);
+        record.title = "\xC5\x81zy";
+        record.answer = answer;
+        record.encoding = TextEncoding::utf8().name();
+        record.rating = ratingOfJudged(right);
+        return record;
+    };
+    putHistory({
+        underPolishPage("2026-03-01T10:00:00+0100", "002", "\xE7\x8C\xAB", "cat", false),
+        underPolishPage("2026-03-02T10:00:00+0100", "001", "\xC5\x82za", "tear", false),
+        underPolishPage("2026-03-02T10:00:00+0100", "002", "\xE7\x8C\xAB", "cat", true),
+        underPolishPage("2026-03-02T10:00:00+0100", "003", sea, "sea", false),
+    });
+    const ProcessResult exported =
+        wordlark({"--codepage", "437", "export", "U", "--format", "tsv", "--missed"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "\xC5\x82za\ttear\n" + sea + "\tsea\n");
+
+    const ProcessResult reversed = wordlark({"--codepage", "437", "reverse", "U", "R", "--missed"});
+    EXPECT_EQ(reversed.status, 0) << reversed.err;
+    EXPECT_EQ(testing::readFile((fs::path(pathOf("U.TST")).parent_path() / "R.TST").string()),
+              "\xEF\xBB\xBFVOL \xC5\x81zy (reversed)\r\n" +
+                  testing::entryLine(1, "tear", "\xC5\x82za") + "\r\n" +
+                  testing::entryLine(3, "sea", sea));
+
+    // Found, with something to ask: it is the terminal that is missing. Entries not found
+    // would leave nothing to ask, which is said without one.
+    const ProcessResult tested = wordlark({"--codepage", "437", "test", "U", "--missed"});
+    EXPECT_EQ(tested.status, 1);
+    EXPECT_EQ(tested.err, "wordlark: standard input and output must be a terminal\n");
+}
+
 // Every verb finds the test file of NAME as Create names it, ".TST" given or not.
 TEST_F(HistoryCommandsTest, EveryVerbTakesTheNameWithOrWithoutItsExtension) {
     putFile("A.TST", testing::testFileBytes("Animals", {{"cat", "kot"}, {"dog", "pies"}}));

@@ -150,6 +150,27 @@ std::vector<ImportCase> importCases() {
         {"transliteration_that_drops_an_accent", "p.csv", "\xC4\x9B,x\n",
          {"--transliterate"}, 0, {{"P.TST", testFileBytes("p", {{"e", "x"}})}},
          "1 character(s) replaced"},
+        // Which characters became what, one line each.
+        {"transliteration_told_character_by_character", "t.csv",
+         "\xC3\xA9t\xC3\xA9,\xC5\x93uvre\n", {"--codepage", "866", "--transliterate"}, 0,
+         {{"T.TST", testFileBytes("t", {{"ete", "oeuvre"}})}},
+         "t.csv: warning: 3 character(s) replaced by transliteration\n"
+         "wordlark: \"\xC3\xA9\" became \"e\" 2 times\n"
+         "wordlark: \"\xC5\x93\" became \"oe\" once\n"},
+        {"stress_marks_dropped_and_told", "r.csv",
+         "\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5,sea\n",
+         {"--codepage", "866", "--transliterate"}, 0,
+         {{"R.TST", testFileBytes("r", {{"\xAC\xAE\xE0\xA5", "sea"}})}},
+         "wordlark: \"\xCC\x81\" (U+0301) was dropped once\n"},
+        // The first 20 characters, then how many more.
+        {"transliterated_characters_beyond_those_shown_counted", "m.csv",
+         "\xC4\x85\xC4\x99\xC5\x9B\xC4\x87\xC5\xBA\xC5\xBC\xC5\x82\xC5\x84\xC4\x9B\xC5\xA1"
+         "\xC4\x8D\xC5\x99\xC5\xBE\xC3\xBD\xC5\xAF\xC5\xA5\xC4\x8F\xC5\x88\xC5\x91\xC8\x99"
+         "\xC5\xB1\xC5\xB1,x\n",
+         {"--codepage", "437", "--transliterate"}, 0,
+         {{"M.TST", testFileBytes("m", {{"aesczzlnescrzyutdnosuu", "x"}})}},
+         "wordlark: \"\xC8\x99\" became \"s\" once\n"
+         "wordlark: and 1 more character(s) spelled or dropped, 2 times in all\n"},
         {"another_code_page", "g.csv", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE,good\n",
          {"--codepage", "737"}, 0,
          {{"G.TST", testFileBytes("g", {{"\xA1\x98\xA2\xE3", "good"}})}},
@@ -204,7 +225,10 @@ std::vector<ImportCase> importCases() {
            utf8TestFileBytes("r", {{"\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5", "sea"}})}},
          "UTF-8"},
         {"bidi_override_refused_in_utf8", "b.csv", "a\xE2\x80\xAE" "b,x\n", {"--utf8"}, 2, {},
-         "b.csv:1: column 1, character 2: U+202E"},
+         "b.csv:1: column 1, character 2: U+202E is a bidirectional control character, which "
+         "would reorder what a terminal shows\n"},
+        {"bidi_isolate_refused_in_utf8", "b.csv", "x,\xE2\x81\xA9" "b\n", {"--utf8"}, 2, {},
+         "b.csv:1: column 2, character 1: U+2069 is a bidirectional control character"},
         // The limits count characters in UTF-8, bytes in a line.
         {"answer_of_255_characters_in_utf8", "l.csv", "q," + repeated("\xC5\x82", 255) + "\n",
          {}, 0, {{"L.TST", utf8TestFileBytes("l", {{"q", repeated("\xC5\x82", 255)}})}}, "UTF-8"},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/code_page.hpp"
@@ -104,6 +105,70 @@ TEST(CodePageEncoderTest, TypedPicturesAreTheirBytesOnEveryPage) {
                 << page.number << ": byte " << byte;
         }
     }
+}
+
+// A control is named by its code point alone: written out, a C1 control would act on the
+// terminal the message goes to.
+TEST(CodePageEncoderTest, DescribesACharacterWithoutWritingOutAControl) {
+    const std::pair<char32_t, std::string> described[] = {
+        {U'\u20AC', "U+20AC \"\xE2\x82\xAC\""}, {U' ', "U+0020 \" \""},
+        {U'\x1B', "U+001B"}, {U'\x7F', "U+007F"}, {U'\u0085', "U+0085"}, {U'\u009B', "U+009B"},
+        {U'\u00A0', "U+00A0 \"\xC2\xA0\""},
+    };
+    for (const auto& [character, text] : described) {
+        EXPECT_EQ(describedCharacter(character), text);
+    }
+}
+
+// What transliteration wrote for each character the page lacks, in the order first met.
+struct TransliterationCase {
+    const char* label;
+    int page;
+    std::string utf8;  // NFC, as the encoder is given it
+    std::string bytes;
+    std::vector<Transliterated> transliterated;
+
+    friend void PrintTo(const TransliterationCase& c, std::ostream* out) { *out << c.label; }
+};
+
+const TransliterationCase transliterationCases[] = {
+    // No code page composes a Cyrillic vowel with its stress mark.
+    {"stress_marks_dropped", 866,
+     "\xD0\xBC\xD0\xBE\xCC\x81\xD1\x80\xD0\xB5 \xD0\xB4\xD1\x83\xCC\x81\xD1\x88\xD0\xB0",
+     "\xAC\xAE\xE0\xA5 \xA4\xE3\xE8\xA0", {{U'\u0301', "", 2}}},
+    {"mark_without_a_letter_of_its_own_dropped", 437, "x\xCC\x88", "x", {{U'\u0308', "", 1}}},
+    {"letters_spelled_and_marks_dropped_in_order", 866,
+     "\xC3\xA9t\xC3\xA9 \xD0\xBE\xCC\x81 \xC5\x93", "ete \xAE oe",
+     {{U'\u00E9', "e", 2}, {U'\u0301', "", 1}, {U'\u0153', "oe", 1}}},
+    {"nothing_lacked_nothing_told", 866, "\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB5", "\xAC\xAE\xE0\xA5",
+     {}},
+};
+
+class TransliterationTest : public ::testing::TestWithParam<TransliterationCase> {};
+
+TEST_P(TransliterationTest, SpellsOrDropsWhatThePageLacksAndTellsWhich) {
+    const TransliterationCase& c = GetParam();
+    CodePageEncoder encoder(*findCodePage(c.page), true);
+    EXPECT_EQ(encoder.bytesOf(c.utf8), c.bytes);
+    ASSERT_EQ(encoder.transliterated().size(), c.transliterated.size());
+    int times = 0;
+    for (std::size_t i = 0; i < c.transliterated.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(encoder.transliterated()[i].character, c.transliterated[i].character);
+        EXPECT_EQ(encoder.transliterated()[i].spelling, c.transliterated[i].spelling);
+        EXPECT_EQ(encoder.transliterated()[i].times, c.transliterated[i].times);
+        times += c.transliterated[i].times;
+    }
+    EXPECT_EQ(encoder.replacements(), times);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TransliterationTest, ::testing::ValuesIn(transliterationCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A character that is no mark and has no spelling in 852 is still refused.
+TEST(CodePageEncoderTest, ASymbolWithoutASpellingIsRefusedNotDropped) {
+    CodePageEncoder encoder(*findCodePage(852), true);
+    EXPECT_THROW(encoder.bytesOf("a\xE2\x98\x83"), UnencodableCharacter);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "commands/verbs/whole_file.hpp"
 #include "console/console_backend.hpp"
 #include "files/scratch_files.hpp"
+#include "tst/tst_format.hpp"
 #include "tst/tst_rules.hpp"
 #include "files/text_file.hpp"
 
@@ -27,6 +28,10 @@ constexpr std::string_view emptyingQuestion =
 // left as that program left it.
 bool rewroteTestFile(const StoredTestFile& original, const EditedTestFile& edited) {
     Rewrite rewrite(original.name);
+    // A UTF-8 file stays one: its lines are UTF-8 after the mark.
+    if (original.utf8) {
+        rewrite.writeText(testFileStart(TextEncoding::utf8()));
+    }
     rewrite.writeText(testFileBytes(edited.headerLine, edited.entryLines));
     return rewrite.commitIfUnchanged(original.identity);
 }
@@ -62,13 +67,6 @@ int editTestFile(const VerbContext& context, const std::string& name, int& endin
     checkedTestFileTarget(named);
     const StoredTestFile original = readStoredTestFile(named);
     refuseUnchangeable(original.name);
-    // The editable text is made and read back in the code page: a UTF-8 file written back that
-    // way would lose its mark and become a file of that page.
-    if (original.utf8) {
-        throw VerbFailure(original.name, std::nullopt,
-                          "is a UTF-8 test file, which edit does not change yet: change it with "
-                          "the program's Edit test file");
-    }
     const std::string written = editableText(original, context.codePage);
     PrivateTemporaryFile temporary(".tsv", written);
     for (;;) {

@@ -1,11 +1,13 @@
 #include "commands/verbs/editable_text.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/verbs.hpp"
 #include "text/code_page.hpp"
+#include "text/utf8_text.hpp"
 #include "tst/tst_format.hpp"
 
 namespace wordlark {
@@ -24,6 +26,52 @@ constexpr std::string_view guide =
 std::string shownLine(std::string_view number, const std::string& question,
                       const std::string& answer) {
     return std::string(number) + '\t' + question + '\t' + answer;
+}
+
+// The encoding the file's text is edited in: UTF-8 for a UTF-8 file, else the page in force.
+TextEncoding editedEncoding(const StoredTestFile& file, const CodePage& page) {
+    return file.utf8 ? TextEncoding::utf8() : TextEncoding::of(page);
+}
+
+// A text of the file as the editor shows it. A DOS file's bytes are the glyphs the PC shows
+// them as. In a UTF-8 file, a character its fields refuse would break the line or reorder what
+// the editor shows: a C0 control or DEL is shown as the PC's picture of it, as the program's
+// screens show it, and any other (a C1 control, a bidirectional override or isolate, a byte
+// that begins no character) as U+FFFD.
+std::string shownText(const TextEncoding& encoding, std::string_view bytes) {
+    if (const CodePage* page = encoding.codePage()) {
+        return utf8Of(*page, bytes);
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    forEachUtf8Character(bytes, [&](char32_t character) {
+        if (character < 0x20 || character == 0x7F) {
+            appendUtf8(text, glyphOf(codePage437(), static_cast<std::uint8_t>(character)));
+        } else if (!TextEncoding::utf8Takes(character)) {
+            appendUtf8(text, U'\uFFFD');
+        } else {
+            appendUtf8(text, character);
+        }
+    });
+    return text;
+}
+
+// A field of a changed line of a UTF-8 file, refused when it holds a character the field
+// refuses: the cleaning would make a control a blank, and an override would go in as it is.
+void refuseUntypedCharacters(const TextEncoding& encoding, std::string_view field, int lineNumber,
+                             std::string_view part) {
+    if (!encoding.isUtf8()) {
+        return;
+    }
+    int column = 0;
+    forEachUtf8Character(field, [&](char32_t character) {
+        ++column;
+        if (!TextEncoding::utf8Takes(character)) {
+            throw VerbFailure("", lineNumber,
+                              std::string(part) + ", character " + std::to_string(column) +
+                                  ": " + refusedInUtf8Text(character));
+        }
+    });
 }
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
@@ -62,11 +110,13 @@ struct PendingEntry {
 class EditReader {
 public:
     EditReader(const StoredTestFile& original, const CodePage& page)
-        : original_(original), page_(page), maker_(TextEncoding::of(page), Transliteration::unavailable) {
+        : original_(original),
+          encoding_(editedEncoding(original, page)),
+          maker_(encoding_, Transliteration::unavailable) {
         for (std::size_t i = 0; i < original.entryLines.size(); ++i) {
             const TestEntry entry = parseEntry(original.entryLines[i]);
-            shown_[shownLine(entry.number, utf8Of(page, entry.question),
-                             utf8Of(page, entry.answer))]
+            shown_[shownLine(entry.number, shownText(encoding_, entry.question),
+                             shownText(encoding_, entry.answer))]
                 .push_back(i);
         }
         outcome_.file.headerLine = original.headerLine;
@@ -113,9 +163,10 @@ private:
     void readTitle(std::string_view line, const std::vector<std::string_view>& fields,
                    int lineNumber) {
         const std::string_view title = fields.size() > 1 ? line.substr(titleKey.size() + 1) : "";
-        if (title == utf8Of(page_, original_.title())) {
+        if (title == shownText(encoding_, original_.title())) {
             return;
         }
+        refuseUntypedCharacters(encoding_, title, lineNumber, "the title");
         outcome_.file.headerLine = std::string(headerPrefix) +
                                    maker_.title(title, {"", lineNumber, "the title"});
     }
@@ -134,6 +185,8 @@ private:
             return;
         }
         const std::size_t first = fields.size() - 2;
+        refuseUntypedCharacters(encoding_, fields[first], lineNumber, "the question");
+        refuseUntypedCharacters(encoding_, fields[first + 1], lineNumber, "the answer");
         entry.question = maker_.question(fields[first], false, {"", lineNumber, "the question"});
         entry.answer = maker_.answer(fields[first + 1], false, {"", lineNumber, "the answer"});
         if (numbered) {
@@ -192,7 +245,7 @@ private:
     }
 
     const StoredTestFile& original_;
-    const CodePage& page_;
+    TextEncoding encoding_;
     EntryTextMaker maker_;
     ShownEntries shown_;
     std::vector<PendingEntry> pending_;
@@ -202,11 +255,13 @@ private:
 }  // namespace
 
 std::string editableText(const StoredTestFile& file, const CodePage& page) {
+    const TextEncoding encoding = editedEncoding(file, page);
     std::string text(guide);
-    text += std::string(titleKey) + '\t' + utf8Of(page, file.title()) + '\n';
+    text += std::string(titleKey) + '\t' + shownText(encoding, file.title()) + '\n';
     for (const std::string& line : file.entryLines) {
         const TestEntry entry = parseEntry(line);
-        text += shownLine(entry.number, utf8Of(page, entry.question), utf8Of(page, entry.answer));
+        text += shownLine(entry.number, shownText(encoding, entry.question),
+                          shownText(encoding, entry.answer));
         text += '\n';
     }
     return text;

@@ -12,7 +12,9 @@
 
 namespace wordlark {
 
-// UTF-8 with LF line ends, with a few comment lines ('#') that say how to edit it.
+// UTF-8 with LF line ends, with a few comment lines ('#') that say how to edit it. A UTF-8 file's
+// texts are shown as they are, whatever `page`, the code page in force, is; a DOS file's as
+// its bytes show in that page.
 std::string editableText(const StoredTestFile& file, const CodePage& page);
 
 struct EditedTestFile {
@@ -32,7 +34,8 @@ struct EditOutcome {
 
 // Checks the text as an import checks a deck. A line keeps its number; a line without one gets
 // the next number after the highest; a line left out is an entry deleted. A line that is as it
-// was written keeps the bytes of its entry exactly, whatever they are.
+// was written keeps the bytes of its entry exactly, whatever they are. A UTF-8 file's changed
+// texts stay UTF-8, composed to NFC, and refuse the controls and bidirectional overrides.
 EditOutcome editedTestFile(std::string_view text, const StoredTestFile& original,
                            const CodePage& page);
 

@@ -1,6 +1,7 @@
 #include "commands/verbs/entry_text_maker.hpp"
 
 #include "commands/verbs/verbs.hpp"
+#include "text/code_page.hpp"
 #include "text/text_error.hpp"
 #include "files/line_reader.hpp"
 #include "text/text_rules.hpp"
@@ -24,6 +25,15 @@ std::string longQuestionsWarning(int questions) {
     return "warning: " + std::to_string(questions) + " question(s) longer than the " +
            std::to_string(entryFieldLength) +
            " characters that Edit can retype; kept whole, the test wraps them";
+}
+
+std::string refusedInUtf8Text(char32_t character) {
+    if (isBidirectionalControl(character)) {
+        return codePointText(character) +
+               " is a bidirectional control character, which would reorder what a terminal shows";
+    }
+    return describedCharacter(character) +
+           " is a control character, which a test file cannot hold";
 }
 
 EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
@@ -60,11 +70,10 @@ std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& p
     int column = 0;
     forEachUtf8Character(cleaned, [&](char32_t character) {
         ++column;
-        if (encoding_.typedText(character).empty()) {
+        if (!TextEncoding::utf8Takes(character)) {
             throw VerbFailure(place.file, place.line,
                               place.part + ", character " + std::to_string(column) + ": " +
-                                  describedCharacter(character) +
-                                  " is a control character, which a test file cannot hold");
+                                  refusedInUtf8Text(character));
         }
     });
     return std::string(cleaned);
@@ -135,6 +144,45 @@ std::string EntryTextMaker::entryLine(int ordinal, const std::string& question,
     return line;
 }
 
+namespace {
+
+constexpr std::size_t transliteratedShown = 20;
+
+std::string timesText(int times) {
+    return times == 1 ? "once" : std::to_string(times) + " times";
+}
+
+// Which characters became what, so that the user can judge the spellings: one line for each
+// character, for the first few.
+void reportTransliterated(const VerbContext& context, const CodePageEncoder& encoder) {
+    const std::vector<Transliterated>& all = encoder.transliterated();
+    int timesNotShown = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Transliterated& one = all[i];
+        if (i >= transliteratedShown) {
+            timesNotShown += one.times;
+            continue;
+        }
+        std::string shown = "\"";
+        appendUtf8(shown, one.character);
+        shown += '"';
+        reportProblem(context.err, "", std::nullopt,
+                      one.spelling.empty()
+                          ? shown + " (" + codePointText(one.character) + ") was dropped " +
+                                timesText(one.times)
+                          : shown + " became \"" + utf8Of(encoder.codePage(), one.spelling) +
+                                "\" " + timesText(one.times));
+    }
+    if (all.size() > transliteratedShown) {
+        reportProblem(context.err, "", std::nullopt,
+                      "and " + std::to_string(all.size() - transliteratedShown) +
+                          " more character(s) spelled or dropped, " + timesText(timesNotShown) +
+                          " in all");
+    }
+}
+
+}  // namespace
+
 void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view file) const {
     if (longTitle_) {
         reportProblem(context.err, file, std::nullopt,
@@ -154,6 +202,7 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
         reportProblem(context.err, file, std::nullopt,
                       "warning: " + std::to_string(encoder_->replacements()) +
                           " character(s) replaced by transliteration");
+        reportTransliterated(context, *encoder_);
     }
     if (strayControls_ > 0) {
         reportProblem(context.err, file, std::nullopt,
