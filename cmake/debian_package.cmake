@@ -47,7 +47,7 @@ set(CPACK_PACKAGE_CONTACT "Wordlark maintainers <maintainers@wordlark.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A Debian revision: the packages are a packaging of the release, whose changelog Debian names
 # changelog.Debian.gz (cmake/debian/changelog has an entry for each revision).
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
 set(WORDLARK_PACKAGE_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
