@@ -275,7 +275,7 @@ TEST_F(DeckVerbsTest, EveryWriterKeepsToTheLimitsOfImport) {
         {{"reverse", "NOANSWER", "R", "--force"}, 2,
          "wordlark: NOANSWER.TST: entry 001: the question would be empty\n"},
         {{"reverse", "WIDE", "R", "--force"}, 0,
-         "wordlark: WIDE.TST: warning: 1 question(s) longer than the 69 characters that Edit can "
+         "wordlark: WIDE.TST: warning: 1 question(s) longer than the 69 columns that Edit can "
          "retype; kept whole, the test wraps them\n"},
         {{"reverse", "MOST", "R", "--force"}, 0, ""},
         {{"reverse", "TOOMANY", "R", "--force"}, 2,

@@ -60,6 +60,9 @@ std::string utf8TestFileBytes(const std::string& title, const testing::Entries& 
 }
 
 std::vector<ImportCase> importCases() {
+    // 70 columns in 35 characters; 60 columns in 120 characters, as no mark on q composes.
+    const std::string cat35 = repeated("\xE7\x8C\xAB", 35);
+    const std::string marked60 = repeated("q\xCC\x81", 60);
     return {
         {"csv_named_after_its_stem", "birds.csv", "owl,sowa\ntit,sikora\n", {}, 0,
          {{"BIRDS.TST", testFileBytes("birds", {{"owl", "sowa"}, {"tit", "sikora"}})}}, ""},
@@ -177,7 +180,13 @@ std::vector<ImportCase> importCases() {
          ""},
         {"long_question_kept_with_a_warning", "l.csv", std::string(70, 'q') + ",a\n", {}, 0,
          {{"L.TST", testFileBytes("l", {{std::string(70, 'q'), "a"}})}},
-         "warning: 1 question(s) longer than the 69 characters"},
+         "warning: 1 question(s) longer than the 69 columns"},
+        // The field counts columns: a wide character takes two, a combining mark none.
+        {"wide_question_counted_in_columns", "w.csv", cat35 + ",cat\n", {"--utf8"}, 0,
+         {{"W.TST", utf8TestFileBytes("w", {{cat35, "cat"}})}},
+         "warning: 1 question(s) longer than the 69 columns"},
+        {"marks_take_no_column_of_a_question", "m.csv", marked60 + ",q\n", {"--utf8"}, 0,
+         {{"M.TST", utf8TestFileBytes("m", {{marked60, "q"}})}}, ""},
         {"device_name_avoided", "con.csv", "a,b\n", {}, 0,
          {{"CON_.TST", testFileBytes("con", {{"a", "b"}})}}, ""},
         {"split_into_numbered_files", "vocabulary.csv", manyRows(5), {"--split", "2"}, 0,
@@ -239,7 +248,7 @@ std::vector<ImportCase> importCases() {
          "UTF-8: code page 437 lacks \"\xC5\x82\" (line 1)\n"},
         {"question_of_70_characters_in_utf8", "q.csv", repeated("\xC5\x82", 70) + ",a\n", {}, 0,
          {{"Q.TST", utf8TestFileBytes("q", {{repeated("\xC5\x82", 70), "a"}})}},
-         "warning: 1 question(s) longer than the 69 characters"},
+         "warning: 1 question(s) longer than the 69 columns"},
         {"line_of_more_bytes_than_read_in_utf8", "q.csv", repeated("\xE7\x8C\xAB", 11000) + ",a\n",
          {}, 2, {}, "q.csv:1: the entry is longer than the 32767"},
         // Failures: status 2, a message naming the place, and nothing written.

@@ -1,6 +1,7 @@
 #include "commands/verbs/entry_text_maker.hpp"
 
 #include "commands/verbs/verbs.hpp"
+#include "console/screen.hpp"
 #include "text/code_page.hpp"
 #include "text/text_error.hpp"
 #include "files/line_reader.hpp"
@@ -24,7 +25,7 @@ std::string tooManyEntriesText(std::size_t entries) {
 std::string longQuestionsWarning(int questions) {
     return "warning: " + std::to_string(questions) + " question(s) longer than the " +
            std::to_string(entryFieldLength) +
-           " characters that Edit can retype; kept whole, the test wraps them";
+           " columns that Edit can retype; kept whole, the test wraps them";
 }
 
 std::string refusedInUtf8Text(char32_t character) {
@@ -42,6 +43,10 @@ EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration tra
     if (const CodePage* page = encoding.codePage()) {
         encoder_.emplace(*page, transliteration == Transliteration::on);
     }
+}
+
+std::size_t fieldColumnsOf(const TextEncoding& encoding, std::string_view stored) {
+    return encoding.isUtf8() ? shownColumns(stored) : stored.size();
 }
 
 std::size_t EntryTextMaker::lengthOf(std::string_view encoded) const {
@@ -103,7 +108,7 @@ std::string EntryTextMaker::question(std::string_view field, bool html, const Te
     if (bytes.empty()) {
         throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
     }
-    if (lengthOf(bytes) > static_cast<std::size_t>(entryFieldLength)) {
+    if (fieldColumnsOf(encoding_, bytes) > static_cast<std::size_t>(entryFieldLength)) {
         ++longQuestions_;
     }
     return bytes;
@@ -129,7 +134,8 @@ std::string EntryTextMaker::title(std::string_view text, const TextPlace& place)
                           "the title is longer than the " + std::to_string(maxLineLength) +
                               " characters of a line the program reads");
     }
-    longTitle_ = longTitle_ || lengthOf(bytes) > static_cast<std::size_t>(titleFieldLength);
+    longTitle_ =
+        longTitle_ || fieldColumnsOf(encoding_, bytes) > static_cast<std::size_t>(titleFieldLength);
     return bytes;
 }
 
@@ -188,7 +194,7 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
         reportProblem(context.err, file, std::nullopt,
                       "warning: the title is longer than the " +
                           std::to_string(titleFieldLength) +
-                          " characters that Edit can retype; it is kept whole");
+                          " columns that Edit can retype; it is kept whole");
     }
     if (longQuestions_ > 0) {
         reportProblem(context.err, file, std::nullopt, longQuestionsWarning(longQuestions_));

@@ -30,6 +30,9 @@ inline constexpr std::size_t longestJudgedAnswer = 255;  // what the answer line
 
 // "N characters; the answer line holds 255, ...": an answer too long ever to be typed whole.
 std::string unjudgeableAnswerText(std::size_t characters);
+// The columns a stored text takes in an input field: its bytes in a code page, the columns of
+// its characters in UTF-8, where a wide character takes two and a combining mark none.
+std::size_t fieldColumnsOf(const TextEncoding& encoding, std::string_view stored);
 // "N entries; a test file holds at most 4095".
 std::string tooManyEntriesText(std::size_t entries);
 // The warning about questions longer than the input field, which are kept.

@@ -42,7 +42,9 @@ public:
                                   unjudgeableAnswerText(lengthOf(answer)));
         }
         longQuestions_ +=
-            lengthOf(entry.answer) > static_cast<std::size_t>(entryFieldLength) ? 1 : 0;
+            fieldColumnsOf(encoding_, entry.answer) > static_cast<std::size_t>(entryFieldLength)
+                ? 1
+                : 0;
         return entry.prefix + entry.answer + entrySeparator + std::string(answer);
     }
 
