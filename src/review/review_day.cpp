@@ -1,40 +1,20 @@
 #include "review/review_day.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 namespace wordlark {
 
 namespace {
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back (the well-known
-// era arithmetic: 400 years are 146097 days).
+// Days since 1970-01-01 of a date of the Gregorian calendar. A day past its month's end (the
+// 31st of April) counts on into the next month, as the calendar's arithmetic defines it.
 int daysFromCivil(int year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-struct Civil {
-    int year;
-    int month;
-    int day;
-};
-
-Civil civilFromDays(int days) {
-    days += 719468;
-    const int era = (days >= 0 ? days : days - 146096) / 146097;
-    const int dayOfEra = days - era * 146097;
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int shifted = (5 * dayOfYear + 2) / 153;
-    const int day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-    const int month = shifted < 10 ? shifted + 3 : shifted - 9;
-    const int year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day};
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    return static_cast<int>(std::chrono::sys_days{date}.time_since_epoch().count());
 }
 
 // The number of `count` digits at `text[at]`, or -1.
@@ -77,9 +57,11 @@ std::optional<int> reviewDayOfHistoryTime(std::string_view time) {
 }
 
 std::string reviewDayText(int day) {
-    const Civil date = civilFromDays(day);
+    using namespace std::chrono;
+    const year_month_day date{sys_days{days{day}}};
     std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.year, date.month, date.day);
+    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text.data();
 }
 

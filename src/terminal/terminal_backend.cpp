@@ -1,6 +1,5 @@
 #include "terminal/terminal_backend.hpp"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "console/console_backend.hpp"
+#include "text/locale_text.hpp"
 #include "text/utf8_text.hpp"
 #include "terminal/signal_handlers.hpp"
 #include "terminal/terminal_type.hpp"
@@ -29,8 +29,6 @@ constexpr int inputFd = STDIN_FILENO;
 // A terminal sends an escape sequence in one burst; a lone ESC is the Esc key once no further
 // byte has come for this long.
 constexpr auto escapeTimeout = std::chrono::milliseconds(50);
-
-bool localeIsUtf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
 
 // Terminal emulators that call themselves "xterm" or "xterm-color" all show 16 colours and
 // more, but those terminfo entries claim 8, which would lose the bright colours.

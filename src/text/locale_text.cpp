@@ -1,5 +1,7 @@
 #include "text/locale_text.hpp"
 
+#include <langinfo.h>
+
 #include <climits>
 #include <cwchar>
 
@@ -16,6 +18,8 @@ char32_t nameCharacterOf(const CodePage& page, std::uint8_t byte) {
 }
 
 }  // namespace
+
+bool localeIsUtf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
 
 std::optional<std::string> localeTextOf(const CodePage& page, std::string_view bytes) {
     std::string text;

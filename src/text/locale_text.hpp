@@ -11,6 +11,9 @@
 
 namespace wordlark {
 
+// Whether the current locale's encoding is UTF-8.
+bool localeIsUtf8();
+
 // None when the locale has no character for one of the bytes' glyphs, or the page leaves one of
 // the bytes unmapped.
 std::optional<std::string> localeTextOf(const CodePage& page, std::string_view bytes);

@@ -1,6 +1,5 @@
 #include "commands/verbs/verbs.hpp"
 
-#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 
 #include "commands/verbs/reviewed_files.hpp"
 #include "review/review_day.hpp"
+#include "text/locale_text.hpp"
 #include "text/text_rules.hpp"
 
 namespace wordlark {
@@ -35,7 +35,7 @@ const Pen blockPen{{" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"}
 const Pen asciiPen{{" ", ".", ".", ":", ":", "=", "=", "#", "#"}, "|", "+", "-"};
 
 const Pen& penOfLocale() {
-    return std::string_view(nl_langinfo(CODESET)) == "UTF-8" ? blockPen : asciiPen;
+    return localeIsUtf8() ? blockPen : asciiPen;
 }
 
 std::string rightAligned(std::string text, std::size_t width) {
