@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "decks/field_text.hpp"
 #include "text/text_rules.hpp"
 
 namespace wordlark {
@@ -192,14 +193,12 @@ private:
 
 bool mayHoldCloze(std::string_view text) { return text.find("{{c") != std::string_view::npos; }
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == text.npos; }
-
 // The note type a row names in its note type column, else the deck's; blank for none.
 std::string_view noteTypeOf(const Deck& deck, const DeckRow& row) {
     const auto column = std::ranges::find(deck.columnRoles, ColumnRole::notetype);
     const auto index = static_cast<std::size_t>(column - deck.columnRoles.begin());
     if (column != deck.columnRoles.end() && index < row.fields.size() &&
-        !isBlank(row.fields[index])) {
+        !isBlankField(row.fields[index])) {
         return row.fields[index];
     }
     return deck.noteType ? std::string_view(*deck.noteType) : std::string_view{};
@@ -235,7 +234,7 @@ std::vector<int> clozeCardsOf(const Deck& deck, const DeckRow& row, std::string_
         return {};
     }
     const std::string_view noteType = noteTypeOf(deck, row);
-    if (!isBlank(noteType) && !namesClozeType(noteType)) {
+    if (!isBlankField(noteType) && !namesClozeType(noteType)) {
         return {};
     }
     return clozeNumbersOf(text);

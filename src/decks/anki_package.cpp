@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "decks/field_text.hpp"
 #include "text/text_error.hpp"
 #include "text/text_rules.hpp"
 
@@ -447,8 +448,6 @@ AnkiCollection collectionIn(std::string& bytes, bool newest) {
     return collection;
 }
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == text.npos; }
-
 std::size_t countOf(std::string_view text, std::string_view part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1)) {
@@ -509,7 +508,7 @@ PackageDeck deckOfNotes(const AnkiCollection& collection, const std::vector<std:
             continue;
         }
         const std::vector<std::string_view> fields = fieldsOfNote(note.fields);
-        if (std::ranges::all_of(fields, isBlank)) {
+        if (std::ranges::all_of(fields, isBlankField)) {
             continue;
         }
         chosen.notes.push_back(i);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "decks/field_text.hpp"
 #include "text/text_error.hpp"
 
 namespace wordlark {
@@ -75,7 +76,7 @@ bool leavesOutFields(const Deck& deck, const DeckRow& row, const ColumnChoice& c
         const bool field =
             column >= deck.columnRoles.size() || deck.columnRoles[column] == ColumnRole::field;
         if (field && column != choice.question && column != choice.answer &&
-            row.fields[column].find_first_not_of(" \t") != std::string_view::npos) {
+            !isBlankField(row.fields[column])) {
             return true;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "decks/anki_header.hpp"
 #include "decks/deck_shape.hpp"
+#include "decks/field_text.hpp"
 #include "decks/quizlet_text.hpp"
 #include "text/text_error.hpp"
 #include "decks/delimited_records.hpp"
@@ -51,9 +52,7 @@ private:
 };
 
 bool isEmptyRecord(const Record& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(), [](std::string_view field) {
-        return field.find_first_not_of(" \t") == std::string_view::npos;
-    });
+    return std::all_of(record.fields.begin(), record.fields.end(), isBlankField);
 }
 
 // Where the rows begin and how they are split, with what the Anki header says of the deck.

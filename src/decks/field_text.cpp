@@ -122,6 +122,10 @@ std::uint8_t marksOf(std::string_view field) {
 
 }  // namespace
 
+bool isBlankField(std::string_view field) {
+    return field.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
     int strayControls = 0;
     return cleanField(field, html, ends, strayControls);

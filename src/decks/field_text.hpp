@@ -30,6 +30,10 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends = Field
 std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls,
                        const std::optional<ClozeCard>& card = std::nullopt);
 
+// A field as a deck holds it, before cleaning, of blanks and tabs only: one the author left
+// empty.
+bool isBlankField(std::string_view field);
+
 // Every "[sound:...]", Anki's reference to a sound, becomes the character gap, so that the
 // words either side stay apart. Text that holds none, as most fields, comes back as it is,
 // without a copy.
