@@ -1,13 +1,14 @@
 // Reads the input as an Anki package and makes a deck of every deck it holds, cleaning each
-// field: no input may crash, hang or leak. A TextError is the refusal of a hostile package.
+// field: no input may crash, hang or leak. An AnkiPackageRefused is the refusal of a hostile
+// package.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "anki/package_reader.hpp"
 #include "decks/anki_package.hpp"
 #include "decks/field_text.hpp"
-#include "text/text_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordlark;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
         }
-    } catch (const TextError&) {
+    } catch (const AnkiPackageRefused&) {
     }
     return 0;
 }

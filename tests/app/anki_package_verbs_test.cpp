@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/verb_process_fixture.hpp"
-#include "decks/anki_package_writer.hpp"
+#include "anki/package_writer.hpp"
 #include "history/history_line.hpp"
 #include "support/anki_package_database.hpp"
 #include "support/test_files.hpp"
@@ -281,6 +281,46 @@ TEST_F(PackageVerbTest, APackageOfAnotherGeneratorIsRead) {
               "\xEF\xBB\xBF" + testFileBytes("Greek alphabet", {{"alpha", "<\u03B1> A"},
                                                                {"beta", "\u03B2"},
                                                                {"gamma & delta", "\u03B3 \u03B4"}}));
+}
+
+// A program whose module for packages is not where it was installed: import and export say
+// what is missing, end with status 2 and write nothing; the other verbs work as before.
+TEST_F(PackageVerbTest, WithoutItsModuleAPackageIsRefusedAndNothingIsWritten) {
+    const fs::path program = directory() / "bin" / "wordlark";
+    const fs::path work = directory() / "work";
+    fs::create_directories(program.parent_path());
+    fs::create_directory(work);
+    fs::copy_file(WORDLARK_BINARY, program);
+    const DirectoryFiles before{{"shared.apkg", fixture("schema18.apkg")},
+                                {"ANIMALS.TST", testFileBytes("Animals", {{"el gato", "the cat"}})}};
+    for (const auto& [name, bytes] : before) {
+        testing::writeFile((work / name).string(), bytes);
+    }
+    const auto run = [&](std::vector<std::string> arguments) {
+        testing::ProcessRun each;
+        each.arguments = std::move(arguments);
+        each.program = program;
+        each.workingDirectory = work;
+        return testing::runWordlark(each);
+    };
+    const std::vector<std::vector<std::string>> verbs = {
+        {"import", "shared.apkg", "--deck", "Spanish"},
+        {"export", "--format", "apkg", "ANIMALS", "-o", "animals.apkg"},
+    };
+    for (const std::vector<std::string>& arguments : verbs) {
+        const ProcessResult result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.front();
+        EXPECT_NE(result.err.find("cannot read or write Anki packages: " +
+                                  (directory() / "lib/wordlark/wordlark-anki.so").string()),
+                  std::string::npos)
+            << result.err;
+        DirectoryFiles after;
+        for (const auto& entry : fs::directory_iterator(work)) {
+            after[entry.path().filename().string()] = testing::readFile(entry.path().string());
+        }
+        EXPECT_EQ(after, before) << arguments.front();
+    }
+    EXPECT_EQ(run({"list"}).status, 0);
 }
 
 // ---- Export ----

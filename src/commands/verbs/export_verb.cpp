@@ -12,7 +12,7 @@
 #include "commands/verbs/whole_file.hpp"
 #include "text/code_page.hpp"
 #include "text/utf8_text.hpp"
-#include "decks/anki_package_writer.hpp"
+#include "anki/package_module.hpp"
 #include "decks/deck_writer.hpp"
 #include "files/entry_kind.hpp"
 #include "files/text_file.hpp"
@@ -154,19 +154,21 @@ constexpr std::size_t deckPiece = 64 * 1024;
 // advances whenever an entry changes.
 void writePackage(const ExportOptions& options, TestFileLines& file, ExportedTexts& texts,
                   CopiedEntryLines& lines, DeckOutput& output) {
+    const AnkiPackageModule module;
     const std::string named = options.output == "-" ? file.name() : options.output;
-    AnkiPackageWriter writer(texts.text(file.title()),
+    PackageContents contents{texts.text(file.title()),
                              {std::filesystem::path(named).filename().string(),
-                              file.identity().modifiedSeconds});
+                              file.identity().modifiedSeconds},
+                             {}};
     int place = 0;
     while (const std::optional<std::string> line = lines.next()) {
         const TestEntry entry = parseEntry(*line);
         // The entry's number names its note: a hostile line without one has its place.
         ++place;
-        writer.add(entryOrdinalOf(*line).value_or(place), texts.text(entry.question),
-                   texts.text(entry.answer));
+        contents.entries.push_back({entryOrdinalOf(*line).value_or(place),
+                                    texts.text(entry.question), texts.text(entry.answer)});
     }
-    output.write(writer.finished());
+    output.write(module.written(contents));
     output.finish();
 }
 

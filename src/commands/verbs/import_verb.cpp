@@ -11,6 +11,7 @@
 #include "commands/verbs/entry_text_maker.hpp"
 #include "commands/verbs/new_test_files.hpp"
 #include "commands/verbs/whole_file.hpp"
+#include "anki/package_module.hpp"
 #include "decks/anki_cloze.hpp"
 #include "decks/anki_package.hpp"
 #include "history/history_appender.hpp"
@@ -477,7 +478,7 @@ int importPackage(const VerbContext& context, const ImportOptions& options,
                       "--deck, -o or --title with it");
         return exitUsage;
     }
-    const AnkiCollection collection = asInputStep(options, [&] { return readAnkiPackage(bytes); });
+    const AnkiCollection collection = asInputStep(options, [&] { return AnkiPackageModule().read(bytes); });
     const std::optional<std::vector<ChosenDeck>> decks = chosenDecks(context, options, collection);
     if (!decks) {
         return exitUsage;

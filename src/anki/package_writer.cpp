@@ -1,4 +1,4 @@
-#include "decks/anki_package_writer.hpp"
+#include "anki/package_writer.hpp"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -6,6 +6,7 @@
 
 #include <array>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -220,64 +221,74 @@ std::string escapedHtml(std::string_view text) {
     return escaped;
 }
 
-struct AnkiPackageWriter::Collection {
-    std::unique_ptr<sqlite3, DatabaseCloser> database;
-    Statement note;
-    Statement card;
-    PackageNaming naming;
-    std::int64_t deckId = 0;
-    std::int64_t modelId = 0;
-    std::int64_t noteBase = 0;
-    std::int64_t cardBase = 0;
-    int due = 0;
+namespace {
 
+// The collection as it is filled, in an SQLite database in memory.
+class Collection {
+public:
+    Collection(std::string_view title, const PackageNaming& naming);
+
+    void add(const PackageEntry& entry);
+
+    // The package's bytes, once every entry is in.
+    std::string finished();
+
+private:
     void run(const char* sql) {
-        if (sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            failedDatabase(database.get());
+        if (sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failedDatabase(database_.get());
         }
     }
 
     Statement prepared(const char* sql) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
-            failedDatabase(database.get());
+        if (sqlite3_prepare_v2(database_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+            failedDatabase(database_.get());
         }
         return Statement(statement);
     }
 
     void step(sqlite3_stmt* statement) {
         if (sqlite3_step(statement) != SQLITE_DONE) {
-            failedDatabase(database.get());
+            failedDatabase(database_.get());
         }
         sqlite3_reset(statement);
     }
+
+    std::unique_ptr<sqlite3, DatabaseCloser> database_;
+    Statement note_;
+    Statement card_;
+    PackageNaming naming_;
+    std::int64_t deckId_ = 0;
+    std::int64_t modelId_ = 0;
+    std::int64_t noteBase_ = 0;
+    std::int64_t cardBase_ = 0;
+    int due_ = 0;
 };
 
-AnkiPackageWriter::AnkiPackageWriter(std::string_view title, const PackageNaming& naming)
-    : collection_(std::make_unique<Collection>()) {
-    Collection& c = *collection_;
+Collection::Collection(std::string_view title, const PackageNaming& naming)
+    : naming_(naming),
+      deckId_(idFrom("deck", naming.fileName)),
+      modelId_(idFrom("notetype", naming.fileName)),
+      noteBase_(idFrom("notes", naming.fileName)),
+      cardBase_(idFrom("cards", naming.fileName)) {
     sqlite3* opened = nullptr;
     const int status = sqlite3_open(":memory:", &opened);
-    c.database.reset(opened);
+    database_.reset(opened);
     if (status != SQLITE_OK) {
         throw std::bad_alloc();
     }
-    c.naming = naming;
-    c.deckId = idFrom("deck", naming.fileName);
-    c.modelId = idFrom("notetype", naming.fileName);
-    c.noteBase = idFrom("notes", naming.fileName);
-    c.cardBase = idFrom("cards", naming.fileName);
-    c.run(schema);
-    c.run("BEGIN");
+    run(schema);
+    run("BEGIN");
     const std::string mod = std::to_string(naming.modified);
-    const std::string model = std::to_string(c.modelId);
-    const std::string deck = std::to_string(c.deckId);
+    const std::string model = std::to_string(modelId_);
+    const std::string deck = std::to_string(deckId_);
     const std::string decks =
         "{\"1\":" + replaced(replaced(replaced(deckJson, "@ID@", "1"), "@NAME@", "\"Default\""),
                              "@MOD@", mod) +
         ",\"" + deck + "\":" +
         replaced(replaced(deckJson, "@ID@", deck), "@MOD@", mod) + "}";
-    const Statement col = c.prepared(
+    const Statement col = prepared(
         "INSERT INTO col VALUES(1, ?1, ?2, ?2, 11, 0, 0, 0, ?3, ?4, "
         "replace(?5, '@NAME@', json_quote(?6)), ?7, '{}')");
     sqlite3_bind_int64(col.get(), 1, naming.modified - naming.modified % 86400);
@@ -292,46 +303,42 @@ AnkiPackageWriter::AnkiPackageWriter(std::string_view title, const PackageNaming
     sqlite3_bind_text(col.get(), 5, decks.data(), static_cast<int>(decks.size()), SQLITE_STATIC);
     sqlite3_bind_text(col.get(), 6, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
     sqlite3_bind_text(col.get(), 7, deckOptions, -1, SQLITE_STATIC);
-    c.step(col.get());
-    c.note = c.prepared("INSERT INTO notes VALUES(?1, ?2, ?3, ?4, -1, '', ?5, ?6, ?7, 0, '')");
-    c.card = c.prepared(
+    step(col.get());
+    note_ = prepared("INSERT INTO notes VALUES(?1, ?2, ?3, ?4, -1, '', ?5, ?6, ?7, 0, '')");
+    card_ = prepared(
         "INSERT INTO cards VALUES(?1, ?2, ?3, 0, ?4, -1, 0, 0, ?5, 0, 0, 0, 0, 0, 0, 0, 0, '')");
 }
 
-AnkiPackageWriter::~AnkiPackageWriter() = default;
-
-void AnkiPackageWriter::add(int entryNumber, std::string_view question, std::string_view answer) {
-    Collection& c = *collection_;
-    const std::int64_t noteId = c.noteBase + entryNumber;
-    const std::string guid = noteGuidOf(c.naming.fileName, entryNumber);
-    const std::string fields = escapedHtml(question) + '\x1f' + escapedHtml(answer);
-    sqlite3_stmt* note = c.note.get();
+void Collection::add(const PackageEntry& entry) {
+    const std::int64_t noteId = noteBase_ + entry.number;
+    const std::string guid = noteGuidOf(naming_.fileName, entry.number);
+    const std::string fields = escapedHtml(entry.question) + '\x1f' + escapedHtml(entry.answer);
+    sqlite3_stmt* note = note_.get();
     sqlite3_bind_int64(note, 1, noteId);
     sqlite3_bind_text(note, 2, guid.data(), static_cast<int>(guid.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(note, 3, c.modelId);
-    sqlite3_bind_int64(note, 4, c.naming.modified);
+    sqlite3_bind_int64(note, 3, modelId_);
+    sqlite3_bind_int64(note, 4, naming_.modified);
     sqlite3_bind_text(note, 5, fields.data(), static_cast<int>(fields.size()), SQLITE_STATIC);
     // The sort field is the first field's text without markup: the question as typed.
-    sqlite3_bind_text(note, 6, question.data(), static_cast<int>(question.size()),
+    sqlite3_bind_text(note, 6, entry.question.data(), static_cast<int>(entry.question.size()),
                       SQLITE_STATIC);
-    sqlite3_bind_int64(note, 7, fieldChecksumOf(question));
-    c.step(note);
-    sqlite3_stmt* card = c.card.get();
-    sqlite3_bind_int64(card, 1, c.cardBase + entryNumber);
+    sqlite3_bind_int64(note, 7, fieldChecksumOf(entry.question));
+    step(note);
+    sqlite3_stmt* card = card_.get();
+    sqlite3_bind_int64(card, 1, cardBase_ + entry.number);
     sqlite3_bind_int64(card, 2, noteId);
-    sqlite3_bind_int64(card, 3, c.deckId);
-    sqlite3_bind_int64(card, 4, c.naming.modified);
-    sqlite3_bind_int64(card, 5, ++c.due);
-    c.step(card);
+    sqlite3_bind_int64(card, 3, deckId_);
+    sqlite3_bind_int64(card, 4, naming_.modified);
+    sqlite3_bind_int64(card, 5, ++due_);
+    step(card);
 }
 
-std::string AnkiPackageWriter::finished() {
-    Collection& c = *collection_;
-    c.note.reset();
-    c.card.reset();
-    c.run("COMMIT");
+std::string Collection::finished() {
+    note_.reset();
+    card_.reset();
+    run("COMMIT");
     sqlite3_int64 size = 0;
-    unsigned char* serialized = sqlite3_serialize(c.database.get(), "main", &size, 0);
+    unsigned char* serialized = sqlite3_serialize(database_.get(), "main", &size, 0);
     if (serialized == nullptr) {
         throw std::bad_alloc();
     }
@@ -339,7 +346,17 @@ std::string AnkiPackageWriter::finished() {
                          static_cast<std::size_t>(size));
     sqlite3_free(serialized);
     return zipOf({{"collection.anki2", std::move(database)}, {"media", "{}"}},
-                 static_cast<std::time_t>(c.naming.modified));
+                 static_cast<std::time_t>(naming_.modified));
+}
+
+}  // namespace
+
+std::string ankiPackageOf(const PackageContents& contents) {
+    Collection collection(contents.title, contents.naming);
+    for (const PackageEntry& entry : contents.entries) {
+        collection.add(entry);
+    }
+    return collection.finished();
 }
 
 }  // namespace wordlark
