@@ -246,6 +246,8 @@ public:
         }
         // What a query sorts stays in memory too: nothing of the package goes to a file.
         forEachRow("PRAGMA temp_store = MEMORY", [](sqlite3_stmt*) {});
+        // Its pages are read where they are instead of copied into SQLite's cache.
+        forEachRow("PRAGMA mmap_size = 4294967296", [](sqlite3_stmt*) {});
         // No check of the whole database first: SQLite checks each page that a query reads, and
         // those are all that the import takes.
     }
