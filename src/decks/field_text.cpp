@@ -146,7 +146,7 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& s
     if (html) {
         text = withoutSounds(std::move(text), madeBlank);
         text = card ? clozeSideOf(text, *card) : withClozeText(std::move(text));
-        text = decodedEntities(withoutTags(text, madeBlank));
+        text = decodedEntities(withoutTags(std::move(text), madeBlank));
     }
     if ((marks & controlMark) != 0) {
         text = withMadeBlanks(std::move(text), html);

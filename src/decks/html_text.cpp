@@ -118,29 +118,45 @@ void appendUtf8(std::string& text, char32_t character) {
     text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
+// Where the next `mark` from `offset` is, the text before it appended to `text`; none when there
+// is none, the rest of the source appended.
+std::optional<std::size_t> nextMark(std::string_view source, std::size_t offset, char mark,
+                                    std::string& text) {
+    const std::size_t found = source.find(mark, offset);
+    text.append(source.substr(offset, found - offset));
+    return found == std::string_view::npos ? std::nullopt : std::optional<std::size_t>(found);
+}
+
 }  // namespace
 
-std::string withoutTags(std::string_view html, char gap) {
+std::string withoutTags(std::string html, char gap) {
+    if (html.find('<') == std::string::npos) {
+        return html;
+    }
+    const std::string_view source = html;
     std::string text;
+    // A tag or comment takes at least three characters and leaves one at most.
+    text.reserve(source.size());
     std::size_t offset = 0;
-    while (offset < html.size()) {
-        const std::string_view rest = html.substr(offset);
+    while (const std::optional<std::size_t> less = nextMark(source, offset, '<', text)) {
+        offset = *less;
+        const std::string_view rest = source.substr(offset);
         const bool opensTag =
-            rest.size() > 1 && rest[0] == '<' && (isAsciiLetter(rest[1]) || rest[1] == '/' ||
-                                                  rest[1] == '!');
+            rest.size() > 1 && (isAsciiLetter(rest[1]) || rest[1] == '/' || rest[1] == '!');
         if (!opensTag) {
-            text += html[offset++];
+            text += '<';
+            ++offset;
             continue;
         }
         // What follows a tag or comment that never ends cannot be told apart from it, so it is
         // all kept as text, which also keeps hostile input from being scanned again and again.
         std::optional<std::size_t> end;
         if (rest.starts_with("<!--")) {
-            const std::size_t close = html.find("-->", offset + 4);
+            const std::size_t close = source.find("-->", offset + 4);
             end = close == std::string_view::npos ? end : close + 3;
         } else {
-            end = tagEnd(html, offset);
-            if (end && isBlockTag(html.substr(offset, *end - offset))) {
+            end = tagEnd(source, offset);
+            if (end && isBlockTag(source.substr(offset, *end - offset))) {
                 text += gap;
             }
         }
@@ -153,15 +169,20 @@ std::string withoutTags(std::string_view html, char gap) {
     return text;
 }
 
-std::string decodedEntities(std::string_view html) {
+std::string decodedEntities(std::string html) {
+    if (html.find('&') == std::string::npos) {
+        return html;
+    }
+    const std::string_view source = html;
     std::string text;
+    // An entity's character never takes more bytes than its name.
+    text.reserve(source.size());
     std::size_t offset = 0;
-    while (offset < html.size()) {
-        const std::size_t semicolon =
-            html[offset] == '&' ? html.substr(offset, longestEntity + 1).find(';')
-                                : std::string_view::npos;
+    while (const std::optional<std::size_t> ampersand = nextMark(source, offset, '&', text)) {
+        offset = *ampersand;
+        const std::size_t semicolon = source.substr(offset, longestEntity + 1).find(';');
         if (semicolon != std::string_view::npos) {
-            const std::string_view name = html.substr(offset + 1, semicolon - 1);
+            const std::string_view name = source.substr(offset + 1, semicolon - 1);
             const std::optional<char32_t> character =
                 name.starts_with('#') ? numericEntity(name.substr(1)) : namedEntity(name);
             if (character) {
@@ -170,7 +191,8 @@ std::string decodedEntities(std::string_view html) {
                 continue;
             }
         }
-        text += html[offset++];
+        text += '&';
+        ++offset;
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "commands/verbs/entry_text_maker.hpp"
 
+#include <utility>
+
 #include "commands/verbs/verbs.hpp"
 #include "console/screen.hpp"
 #include "text/code_page.hpp"
@@ -38,8 +40,11 @@ std::string refusedInUtf8Text(char32_t character) {
 }
 
 EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
-                               LackedCharacterRule lackedRule)
-    : encoding_(encoding), transliteration_(transliteration), lackedRule_(lackedRule) {
+                               LackedCharacterRule lackedRule, FieldCleaner cleaning)
+    : encoding_(encoding),
+      transliteration_(transliteration),
+      lackedRule_(lackedRule),
+      cleaning_(std::move(cleaning)) {
     if (const CodePage* page = encoding.codePage()) {
         encoder_.emplace(*page, transliteration == Transliteration::on);
     }
@@ -53,8 +58,8 @@ std::size_t EntryTextMaker::lengthOf(std::string_view encoded) const {
     return encoding_.isUtf8() ? utf8CharacterCount(encoded) : encoded.size();
 }
 
-std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds ends,
-                                    const TextPlace& place, const std::optional<ClozeCard>& card) {
+std::string FieldCleaner::cleaned(std::string_view field, bool html, FieldEnds ends,
+                                  const TextPlace& place, const std::optional<ClozeCard>& card) {
     try {
         return cleanField(field, html, ends, strayControls_, card);
     } catch (const TextError& error) {
@@ -66,7 +71,16 @@ std::string EntryTextMaker::cleaned(std::string_view field, bool html, FieldEnds
     }
 }
 
-std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& place) {
+std::string FieldCleaner::entryText(std::string_view field, bool html, const TextPlace& place,
+                                    const std::optional<ClozeCard>& card) {
+    return cleaned(field, html, FieldEnds::typedBlanksKept, place, card);
+}
+
+std::string FieldCleaner::title(std::string_view text, const TextPlace& place) {
+    return cleaned(text, false, FieldEnds::trimmed, place);
+}
+
+std::string EntryTextMaker::encoded(std::string cleaned, const TextPlace& place) {
     if (encoder_) {
         return encodedInPage(cleaned, place);
     }
@@ -81,7 +95,7 @@ std::string EntryTextMaker::encoded(std::string_view cleaned, const TextPlace& p
                                   refusedInUtf8Text(character));
         }
     });
-    return std::string(cleaned);
+    return cleaned;
 }
 
 std::string EntryTextMaker::encodedInPage(std::string_view cleaned, const TextPlace& place) {
@@ -103,8 +117,20 @@ std::string EntryTextMaker::encodedInPage(std::string_view cleaned, const TextPl
 
 std::string EntryTextMaker::question(std::string_view field, bool html, const TextPlace& place,
                                      const std::optional<ClozeCard>& card) {
-    std::string bytes =
-        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place, card), place);
+    return questionOf(cleaning_.entryText(field, html, place, card), place);
+}
+
+std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place,
+                                   const std::optional<ClozeCard>& card) {
+    return answerOf(cleaning_.entryText(field, html, place, card), place);
+}
+
+std::string EntryTextMaker::title(std::string_view text, const TextPlace& place) {
+    return titleOf(cleaning_.title(text, place), place);
+}
+
+std::string EntryTextMaker::questionOf(std::string cleaned, const TextPlace& place) {
+    std::string bytes = encoded(std::move(cleaned), place);
     if (bytes.empty()) {
         throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
     }
@@ -114,21 +140,20 @@ std::string EntryTextMaker::question(std::string_view field, bool html, const Te
     return bytes;
 }
 
-std::string EntryTextMaker::answer(std::string_view field, bool html, const TextPlace& place,
-                                   const std::optional<ClozeCard>& card) {
-    const std::string bytes =
-        encoded(cleaned(field, html, FieldEnds::typedBlanksKept, place, card), place);
-    const std::string_view stored = withoutTrailingBlanks(bytes);
-    answersWithLeadingBlanks_ += stored.starts_with(' ') ? 1 : 0;
-    if (lengthOf(stored) > longestJudgedAnswer) {
+std::string EntryTextMaker::answerOf(std::string cleaned, const TextPlace& place) {
+    std::string bytes = encoded(std::move(cleaned), place);
+    bytes.resize(withoutTrailingBlanks(bytes).size());
+    answersWithLeadingBlanks_ += bytes.starts_with(' ') ? 1 : 0;
+    if (lengthOf(bytes) > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
-                          place.part + ": the answer has " + unjudgeableAnswerText(lengthOf(stored)));
+                          place.part + ": the answer has " +
+                              unjudgeableAnswerText(lengthOf(bytes)));
     }
-    return std::string(stored);
+    return bytes;
 }
 
-std::string EntryTextMaker::title(std::string_view text, const TextPlace& place) {
-    std::string bytes = encoded(cleaned(text, false, FieldEnds::trimmed, place), place);
+std::string EntryTextMaker::titleOf(std::string cleaned, const TextPlace& place) {
+    std::string bytes = encoded(std::move(cleaned), place);
     if (headerPrefix.size() + bytes.size() > maxLineLength) {
         throw VerbFailure(place.file, place.line,
                           "the title is longer than the " + std::to_string(maxLineLength) +
@@ -210,9 +235,9 @@ void EntryTextMaker::reportWarnings(const VerbContext& context, std::string_view
                           " character(s) replaced by transliteration");
         reportTransliterated(context, *encoder_);
     }
-    if (strayControls_ > 0) {
+    if (cleaning_.strayControls() > 0) {
         reportProblem(context.err, file, std::nullopt,
-                      "warning: " + std::to_string(strayControls_) +
+                      "warning: " + std::to_string(cleaning_.strayControls()) +
                           " control character(s) were made blanks");
     }
 }

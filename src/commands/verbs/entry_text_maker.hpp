@@ -51,22 +51,46 @@ enum class Transliteration { unavailable, off, on };
 // such character of the input for one refusal at the end (refuseLackedCharacters).
 enum class LackedCharacterRule { refusedAtOnce, collected };
 
+// The cleaning of the texts a writer of test files takes from outside (cleanField), its failure
+// a VerbFailure at the text's place; the controls it made blanks are counted for the warning.
+class FieldCleaner {
+public:
+    // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them. With
+    // a card, the field is a cloze note's text, shown as that side of the card shows it.
+    std::string entryText(std::string_view field, bool html, const TextPlace& place,
+                          const std::optional<ClozeCard>& card = std::nullopt);
+    std::string title(std::string_view text, const TextPlace& place);
+    int strayControls() const { return strayControls_; }
+
+private:
+    std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place,
+                        const std::optional<ClozeCard>& card = std::nullopt);
+
+    int strayControls_ = 0;
+};
+
 class EntryTextMaker {
 public:
+    // A maker given a cleaning goes on with it, so that its warning counts what was cleaned
+    // before the encoding was known.
     EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
-                   LackedCharacterRule lackedRule = LackedCharacterRule::refusedAtOnce);
+                   LackedCharacterRule lackedRule = LackedCharacterRule::refusedAtOnce,
+                   FieldCleaner cleaning = {});
 
     const TextEncoding& encoding() const { return encoding_; }
 
-    // Markup stripped when `html`; blanks typed at the ends kept, as a question keeps them. With
-    // a card, the field is a cloze note's text, shown as that side of the card shows it.
+    // A field cleaned (FieldCleaner::entryText) and made a question; empty is refused.
     std::string question(std::string_view field, bool html, const TextPlace& place,
                          const std::optional<ClozeCard>& card = std::nullopt);
-    // Blanks typed before it kept and trailing blanks dropped, as Create stores an answer; longer
-    // than 255 is refused.
+    // A field cleaned and made an answer: blanks typed before it kept and trailing blanks
+    // dropped, as Create stores an answer; longer than 255 is refused.
     std::string answer(std::string_view field, bool html, const TextPlace& place,
                        const std::optional<ClozeCard>& card = std::nullopt);
     std::string title(std::string_view text, const TextPlace& place);
+    // The same of texts cleaned already.
+    std::string questionOf(std::string cleaned, const TextPlace& place);
+    std::string answerOf(std::string cleaned, const TextPlace& place);
+    std::string titleOf(std::string cleaned, const TextPlace& place);
     // The entry line, refused when it is longer than the program reads.
     std::string entryLine(int ordinal, const std::string& question, const std::string& answer,
                           const TextPlace& place);
@@ -80,9 +104,7 @@ public:
                                 std::string_view remedy) const;
 
 private:
-    std::string cleaned(std::string_view field, bool html, FieldEnds ends, const TextPlace& place,
-                        const std::optional<ClozeCard>& card = std::nullopt);
-    std::string encoded(std::string_view cleaned, const TextPlace& place);
+    std::string encoded(std::string cleaned, const TextPlace& place);
     std::string encodedInPage(std::string_view cleaned, const TextPlace& place);
     // Characters, as the input fields count them: code points in UTF-8.
     std::size_t lengthOf(std::string_view encoded) const;
@@ -91,8 +113,8 @@ private:
     std::optional<CodePageEncoder> encoder_;  // none for UTF-8
     Transliteration transliteration_;
     LackedCharacterRule lackedRule_;
+    FieldCleaner cleaning_;
     LackedCharacters lacked_;
-    int strayControls_ = 0;
     int longQuestions_ = 0;
     int answersWithLeadingBlanks_ = 0;
     bool longTitle_ = false;

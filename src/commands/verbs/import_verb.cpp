@@ -136,51 +136,56 @@ std::vector<EntrySource> entrySources(const ImportOptions& options, const Column
     return sources;
 }
 
-struct EntryTexts {
-    std::string question;
-    std::string answer;
-    TextPlace place;  // the question's, for the entry line
+// Where an entry's texts come from: their fields and places, and for a cloze note the side of
+// the card each shows. A cloze card's question and answer both come from the note's text;
+// --reverse swaps the sides.
+struct EntryFields {
+    std::string_view question;
+    std::string_view answer;
+    TextPlace questionPlace;  // for the entry line too
+    TextPlace answerPlace;
+    std::optional<ClozeCard> questionCard;
+    std::optional<ClozeCard> answerCard;
 };
 
-// A cloze card's question and answer both come from the note's text; --reverse swaps the sides.
-EntryTexts clozeEntryTexts(const ImportOptions& options, const ColumnChoice& choice,
-                           const Deck& deck, const ImportedEntry& row, int cloze,
-                           EntryTextMaker& maker) {
-    const std::string_view text = options.reverse ? row.answer : row.question;
-    const TextPlace place{options.input, row.line,
-                          "column " + std::to_string(textColumnOf(options, choice) + 1) +
-                              ", cloze " + std::to_string(cloze)};
-    const CardSide asked = options.reverse ? CardSide::answer : CardSide::question;
-    const CardSide told = options.reverse ? CardSide::question : CardSide::answer;
-    std::string question = maker.question(text, deck.html, place, ClozeCard{cloze, asked});
-    std::string answer = maker.answer(text, deck.html, place, ClozeCard{cloze, told});
-    return {std::move(question), std::move(answer), place};
-}
-
-EntryTexts entryTexts(const ImportOptions& options, const ColumnChoice& choice, const Deck& deck,
-                      const EntrySource& source, EntryTextMaker& maker) {
+EntryFields entryFields(const ImportOptions& options, const ColumnChoice& choice,
+                        const Deck& deck, const EntrySource& source) {
     const ImportedEntry row =
         asInputStep(options, [&] { return chosenEntry(deck.rows[source.row], choice); });
     if (source.cloze) {
-        return clozeEntryTexts(options, choice, deck, row, *source.cloze, maker);
+        const std::string_view text = options.reverse ? row.answer : row.question;
+        const TextPlace place{options.input, row.line,
+                              "column " + std::to_string(textColumnOf(options, choice) + 1) +
+                                  ", cloze " + std::to_string(*source.cloze)};
+        const CardSide asked = options.reverse ? CardSide::answer : CardSide::question;
+        const CardSide told = options.reverse ? CardSide::question : CardSide::answer;
+        return {text, text, place, place, ClozeCard{*source.cloze, asked},
+                ClozeCard{*source.cloze, told}};
     }
-    const TextPlace questionPlace{options.input, row.line,
-                                  "column " + std::to_string(choice.question + 1)};
-    const TextPlace answerPlace{options.input, row.line,
-                                "column " + std::to_string(choice.answer + 1)};
-    std::string question = maker.question(row.question, deck.html, questionPlace);
-    std::string answer = maker.answer(row.answer, deck.html, answerPlace);
-    return {std::move(question), std::move(answer), questionPlace};
+    return {row.question,
+            row.answer,
+            {options.input, row.line, "column " + std::to_string(choice.question + 1)},
+            {options.input, row.line, "column " + std::to_string(choice.answer + 1)},
+            std::nullopt,
+            std::nullopt};
 }
 
-// The test files' bytes, made entry by entry; a split begins a new file every N entries.
-// Nothing but the files' bytes is kept, so that a large deck costs little more than its own
-// size.
+// An entry's texts cleaned, in UTF-8, not yet encoded for its test file.
+struct CleanedEntry {
+    std::string question;
+    std::string answer;
+};
+
+// The test files' bytes, made entry by entry; a split begins a new file every N entries. The
+// first entries may have been cleaned already, for the choice of encoding (`cleaned`): those are
+// encoded as they are, and the others cleaned here. Nothing is kept but the files' bytes and
+// those cleaned texts, each let go once it is written.
 std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::string& stem,
                                    const std::string& headerLine,
                                    const ColumnChoice& choice, const Deck& deck,
                                    const std::vector<EntrySource>& sources,
-                                   EntryTextMaker& maker, ImportNotes& notes) {
+                                   std::vector<CleanedEntry> cleaned, EntryTextMaker& maker,
+                                   ImportNotes& notes) {
     const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
                                               : std::max<std::size_t>(sources.size(), 1);
     const std::size_t parts = std::max<std::size_t>((sources.size() + perFile - 1) / perFile, 1);
@@ -196,9 +201,20 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
             deck.bytes->text.size() / std::max<std::size_t>(sources.size(), 1);
         bytes.reserve(headerLine.size() + (end - first) * (bytesPerEntry + 8));
         for (std::size_t i = first; i < end; ++i) {
-            const EntryTexts texts = entryTexts(options, choice, deck, sources[i], maker);
+            const EntryFields fields = entryFields(options, choice, deck, sources[i]);
+            std::string question;
+            std::string answer;
+            if (i < cleaned.size()) {
+                question = maker.questionOf(std::move(cleaned[i].question), fields.questionPlace);
+                answer = maker.answerOf(std::move(cleaned[i].answer), fields.answerPlace);
+            } else {
+                question = maker.question(fields.question, deck.html, fields.questionPlace,
+                                          fields.questionCard);
+                answer = maker.answer(fields.answer, deck.html, fields.answerPlace,
+                                      fields.answerCard);
+            }
             const DeckRow& row = deck.rows[sources[i].row];
-            if (texts.answer.empty()) {
+            if (answer.empty()) {
                 notes.emptyAnswers.add(row.line);
             }
             // Columns chosen by name or number leave out the others on purpose; a cloze note's
@@ -208,8 +224,8 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
                 notes.fieldsLeftOut.add(row.line);
             }
             bytes += "\r\n";
-            bytes += maker.entryLine(static_cast<int>(i - first + 1), texts.question,
-                                     texts.answer, texts.place);
+            bytes += maker.entryLine(static_cast<int>(i - first + 1), question, answer,
+                                     fields.questionPlace);
         }
         const auto part =
             options.split ? std::optional<int>(static_cast<int>(files.size()) + 1) : std::nullopt;
@@ -241,29 +257,45 @@ PreparedImport preparedImport(const VerbContext& context, const ImportOptions& o
                           tooManyEntriesText(sources.size()) +
                               ": give --split N to write files of N entries each");
     }
+    // Each text is cleaned once: the choice of encoding looks at the cleaned texts, as far as it
+    // needs, and the test files encode them.
     const TextPlace titlePlace{options.input, std::nullopt, "the title"};
+    FieldCleaner cleaning;
+    std::string cleanedTitle = cleaning.title(titleText, titlePlace);
+    std::vector<CleanedEntry> cleaned;
     const WrittenEncoding written = encodingToWrite(
         {context.namedEncoding, options.utf8, options.transliterate}, [&](const TextSight& see) {
             // The texts as they would be written, cleaned: an entity may spell any character.
-            EntryTextMaker cleaner(TextEncoding::utf8(), Transliteration::unavailable);
-            if (!see(cleaner.title(titleText, titlePlace), std::nullopt)) {
+            // Each is checked as a UTF-8 file holds it as soon as it is cleaned, so that of
+            // several faults the first text's is told.
+            EntryTextMaker checker(TextEncoding::utf8(), Transliteration::unavailable);
+            if (!see(checker.titleOf(cleanedTitle, titlePlace), std::nullopt)) {
                 return;
             }
+            cleaned.reserve(sources.size());
             for (const EntrySource& source : sources) {
-                const EntryTexts texts = entryTexts(options, choice, deck, source, cleaner);
-                if (!see(texts.question, texts.place.line) ||
-                    !see(texts.answer, texts.place.line)) {
+                const EntryFields fields = entryFields(options, choice, deck, source);
+                CleanedEntry& entry = cleaned.emplace_back();
+                entry.question = cleaning.entryText(fields.question, deck.html,
+                                                    fields.questionPlace, fields.questionCard);
+                checker.questionOf(entry.question, fields.questionPlace);
+                entry.answer = cleaning.entryText(fields.answer, deck.html, fields.answerPlace,
+                                                  fields.answerCard);
+                checker.answerOf(entry.answer, fields.answerPlace);
+                if (!see(entry.question, fields.questionPlace.line) ||
+                    !see(entry.answer, fields.questionPlace.line)) {
                     return;
                 }
             }
         });
     EntryTextMaker maker(written.encoding,
                          options.transliterate ? Transliteration::on : Transliteration::off,
-                         LackedCharacterRule::collected);
-    const std::string title = maker.title(titleText, titlePlace);
+                         LackedCharacterRule::collected, std::move(cleaning));
+    const std::string title = maker.titleOf(std::move(cleanedTitle), titlePlace);
     ImportNotes notes;
-    std::vector<NewTestFile> files = testFiles(options, stem, std::string(headerPrefix) + title,
-                                               choice, deck, sources, maker, notes);
+    std::vector<NewTestFile> files =
+        testFiles(options, stem, std::string(headerPrefix) + title, choice, deck, sources,
+                  std::move(cleaned), maker, notes);
     maker.refuseLackedCharacters(context, options.input,
                                  "--utf8 writes a UTF-8 test file, --transliterate spells what "
                                  "it can in the page");
