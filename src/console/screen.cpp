@@ -24,8 +24,8 @@ char32_t shownCharacter(char32_t character) {
 }
 
 int shownColumns(char32_t character) {
-    if (character < 0x20 || character == 0x7F) {
-        return 1;  // the pictures of code page 437, none of them wide
+    if (character < 0x80) {
+        return 1;  // ASCII, and the pictures of code page 437 for its controls, none of them wide
     }
     return characterColumns(shownCharacter(character));
 }

@@ -134,8 +134,7 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends) {
 std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& strayControls,
                        const std::optional<ClozeCard>& card) {
     requireValidUtf8(field);
-    // Entities can spell controls and combining marks, so an HTML field takes every step.
-    const std::uint8_t marks = html ? 0xFF : marksOf(field);
+    std::uint8_t marks = marksOf(field);
     if ((marks & controlMark) != 0) {
         strayControls += strayControlsOf(field);
     }
@@ -147,6 +146,9 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& s
         text = withoutSounds(std::move(text), madeBlank);
         text = card ? clozeSideOf(text, *card) : withClozeText(std::move(text));
         text = decodedEntities(withoutTags(std::move(text), madeBlank));
+        // Entities can spell controls and combining marks: the steps that follow look at what
+        // the decoding gave.
+        marks = marksOf(text);
     }
     if ((marks & controlMark) != 0) {
         text = withMadeBlanks(std::move(text), html);
@@ -156,7 +158,7 @@ std::string cleanField(std::string_view field, bool html, FieldEnds ends, int& s
     }
     // The blanks typed in plain text stay as typed: only made blanks (of controls), HTML and
     // trimmed ends change any.
-    if ((marks & controlMark) != 0 || ends == FieldEnds::trimmed) {
+    if (html || (marks & controlMark) != 0 || ends == FieldEnds::trimmed) {
         text = settledBlanks(std::move(text), html, ends);
     }
     return text;

@@ -40,6 +40,13 @@ Utf8Character utf8CharacterAt(std::string_view text, std::size_t offset);
 template <typename Visit>
 void forEachUtf8Character(std::string_view text, Visit&& visit) {
     for (std::size_t offset = 0; offset < text.size();) {
+        // Most of most texts is ASCII, one byte a character.
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        if (byte < 0x80) {
+            visit(static_cast<char32_t>(byte));
+            ++offset;
+            continue;
+        }
         const Utf8Character character = utf8CharacterAt(text, offset);
         visit(character.codePoint);
         offset += character.length;
