@@ -226,7 +226,9 @@ public:
             bytes[19] = bytes[19] == 2 ? 1 : bytes[19];
         }
         sqlite3* opened = nullptr;
-        const int status = sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr);
+        // One thread uses it: SQLite need not lock it around every call.
+        const int status = sqlite3_open_v2(":memory:", &opened,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         database_.reset(opened);
         if (status != SQLITE_OK) {
             throw std::bad_alloc();
