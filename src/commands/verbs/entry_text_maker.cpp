@@ -134,7 +134,9 @@ std::string EntryTextMaker::questionOf(std::string cleaned, const TextPlace& pla
     if (bytes.empty()) {
         throw VerbFailure(place.file, place.line, place.part + ": the question is empty");
     }
-    if (fieldColumnsOf(encoding_, bytes) > static_cast<std::size_t>(entryFieldLength)) {
+    // No character takes more columns than bytes: a short text is counted no further.
+    constexpr auto fieldLength = static_cast<std::size_t>(entryFieldLength);
+    if (bytes.size() > fieldLength && fieldColumnsOf(encoding_, bytes) > fieldLength) {
         ++longQuestions_;
     }
     return bytes;
@@ -144,7 +146,7 @@ std::string EntryTextMaker::answerOf(std::string cleaned, const TextPlace& place
     std::string bytes = encoded(std::move(cleaned), place);
     bytes.resize(withoutTrailingBlanks(bytes).size());
     answersWithLeadingBlanks_ += bytes.starts_with(' ') ? 1 : 0;
-    if (lengthOf(bytes) > longestJudgedAnswer) {
+    if (bytes.size() > longestJudgedAnswer && lengthOf(bytes) > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
                           place.part + ": the answer has " +
                               unjudgeableAnswerText(lengthOf(bytes)));
