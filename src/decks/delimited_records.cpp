@@ -126,7 +126,8 @@ private:
         const std::size_t start = position_;
         while (!atEnd()) {
             const char c = text_[position_];
-            if ((c == separator_.front() && atSeparator()) || atLineEnd()) {
+            // A line ends at CR or LF, as atLineEnd() says, but told here without a call per byte.
+            if ((c == separator_.front() && atSeparator()) || c == '\n' || c == '\r') {
                 break;
             }
             ++position_;

@@ -49,7 +49,8 @@ WrittenEncoding encodingToWrite(const EncodingWish& wish, const EveryText& texts
     std::optional<CharacterAt> lacked;
     texts([&](std::string_view text, std::optional<int> line) {
         forEachUtf8Character(text, [&](char32_t character) {
-            if (!lacked && !fileTextHolds(dos, character)) {
+            // Every code page holds ASCII.
+            if (!lacked && character >= 0x80 && !fileTextHolds(dos, character)) {
                 lacked = CharacterAt{character, line};
             }
         });
