@@ -4,7 +4,8 @@
 // its bytes from UTF-8 to UTF-32 and back.
 // Target: each verb within 3 times iconv's time for the same direction. And the import of an
 // Anki package of 4000 notes beside the sqlite3 program printing the fields of its notes from
-// the collection taken out of it: within 3 times.
+// the collection taken out of it: within 3 times; and beside both, the least that libzip and
+// SQLite take to read the package's notes, which bounds how near the import can come.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -161,6 +162,12 @@ void BM_Sqlite3PrintNotes(benchmark::State& state) {
         state, {"sqlite3", "-readonly", "collection.anki2", "SELECT flds FROM notes"});
 }
 
+// The least any import does with libzip and SQLite (package_reading_floor.cpp): the share of
+// the import's time that no code of the import can take away.
+void BM_PackageReadingFloorProcess(benchmark::State& state) {
+    runEachIteration<PackageFiles>(state, {WORDLARK_PACKAGE_READING_FLOOR, "deck.apkg"});
+}
+
 BENCHMARK(BM_ImportProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvUtf8ToCp437)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportProcess)->Unit(benchmark::kMillisecond);
@@ -171,6 +178,7 @@ BENCHMARK(BM_ExportUtf8Process)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvUtf32ToUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPackageProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite3PrintNotes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageReadingFloorProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wordlark
