@@ -63,26 +63,34 @@ AnkiPackageModule::AnkiPackageModule() {
 
 AnkiPackageModule::~AnkiPackageModule() { dlclose(handle_); }
 
-std::string AnkiPackageModule::called(WordlarkModuleCall function, std::string_view input) const {
+template <typename Use>
+auto AnkiPackageModule::called(WordlarkModuleCall function, std::string_view input,
+                               const Use& use) const {
     WordlarkModuleBytes answer{nullptr, 0};
     const int status = function(input.data(), input.size(), &answer);
     const auto freed = [this](WordlarkModuleBytes* bytes) { free_(bytes); };
     const std::unique_ptr<WordlarkModuleBytes, decltype(freed)> held(&answer, freed);
-    std::string bytes(answer.data == nullptr ? "" : std::string_view(answer.data, answer.size));
+    const std::string_view bytes =
+        answer.data == nullptr ? std::string_view() : std::string_view(answer.data, answer.size);
     switch (status) {
-    case wordlarkModuleDone: return bytes;
-    case wordlarkModuleRefusedPackage: throw TextError(std::nullopt, std::nullopt, bytes);
+    case wordlarkModuleDone: return use(bytes);
+    case wordlarkModuleRefusedPackage:
+        throw TextError(std::nullopt, std::nullopt, std::string(bytes));
     case wordlarkModuleOutOfMemory: throw std::bad_alloc();
-    default: throw std::runtime_error(bytes.empty() ? "the Anki package module failed" : bytes);
+    default:
+        throw std::runtime_error(bytes.empty() ? "the Anki package module failed"
+                                               : std::string(bytes));
     }
 }
 
 AnkiCollection AnkiPackageModule::read(std::string_view package) const {
-    return collectionFromWire(called(read_, package));
+    return called(read_, package, collectionFromWire);
 }
 
 std::string AnkiPackageModule::written(const PackageContents& contents) const {
-    return called(write_, wireOf(contents));
+    return called(write_, wireOf(contents), [](std::string_view bytes) {
+        return std::string(bytes);
+    });
 }
 
 }  // namespace wordlark

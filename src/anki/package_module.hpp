@@ -35,7 +35,9 @@ public:
     std::string written(const PackageContents& contents) const;
 
 private:
-    std::string called(WordlarkModuleCall function, std::string_view input) const;
+    // What `use` makes of the module's answer while the module still holds it.
+    template <typename Use>
+    auto called(WordlarkModuleCall function, std::string_view input, const Use& use) const;
 
     void* handle_ = nullptr;
     WordlarkModuleCall read_ = nullptr;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -270,12 +271,12 @@ public:
         }
     }
 
-    bool hasTable(std::string_view name) {
-        bool found = false;
+    std::set<std::string, std::less<>> tableNames() {
+        std::set<std::string, std::less<>> names;
         forEachRow("SELECT name FROM sqlite_schema WHERE type = 'table'", [&](sqlite3_stmt* row) {
-            found = found || text(row, 0) == name;
+            names.emplace(text(row, 0));
         });
-        return found;
+        return names;
     }
 
     static std::string_view text(sqlite3_stmt* row, int column) {
@@ -447,7 +448,9 @@ void readReviews(Database& database, AnkiCollection& collection,
 
 AnkiCollection collectionIn(std::string& bytes, bool newest) {
     Database database(bytes);
-    if (!database.hasTable("col") || !database.hasTable("notes") || !database.hasTable("cards")) {
+    const std::set<std::string, std::less<>> tables = database.tableNames();
+    const auto hasTable = [&tables](std::string_view name) { return tables.contains(name); };
+    if (!hasTable("col") || !hasTable("notes") || !hasTable("cards")) {
         refuse("the collection is not one Anki writes: it lacks its tables");
     }
     int version = 0;
@@ -457,7 +460,7 @@ AnkiCollection collectionIn(std::string& bytes, bool newest) {
     AnkiCollection collection;
     collection.schema = version;
     Ids ids;
-    const bool known = newest ? version >= 15 && version <= 18 && database.hasTable("notetypes")
+    const bool known = newest ? version >= 15 && version <= 18 && hasTable("notetypes")
                               : version == 11;
     if (!known) {
         refuse("the collection has schema " + std::to_string(version) +
@@ -469,7 +472,7 @@ AnkiCollection collectionIn(std::string& bytes, bool newest) {
         readOlderSchema(database, collection, ids);
     }
     const std::vector<CardOf> cards = readNotesAndCards(database, collection, ids);
-    if (database.hasTable("revlog")) {
+    if (hasTable("revlog")) {
         readReviews(database, collection, cards);
     }
     return collection;

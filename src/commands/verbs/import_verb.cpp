@@ -176,6 +176,12 @@ struct CleanedEntry {
     std::string answer;
 };
 
+// Entries in each file but the last: --split's number, else all of them in one.
+std::size_t entriesPerFile(const ImportOptions& options, std::size_t entries) {
+    return options.split ? static_cast<std::size_t>(*options.split)
+                         : std::max<std::size_t>(entries, 1);
+}
+
 // The test files' bytes, made entry by entry; a split begins a new file every N entries. The
 // first entries may have been cleaned already, for the choice of encoding (`cleaned`): those are
 // encoded as they are, and the others cleaned here. Nothing is kept but the files' bytes and
@@ -186,8 +192,7 @@ std::vector<NewTestFile> testFiles(const ImportOptions& options, const std::stri
                                    const std::vector<EntrySource>& sources,
                                    std::vector<CleanedEntry> cleaned, EntryTextMaker& maker,
                                    ImportNotes& notes) {
-    const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
-                                              : std::max<std::size_t>(sources.size(), 1);
+    const std::size_t perFile = entriesPerFile(options, sources.size());
     const std::size_t parts = std::max<std::size_t>((sources.size() + perFile - 1) / perFile, 1);
     const std::size_t partWidth = std::to_string(parts).size();
     std::vector<NewTestFile> files;
@@ -299,8 +304,7 @@ PreparedImport preparedImport(const VerbContext& context, const ImportOptions& o
     maker.refuseLackedCharacters(context, options.input,
                                  "--utf8 writes a UTF-8 test file, --transliterate spells what "
                                  "it can in the page");
-    const std::size_t perFile = options.split ? static_cast<std::size_t>(*options.split)
-                                              : std::max<std::size_t>(sources.size(), 1);
+    const std::size_t perFile = entriesPerFile(options, sources.size());
     return {std::move(files), std::move(sources), perFile, written, std::move(maker),
             std::move(notes)};
 }
