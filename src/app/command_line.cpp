@@ -445,8 +445,8 @@ constexpr Verb verbs[] = {
      "A new test file from CSV, tab-separated text, Anki's or Quizlet's text, or an Anki package",
      bindImport},
     {"export",
-     "A test file as UTF-8 for Anki (its Notes in Plain Text), a spreadsheet or any "
-     "tab-separated tool",
+     "A test file for Anki (its Notes in Plain Text, or an .apkg package), a spreadsheet or "
+     "any tab-separated tool",
      bindExport},
     {"reverse", "A copy of a test file with question and answer swapped", bindReverse},
     {"edit", "A test file in $VISUAL or $EDITOR (else vi) as numbered tab-separated text",
