@@ -27,7 +27,10 @@ int shownColumns(char32_t character) {
     if (character < 0x80) {
         return 1;  // ASCII, and the pictures of code page 437 for its controls, none of them wide
     }
-    return characterColumns(shownCharacter(character));
+    // What shownCharacter shows as unmappedGlyph takes that glyph's one column; the width is
+    // looked up once.
+    const int columns = characterColumns(character);
+    return columns < 0 || isKeptByteCharacter(character) ? 1 : columns;
 }
 
 std::size_t shownColumns(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "text/code_page.hpp"
 #include "text/iconv_converter.hpp"
+#include "text/text_encoding.hpp"
 
 namespace wordlark {
 
@@ -57,7 +58,7 @@ std::string codePointText(char32_t character) {
 std::string describedCharacter(char32_t character) {
     std::string text = codePointText(character);
     // A control written out would act on the terminal the message goes to.
-    if (character >= 0x20 && (character < 0x7F || character >= 0xA0)) {
+    if (!isControlCharacter(character)) {
         text += " \"";
         appendUtf8(text, character);
         text += '"';
@@ -158,8 +159,15 @@ void CodePageEncoder::appendByteOrSpelling(std::string& bytes, char32_t characte
     throw UnencodableCharacter(character, column, lacking + ", and has no spelling in it");
 }
 
+int CodePageEncoder::replacements() const {
+    int times = 0;
+    for (const Transliterated& each : transliterated_) {
+        times += each.times;
+    }
+    return times;
+}
+
 void CodePageEncoder::noteTransliterated(char32_t character, const std::string& spelling) {
-    ++replacements_;
     const auto [at, added] = transliteratedAt_.emplace(character, transliterated_.size());
     if (added) {
         transliterated_.push_back({character, spelling, 0});

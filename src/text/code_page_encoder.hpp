@@ -58,7 +58,7 @@ public:
 
     const CodePage& codePage() const { return page_; }
     // Characters spelled or dropped by transliteration so far.
-    int replacements() const { return replacements_; }
+    int replacements() const;
     // Each character spelled or dropped so far, once, in the order first met.
     const std::vector<Transliterated>& transliterated() const { return transliterated_; }
 
@@ -72,7 +72,6 @@ private:
     const CodePage& page_;
     std::unordered_map<char32_t, std::uint8_t> bytesOfGlyphs_;
     std::optional<IconvConverter> transliterator_;
-    int replacements_ = 0;
     std::vector<Transliterated> transliterated_;
     std::unordered_map<char32_t, std::size_t> transliteratedAt_;  // index in transliterated_
 };

@@ -92,8 +92,7 @@ bool TextEncoding::utf8Takes(char32_t typed) {
     if (typed >= 0x20 && typed < 0x7F) {
         return true;  // printable ASCII: most of every text
     }
-    const bool control = typed < 0x20 || (typed >= 0x7F && typed < 0xA0);
-    return !control && !isBidirectionalControl(typed) && utf8().holds(typed);
+    return !isControlCharacter(typed) && !isBidirectionalControl(typed) && utf8().holds(typed);
 }
 
 std::string TextEncoding::typedText(char32_t typed) const {

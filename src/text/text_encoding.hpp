@@ -69,6 +69,11 @@ constexpr bool isKeptByteCharacter(char32_t character) {
     return character >= firstKeptByteCharacter && character < firstKeptByteCharacter + 0x80;
 }
 
+// A C0 or C1 control, or DEL.
+constexpr bool isControlCharacter(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
 // The bidirectional overrides and isolates (U+202A-202E, U+2066-2069): text that holds them is
 // shown reordered, so that what a terminal shows is not what the text says.
 constexpr bool isBidirectionalControl(char32_t character) {

@@ -54,8 +54,8 @@ std::size_t fieldColumnsOf(const TextEncoding& encoding, std::string_view stored
     return encoding.isUtf8() ? shownColumns(stored) : stored.size();
 }
 
-std::size_t EntryTextMaker::lengthOf(std::string_view encoded) const {
-    return encoding_.isUtf8() ? utf8CharacterCount(encoded) : encoded.size();
+std::size_t answerLengthOf(const TextEncoding& encoding, std::string_view stored) {
+    return encoding.isUtf8() ? utf8CharacterCount(stored) : stored.size();
 }
 
 std::string FieldCleaner::cleaned(std::string_view field, bool html, FieldEnds ends,
@@ -146,10 +146,10 @@ std::string EntryTextMaker::answerOf(std::string cleaned, const TextPlace& place
     std::string bytes = encoded(std::move(cleaned), place);
     bytes.resize(withoutTrailingBlanks(bytes).size());
     answersWithLeadingBlanks_ += bytes.starts_with(' ') ? 1 : 0;
-    if (bytes.size() > longestJudgedAnswer && lengthOf(bytes) > longestJudgedAnswer) {
+    if (bytes.size() > longestJudgedAnswer && answerLengthOf(encoding_, bytes) > longestJudgedAnswer) {
         throw VerbFailure(place.file, place.line,
                           place.part + ": the answer has " +
-                              unjudgeableAnswerText(lengthOf(bytes)));
+                              unjudgeableAnswerText(answerLengthOf(encoding_, bytes)));
     }
     return bytes;
 }

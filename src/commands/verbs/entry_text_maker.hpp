@@ -33,6 +33,9 @@ std::string unjudgeableAnswerText(std::size_t characters);
 // The columns a stored text takes in an input field: its bytes in a code page, the columns of
 // its characters in UTF-8, where a wide character takes two and a combining mark none.
 std::size_t fieldColumnsOf(const TextEncoding& encoding, std::string_view stored);
+
+// An answer's length as the answer line counts it: code points in UTF-8 (after NFC), else bytes.
+std::size_t answerLengthOf(const TextEncoding& encoding, std::string_view stored);
 // "N entries; a test file holds at most 4095".
 std::string tooManyEntriesText(std::size_t entries);
 // The warning about questions longer than the input field, which are kept.
@@ -106,8 +109,6 @@ public:
 private:
     std::string encoded(std::string cleaned, const TextPlace& place);
     std::string encodedInPage(std::string_view cleaned, const TextPlace& place);
-    // Characters, as the input fields count them: code points in UTF-8.
-    std::size_t lengthOf(std::string_view encoded) const;
 
     TextEncoding encoding_;
     std::optional<CodePageEncoder> encoder_;  // none for UTF-8

@@ -36,10 +36,10 @@ public:
         if (entry.answer.empty()) {
             throw VerbFailure(fileName_, std::nullopt, entryName + "the question would be empty");
         }
-        if (lengthOf(answer) > longestJudgedAnswer) {
+        if (answerLengthOf(encoding_, answer) > longestJudgedAnswer) {
             throw VerbFailure(fileName_, std::nullopt,
                               entryName + "the answer would have " +
-                                  unjudgeableAnswerText(lengthOf(answer)));
+                                  unjudgeableAnswerText(answerLengthOf(encoding_, answer)));
         }
         longQuestions_ +=
             fieldColumnsOf(encoding_, entry.answer) > static_cast<std::size_t>(entryFieldLength)
@@ -53,11 +53,6 @@ public:
             reportProblem(context.err, fileName_, std::nullopt,
                           longQuestionsWarning(longQuestions_));
         }
-    }
-
-    // Characters as the input fields count them: code points in UTF-8.
-    std::size_t lengthOf(std::string_view text) const {
-        return encoding_.isUtf8() ? utf8CharacterCount(text) : text.size();
     }
 
     // The first `characters` of the text, never a part of one.
