@@ -63,7 +63,6 @@ public:
         listener_ = std::move(listener);
     }
 
-    std::size_t size() const { return schedules_.size(); }
     const EntrySchedule& schedule(std::size_t index) const { return schedules_[index]; }
 
 private:

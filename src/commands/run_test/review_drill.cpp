@@ -26,7 +26,6 @@ std::optional<int> runReviewOn(Session& session, const ReviewChoice& choice) {
     // completion screen only the first answers.
     DrillCounts counts{.entries = size};
     float rightFirstTime = 0;
-    std::vector<bool> askedBefore(choice.items.size(), false);
     while (!waiting.empty()) {
         const std::size_t index = waiting.front();
         waiting.pop_front();
@@ -44,12 +43,13 @@ std::optional<int> runReviewOn(Session& session, const ReviewChoice& choice) {
             });
         if (right) {
             counts.right += 1;
-            rightFirstTime += askedBefore[index] ? 0 : 1;
+            // Every entry is asked once before any miss is asked again: the first `size`
+            // questions are the first answers.
+            rightFirstTime += counts.asked <= size ? 1 : 0;
         } else {
             waiting.push_back(index);
             counts.entries += 1;
         }
-        askedBefore[index] = true;
     }
     showCompletion(console, {.entries = size, .asked = size, .right = rightFirstTime});
     return learnedPercent(rightFirstTime, size);

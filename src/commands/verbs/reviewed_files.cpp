@@ -27,8 +27,7 @@ ReviewedFiles::ReviewedFiles(const VerbContext& context, const ReviewScope& scop
         TextReader reader(name);
         const std::string path = testFilePath(name).string();
         forEachFileEntry(context.codePage, reader, [&](const FileEntry& entry) {
-            const ReviewReplay::Added added = replay_.addEntry(path, entry, context.codePage);
-            file.entries.push_back({added.index, added.first});
+            file.entries.push_back(replay_.addEntry(path, entry, context.codePage));
         });
         files_.push_back(std::move(file));
     }

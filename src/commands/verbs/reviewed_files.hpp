@@ -12,13 +12,12 @@
 
 namespace wordlark {
 
-struct ReviewedEntry {
-    std::size_t index = 0;  // its schedule in the replay
-    bool first = true;      // false when a file before it, or an entry before it, has its text
-};
+// Its schedule in the replay, and whether it is the first entry of its text (no file before
+// it, nor an entry before it, has the text).
+using ReviewedEntry = ReviewReplay::Added;
 
 struct ReviewedFile {
-    std::string name;  // as given, ".TST" added
+    std::string name;  // as the directory holds it: "b" names B.TST
     std::vector<ReviewedEntry> entries;  // by place among the entry lines
 };
 
