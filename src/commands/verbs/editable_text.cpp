@@ -56,22 +56,13 @@ std::string shownText(const TextEncoding& encoding, std::string_view bytes) {
     return text;
 }
 
-// A field of a changed line of a UTF-8 file, refused when it holds a character the field
-// refuses: the cleaning would make a control a blank, and an override would go in as it is.
-void refuseUntypedCharacters(const TextEncoding& encoding, std::string_view field, int lineNumber,
-                             std::string_view part) {
-    if (!encoding.isUtf8()) {
-        return;
+// A field of a changed line of a UTF-8 file is refused before its cleaning when it holds a
+// character the field refuses: the cleaning would make a control a blank.
+void refuseUntypedCharacters(const TextEncoding& encoding, std::string_view field,
+                             const TextPlace& place) {
+    if (encoding.isUtf8()) {
+        refuseUntypedUtf8Text(field, place);
     }
-    int column = 0;
-    forEachUtf8Character(field, [&](char32_t character) {
-        ++column;
-        if (!TextEncoding::utf8Takes(character)) {
-            throw VerbFailure("", lineNumber,
-                              std::string(part) + ", character " + std::to_string(column) +
-                                  ": " + refusedInUtf8Text(character));
-        }
-    });
 }
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
@@ -166,9 +157,9 @@ private:
         if (title == shownText(encoding_, original_.title())) {
             return;
         }
-        refuseUntypedCharacters(encoding_, title, lineNumber, "the title");
-        outcome_.file.headerLine = std::string(headerPrefix) +
-                                   maker_.title(title, {"", lineNumber, "the title"});
+        const TextPlace place{"", lineNumber, "the title"};
+        refuseUntypedCharacters(encoding_, title, place);
+        outcome_.file.headerLine = std::string(headerPrefix) + maker_.title(title, place);
     }
 
     void readEntry(std::string_view line, const std::vector<std::string_view>& fields,
@@ -185,10 +176,12 @@ private:
             return;
         }
         const std::size_t first = fields.size() - 2;
-        refuseUntypedCharacters(encoding_, fields[first], lineNumber, "the question");
-        refuseUntypedCharacters(encoding_, fields[first + 1], lineNumber, "the answer");
-        entry.question = maker_.question(fields[first], false, {"", lineNumber, "the question"});
-        entry.answer = maker_.answer(fields[first + 1], false, {"", lineNumber, "the answer"});
+        const TextPlace questionPlace{"", lineNumber, "the question"};
+        const TextPlace answerPlace{"", lineNumber, "the answer"};
+        refuseUntypedCharacters(encoding_, fields[first], questionPlace);
+        refuseUntypedCharacters(encoding_, fields[first + 1], answerPlace);
+        entry.question = maker_.question(fields[first], false, questionPlace);
+        entry.answer = maker_.answer(fields[first + 1], false, answerPlace);
         if (numbered) {
             entry.ordinal = ownOrdinal(fields.front(), lineNumber);
         }

@@ -30,6 +30,8 @@ std::string longQuestionsWarning(int questions) {
            " columns that Edit can retype; kept whole, the test wraps them";
 }
 
+namespace {
+
 std::string refusedInUtf8Text(char32_t character) {
     if (isBidirectionalControl(character)) {
         return codePointText(character) +
@@ -37,6 +39,20 @@ std::string refusedInUtf8Text(char32_t character) {
     }
     return describedCharacter(character) +
            " is a control character, which a test file cannot hold";
+}
+
+}  // namespace
+
+void refuseUntypedUtf8Text(std::string_view text, const TextPlace& place) {
+    int column = 0;
+    forEachUtf8Character(text, [&](char32_t character) {
+        ++column;
+        if (!TextEncoding::utf8Takes(character)) {
+            throw VerbFailure(place.file, place.line,
+                              place.part + ", character " + std::to_string(column) + ": " +
+                                  refusedInUtf8Text(character));
+        }
+    });
 }
 
 EntryTextMaker::EntryTextMaker(const TextEncoding& encoding, Transliteration transliteration,
@@ -86,15 +102,7 @@ std::string EntryTextMaker::encoded(std::string cleaned, const TextPlace& place)
     }
     // UTF-8 holds every character the input field takes; a control the cleaning left, or an
     // override that would reorder what a terminal shows, is refused.
-    int column = 0;
-    forEachUtf8Character(cleaned, [&](char32_t character) {
-        ++column;
-        if (!TextEncoding::utf8Takes(character)) {
-            throw VerbFailure(place.file, place.line,
-                              place.part + ", character " + std::to_string(column) + ": " +
-                                  refusedInUtf8Text(character));
-        }
-    });
+    refuseUntypedUtf8Text(cleaned, place);
     return cleaned;
 }
 

@@ -41,10 +41,10 @@ std::string tooManyEntriesText(std::size_t entries);
 // The warning about questions longer than the input field, which are kept.
 std::string longQuestionsWarning(int questions);
 
-// Why a question, answer or title of a UTF-8 test file cannot hold `character`, one its field
-// refuses: a control, or a bidirectional override or isolate, named without the character
-// itself, which would reorder the message.
-std::string refusedInUtf8Text(char32_t character);
+// Throws the VerbFailure at the first character that a question, answer or title of a UTF-8
+// test file cannot hold, one its field refuses: a control, or a bidirectional override or
+// isolate, named without the character itself, which would reorder the message.
+void refuseUntypedUtf8Text(std::string_view text, const TextPlace& place);
 
 // Whether a character the code page lacks is spelled by transliteration, and whether the user
 // could have asked for that (only import has --transliterate).
