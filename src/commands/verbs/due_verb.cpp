@@ -36,11 +36,7 @@ void writeFiles(const VerbContext& context, TableForm form, const ReviewedFiles&
 void writeDaysAhead(const VerbContext& context, const ReviewedFiles& reviewed) {
     TableOutput table(context.out, TableForm::plain, {});
     for (int day = reviewed.today() + 1; day <= reviewed.today() + daysAhead; ++day) {
-        int count = 0;
-        for (const ReviewedFile& file : reviewed.files()) {
-            count += reviewed.dueOn(file, day);
-        }
-        table.row({reviewDayText(day), std::to_string(count)});
+        table.row({reviewDayText(day), std::to_string(reviewed.dueOn(day))});
     }
 }
 

@@ -48,10 +48,14 @@ int ReviewedFiles::countOf(const ReviewedFile& file,
     return count;
 }
 
-int ReviewedFiles::dueOn(const ReviewedFile& file, int day) const {
-    return countOf(file, [day](const EntrySchedule& each) {
-        return !each.isNew() && each.dueDay == day;
-    });
+int ReviewedFiles::dueOn(int day) const {
+    int count = 0;
+    for (const ReviewedFile& file : files_) {
+        count += countOf(file, [day](const EntrySchedule& each) {
+            return !each.isNew() && each.dueDay == day;
+        });
+    }
+    return count;
 }
 
 int ReviewedFiles::dueBy(const ReviewedFile& file, int day) const {

@@ -36,11 +36,12 @@ public:
     int today() const { return today_; }
 
     // Of the entries counted in each file (the first of their text).
-    int dueOn(const ReviewedFile& file, int day) const;  // due on that day exactly
     int dueBy(const ReviewedFile& file, int day) const;  // due by the end of that day
     int newIn(const ReviewedFile& file) const;
     int learnedIn(const ReviewedFile& file) const;
-    // The new entries first answered today, across the files.
+    // Across the files: the entries due on that day exactly, and the new entries first
+    // answered today.
+    int dueOn(int day) const;
     int newAnsweredToday() const;
 
 private:

@@ -80,11 +80,7 @@ void drawDueChart(std::string& out, const Pen& pen, const ReviewedFiles& reviewe
     const int today = reviewed.today();
     std::vector<int> counts;
     for (int day = today + 1; day <= today + daysAhead; ++day) {
-        int count = 0;
-        for (const ReviewedFile& file : reviewed.files()) {
-            count += reviewed.dueOn(file, day);
-        }
-        counts.push_back(count);
+        counts.push_back(reviewed.dueOn(day));
     }
     const int most = *std::max_element(counts.begin(), counts.end());
     int total = 0;
