@@ -19,6 +19,7 @@
 #include "support/pty_screens.hpp"
 #include "support/pty_session.hpp"
 #include "support/pty_workspace.hpp"
+#include "support/test_files.hpp"
 
 namespace {
 
@@ -84,20 +85,12 @@ struct QuestionOutput {
     std::size_t oneKey = 0;
 };
 
-std::string repeatedText(std::string_view text, int times) {
-    std::string result;
-    for (int time = 0; time < times; ++time) {
-        result += text;
-    }
-    return result;
-}
-
 QuestionOutput measureWideQuestionOutput() {
     ScratchDirectory directory;
-    const std::string question = repeatedText("日本語の", 8);  // 64 columns
+    const std::string question = repeated("日本語の", 8);  // 64 columns
     std::ofstream(directory.path() / "WIDE.TST", std::ios::binary)
-        << "\xEF\xBB\xBFVOL " << repeatedText("語", 28) << "\r\n001 " << question << '\x01'
-        << repeatedText("にほんご", 4);
+        << "\xEF\xBB\xBFVOL " << repeated("語", 28) << "\r\n001 " << question << '\x01'
+        << repeated("にほんご", 4);
     PtySession session({.arguments = {"test", "WIDE.TST"}, .workingDirectory = directory.path()});
     QuestionOutput measured;
     if (!session.waitUntilSettled(

@@ -11,6 +11,8 @@
 namespace wordlark {
 namespace {
 
+using testing::repeated;
+
 using testing::DirectoryFiles;
 using testing::ProcessResult;
 using testing::testFileBytes;
@@ -45,14 +47,6 @@ std::string manyRows(int count) {
         rows += "q" + std::to_string(i) + ",a" + std::to_string(i) + "\n";
     }
     return rows;
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += text;
-    }
-    return all;
 }
 
 std::string utf8TestFileBytes(const std::string& title, const testing::Entries& entries) {

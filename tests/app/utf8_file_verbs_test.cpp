@@ -10,6 +10,8 @@
 namespace wordlark {
 namespace {
 
+using testing::repeated;
+
 using testing::DirectoryFiles;
 using testing::ProcessResult;
 using testing::testFileBytes;
@@ -31,14 +33,6 @@ struct Utf8VerbCase {
 const std::string polish = mark + testFileBytes("\xC5\x81\xC3\xB3\x64\xC5\xBA",
                                                 {{"\xC5\x82\xC3\xB3\x64\xC5\xBA", "boat"},
                                                  {"\xE7\x8C\xAB", "\xD0\xBA\xD0\xBE\xD1\x82"}});
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += text;
-    }
-    return all;
-}
 
 std::vector<Utf8VerbCase> utf8VerbCases() {
     return {

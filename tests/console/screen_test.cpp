@@ -6,9 +6,12 @@
 #include "app/main_loop.hpp"
 #include "support/memory_console.hpp"
 #include "support/console_fixture.hpp"
+#include "support/test_files.hpp"
 
 namespace wordlark {
 namespace {
+
+using testing::repeated;
 
 using ScreenTest = testing::ConsoleTest;
 
@@ -46,14 +49,6 @@ TEST_P(FitRuleTest, TextThatDoesNotFitStartsOnTheNextRow) {
     if (c.expectedRow != 5) {
         EXPECT_EQ(cellAt(page, 5, c.column).character, ' ');
     }
-}
-
-std::string repeated(std::string_view text, int times) {
-    std::string result;
-    for (int time = 0; time < times; ++time) {
-        result += text;
-    }
-    return result;
 }
 
 // The fit rule counts columns: two for a wide character, none for a combining mark.

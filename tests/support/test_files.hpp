@@ -3,12 +3,22 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace wordlark::testing {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The text `times` times over.
+inline std::string repeated(std::string_view text, int times) {
+    std::string all;
+    for (int time = 0; time < times; ++time) {
+        all += text;
+    }
+    return all;
+}
 
 inline std::string entryLine(int number, const std::string& question, const std::string& answer) {
     char digits[8];

@@ -83,14 +83,6 @@ protected:
     }
 };
 
-std::string repeated(std::string_view text, int times) {
-    std::string result;
-    for (int time = 0; time < times; ++time) {
-        result += text;
-    }
-    return result;
-}
-
 TEST_F(RunTestOnTerminal, AJapaneseTestShowsItsCharactersInTheirColumnsAndJudgesUtf8Answers) {
     const std::map<std::string, std::string> answers = {{"日本", "にほん"},
                                                         {"犬と猫", "いぬとねこ"}};

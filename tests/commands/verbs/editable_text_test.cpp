@@ -6,21 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.hpp"
+
 namespace wordlark {
 namespace {
+
+using testing::repeated;
 
 const std::string guideEnd = "left out.\n";
 
 StoredTestFile animals() {
     return {"ANIMALS.TST", "VOL Animals", {"001 cat\x01" "chat", "00A owl \x01sowa  "}};
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += text;
-    }
-    return all;
 }
 
 // A UTF-8 test file, with an entry that holds a byte that is no UTF-8 and one that holds a
