@@ -26,11 +26,42 @@ constexpr std::size_t titleColumns = chooserRowLength - nameColumns - 3;
     std::abort();
 }
 
-// The characters of a text that fit in so many columns, then blanks to fill them.
-std::string padded(std::string_view text, std::size_t columns) {
-    std::string result(leadingColumns(text, columns));
-    result.append(columns - shownColumns(result), ' ');
-    return result;
+// A part of the row that shows a text in so many columns: the text's beginning that fits them,
+// cut before a character that would not fit and never inside one, then blanks to fill them.
+// Told without the functions that cut and pad the row, so that a fault of theirs is not made
+// again here. Gives the part's length in bytes.
+std::size_t checkedPart(std::string_view row, std::string_view text, std::size_t columns,
+                        const char* what) {
+    // The text's characters as long as the row has them and they fit.
+    std::size_t kept = 0;
+    while (kept < text.size()) {
+        const std::size_t length = utf8CharacterAt(text, kept).length;
+        if (row.substr(kept, length) != text.substr(kept, length) ||
+            shownColumns(text.substr(0, kept + length)) > columns) {
+            break;
+        }
+        kept += length;
+    }
+    // Then blanks up to the columns: a character cut in two, or one left out that would have
+    // fitted, stands where a blank should.
+    std::size_t end = kept;
+    while (shownColumns(row.substr(0, end)) < columns) {
+        if (end == row.size() || row[end] != ' ') {
+            fail(what);
+        }
+        ++end;
+    }
+    if (shownColumns(row.substr(0, end)) != columns) {
+        fail(what);
+    }
+    // A text cut short: its next character would not have fitted.
+    if (kept < text.size()) {
+        const std::size_t length = utf8CharacterAt(text, kept).length;
+        if (shownColumns(text.substr(0, kept + length)) <= columns) {
+            fail(what);
+        }
+    }
+    return end;
 }
 
 }  // namespace
@@ -49,16 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (shownColumns(row) != chooserRowLength) {
         fail("row is not exactly 72 columns");
     }
-    const std::string namePart = padded(shownName, nameColumns);
-    if (!row.starts_with(namePart)) {
-        fail("columns 1-12 are not the name padded with blanks");
-    }
-    const std::string_view rest = std::string_view(row).substr(namePart.size());
+    const std::size_t namePart =
+        checkedPart(row, shownName, nameColumns, "columns 1-12 are not the name cut or padded");
+    const std::string_view rest = std::string_view(row).substr(namePart);
     if (!rest.starts_with(" - ")) {
         fail("columns 13-15 are not \" - \"");
     }
-    if (rest.substr(3) != padded(title, titleColumns)) {
-        fail("columns 16-72 are not the title cut or padded with blanks");
+    const std::string_view titlePart = rest.substr(3);
+    if (checkedPart(titlePart, title, titleColumns,
+                    "columns 16-72 are not the title cut or padded") != titlePart.size()) {
+        fail("the row goes on past the title's columns");
     }
     return 0;
 }
