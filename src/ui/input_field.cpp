@@ -29,23 +29,20 @@ std::string readField(Console& console, int maxLength, const TextEncoding& encod
             }
         } else if (key == keyEnter) {
             return utf8Of(text);
+        } else if (key.character < 28) {
+            if (columnsOf(text) >= length) {
+                console.ringBell();  // a full field refuses every key
+            }
         } else {
-            const std::u32string typed =
-                key.character >= 28 ? utf32Of(encoding.typedText(key.character)) : U"";
+            const std::u32string typed = utf32Of(encoding.typedText(key.character));
             // A combining mark takes no column: it joins the character before it, in a full
-            // field too, but needs one there.
+            // field too, but needs one there. A character the text cannot take, or whose
+            // spelling does not fit whole (a wide character in the last column), beeps.
             const bool mark = !typed.empty() && columnsOf(typed) == 0;
-            if (columnsOf(text) >= length && !(mark && !text.empty())) {
-                console.ringBell();  // a full field refuses every other key
-            } else if (key.character >= 28) {
-                // A character the text cannot take, or whose spelling does not fit whole (a
-                // wide character in the last column), beeps.
-                if (typed.empty() || columnsOf(text + typed) > length ||
-                    (text.empty() && mark)) {
-                    console.ringBell();
-                } else {
-                    text += typed;
-                }
+            if (typed.empty() || columnsOf(text + typed) > length || (mark && text.empty())) {
+                console.ringBell();
+            } else {
+                text += typed;
             }
         }
     }
